@@ -1,0 +1,346 @@
+#include "frame/console.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <termios.h>
+#include <unistd.h>
+
+#include "frame/number_form.h"
+
+// ---------------------------------------------------------------- Console
+
+void Console::ClearScreen() {
+  EmitClearScreen();
+  charsOnRow_ = 0;
+}
+
+void Console::CountWritten(std::string_view text) {
+  for (const char c : text) {
+    if (c == '\n' || c == '\r') {
+      charsOnRow_ = 0;
+    } else {
+      ++charsOnRow_;
+    }
+  }
+}
+
+void Console::WriteText(std::string_view text) {
+  CountWritten(text);
+  Emit(text);
+}
+
+void Console::WriteLine(std::string_view text) {
+  WriteText(text);
+  WriteText("\n");
+}
+
+void Console::WriteNumber(float value) { WriteText(FormatNumber(value)); }
+
+void Console::WriteNumberLine(float value) { WriteLine(FormatNumber(value)); }
+
+void Console::MoveToColumn(int column) {
+  if (Column() > column) WriteLine();
+  WriteText(std::string(static_cast<std::size_t>(column - Column()), ' '));
+}
+
+std::string Console::ReadLine() {
+  bool echoed = false;
+  std::optional<std::string> line = ReceiveLine(echoed);
+  if (!line) throw InputEnded{};
+  if (echoed) {
+    charsOnRow_ = 0;
+  } else {
+    WriteLine(*line);
+  }
+  return *line;
+}
+
+char Console::ReadKey() {
+  const std::optional<char> key = ReceiveKey();
+  if (!key) throw InputEnded{};
+  return *key;
+}
+
+// ------------------------------------------------------------- ByteReader
+
+bool ByteReader::Refill() {
+  if (ended_) return false;
+  size_ = fill_(buffer_, sizeof buffer_);
+  next_ = 0;
+  if (size_ == 0) ended_ = true;
+  return size_ > 0;
+}
+
+std::optional<char> ByteReader::NextByte() {
+  if (next_ == size_ && !Refill()) return std::nullopt;
+  return buffer_[next_++];
+}
+
+std::optional<std::string> ByteReader::NextLine() {
+  std::string line;
+  bool anyByte = false;
+  while (true) {
+    if (next_ == size_ && !Refill()) break;
+    anyByte = true;
+    const char* start = buffer_ + next_;
+    const char* end = buffer_ + size_;
+    const char* newline = start;
+    while (newline != end && *newline != '\n') ++newline;
+    line.append(start, newline);
+    next_ = static_cast<std::size_t>(newline - buffer_);
+    if (newline != end) {
+      ++next_;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return line;
+    }
+  }
+  if (!anyByte) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+// -------------------------------------------------- terminal mode keeping
+
+namespace {
+
+constexpr char kEscape = '\x1b';
+constexpr char kColourThirteen[] = "\x1b[95m";
+constexpr char kGeometry[] = "\x1b[8;43;80t";
+constexpr char kColourReset[] = "\x1b[0m";
+
+// What a signal handler needs to put the terminal back; set once by the
+// console and read from handlers, so it holds plain values only.
+struct TerminalState {
+  volatile sig_atomic_t rawModeSet = 0;
+  volatile sig_atomic_t colourSet = 0;
+  termios saved{};
+  termios raw{};
+};
+TerminalState terminalState;
+
+void WriteAll(int fd, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = ::write(fd, bytes, count);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+}
+
+// Async-signal-safe: only tcsetattr and write.
+void RestoreTerminal() {
+  if (terminalState.colourSet) {
+    WriteAll(STDOUT_FILENO, kColourReset, sizeof kColourReset - 1);
+  }
+  if (terminalState.rawModeSet) {
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &terminalState.saved);
+  }
+}
+
+void ReapplyTerminal() {
+  if (terminalState.rawModeSet) {
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &terminalState.raw);
+  }
+  if (terminalState.colourSet) {
+    WriteAll(STDOUT_FILENO, kColourThirteen, sizeof kColourThirteen - 1);
+  }
+}
+
+// Ends the program by the signal's own default action, terminal restored.
+void OnTerminatingSignal(int signalNumber) {
+  RestoreTerminal();
+  // The handler was installed with SA_RESETHAND, so the signal raised here
+  // is delivered with its default action once the handler returns.
+  ::raise(signalNumber);
+}
+
+void InstallSuspendHandler();
+
+// Ctrl-Z: restore the terminal, stop, and on `fg` set our modes again.
+void OnSuspend(int) {
+  const int savedErrno = errno;
+  RestoreTerminal();
+  struct sigaction defaultAction {};
+  defaultAction.sa_handler = SIG_DFL;
+  ::sigaction(SIGTSTP, &defaultAction, nullptr);
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
+  ::kill(::getpid(), SIGTSTP);
+  // Continued here after `fg`.
+  InstallSuspendHandler();
+  ReapplyTerminal();
+  errno = savedErrno;
+}
+
+void InstallSuspendHandler() {
+  struct sigaction action {};
+  action.sa_handler = OnSuspend;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTSTP, &action, nullptr);
+}
+
+void InstallSignalHandlers() {
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction action {};
+    action.sa_handler = OnTerminatingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    ::sigaction(signalNumber, &action, nullptr);
+  }
+  InstallSuspendHandler();
+}
+
+void EnterRawMode() {
+  if (::tcgetattr(STDIN_FILENO, &terminalState.saved) != 0) return;
+  termios raw = terminalState.saved;
+  // Keys arrive one at a time, unechoed: the console shows typed lines
+  // itself. Signal keys (Ctrl-C, Ctrl-Z) keep working.
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+  // Ctrl-S and Ctrl-Q are plain keys, never a frozen screen.
+  raw.c_iflag &= static_cast<tcflag_t>(~IXON);
+  // A read waits, in the kernel, for at least one byte.
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  terminalState.raw = raw;
+  // TCSANOW, not TCSAFLUSH: keys typed ahead are kept.
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) terminalState.rawModeSet = 1;
+}
+
+std::size_t ReadStandardInput(char* buffer, std::size_t capacity) {
+  while (true) {
+    const ssize_t received = ::read(STDIN_FILENO, buffer, capacity);
+    if (received >= 0) return static_cast<std::size_t>(received);
+    if (errno != EINTR) return 0;
+  }
+}
+
+bool IsPrintable(char c) { return c >= ' ' && c <= '~'; }
+
+}  // namespace
+
+// -------------------------------------------------------- TerminalConsole
+
+TerminalConsole::TerminalConsole()
+    : inputIsTerminal_(::isatty(STDIN_FILENO) == 1),
+      outputIsTerminal_(::isatty(STDOUT_FILENO) == 1),
+      input_(ReadStandardInput) {
+  if (inputIsTerminal_ || outputIsTerminal_) {
+    InstallSignalHandlers();
+    std::atexit(RestoreTerminal);
+  }
+  if (inputIsTerminal_) EnterRawMode();
+}
+
+TerminalConsole::~TerminalConsole() {
+  Flush();
+  RestoreTerminal();
+  terminalState.rawModeSet = 0;
+  terminalState.colourSet = 0;
+}
+
+void TerminalConsole::SetUpScreen() {
+  if (!outputIsTerminal_) return;
+  output_ += kColourThirteen;
+  terminalState.colourSet = 1;
+  output_ += kGeometry;
+}
+
+void TerminalConsole::Emit(std::string_view bytes) {
+  if (!bytes.empty()) pendingWrap_ = false;
+  output_ += bytes;
+}
+
+void TerminalConsole::EmitClearScreen() {
+  output_ += outputIsTerminal_ ? "\x1b[2J\x1b[H" : "\f";
+  pendingWrap_ = false;
+}
+
+void TerminalConsole::Flush() {
+  WriteAll(STDOUT_FILENO, output_.data(), output_.size());
+  output_.clear();
+}
+
+std::optional<std::string> TerminalConsole::ReceiveLine(bool& echoed) {
+  Flush();
+  if (!inputIsTerminal_) {
+    echoed = false;
+    return input_.NextLine();
+  }
+  echoed = outputIsTerminal_;
+  return EditLine();
+}
+
+std::optional<char> TerminalConsole::ReceiveKey() {
+  Flush();
+  while (true) {
+    const std::optional<char> key = input_.NextByte();
+    if (!key || !inputIsTerminal_ || *key != kEscape) return key;
+    // A function or cursor key arrives as one escape sequence; it is
+    // dropped whole, so its letters are never taken for an answer.
+    if (!input_.HasBuffered()) continue;
+    const std::optional<char> kind = input_.NextByte();
+    if (kind == '[') {
+      std::optional<char> c;
+      do {
+        c = input_.NextByte();
+      } while (c && !(*c >= '@' && *c <= '~') && input_.HasBuffered());
+    } else if (kind == 'O' && input_.HasBuffered()) {
+      (void)input_.NextByte();
+    }
+  }
+}
+
+// Line editing on a terminal: printable characters are shown as typed,
+// Backspace and Ctrl-U erase, Enter ends the line, Ctrl-D on an empty line
+// ends input. Other control bytes and escape sequences are dropped.
+std::optional<std::string> TerminalConsole::EditLine() {
+  std::string line;
+  while (true) {
+    const std::optional<char> key = ReceiveKey();
+    if (!key) return std::nullopt;
+    const char c = *key;
+    if (c == '\n' || c == '\r') {
+      if (outputIsTerminal_) Emit("\n");
+      return line;
+    }
+    if (c == '\x04') {
+      if (line.empty()) return std::nullopt;
+    } else if (c == '\x7f' || c == '\b') {
+      if (!line.empty()) EraseLastTyped(line);
+    } else if (c == '\x15') {
+      while (!line.empty()) EraseLastTyped(line);
+    } else if (IsPrintable(c)) {
+      line += c;
+      if (outputIsTerminal_) {
+        const char typed[1] = {c};
+        CountWritten({typed, 1});
+        Emit({typed, 1});
+        // A character in the last column leaves the cursor waiting there.
+        pendingWrap_ = Column() == 1;
+      }
+    }
+    Flush();
+  }
+}
+
+void TerminalConsole::EraseLastTyped(std::string& line) {
+  line.pop_back();
+  if (!outputIsTerminal_) return;
+  const bool inLastColumn = Column() == 1;
+  if (inLastColumn && pendingWrap_) {
+    Emit("\x1b[K");
+  } else if (inLastColumn) {
+    // The character stands in column 80 of the row above the cursor.
+    Emit("\x1b[A\x1b[80G\x1b[K");
+  } else {
+    Emit("\b \b");
+  }
+  CountErased();
+}

@@ -1,0 +1,125 @@
+// The console layer: the only code that touches the terminal. Every screen
+// of both programs is written, and every answer read, through a Console&,
+// so a whole dialogue can run in tests against a ScriptedConsole.
+// The layer keeps the cursor column on the 80-column screen for "move to
+// column", counting every character written, echoed typed lines included.
+// When input ends (no byte left for a key or a line), reading throws
+// InputEnded, which the driver turns into the program's end.
+// TerminalConsole sends escape sequences only to a terminal: one colour and
+// one geometry request at set-up, clear-and-home, the colour reset at the
+// end, and the cursor moves of line editing.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 43;
+
+// Thrown by Console::ReadLine and Console::ReadKey when input has ended.
+struct InputEnded {};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Text colour 13, then the 80×43 geometry. Called once, first thing.
+  virtual void SetUpScreen() = 0;
+  // Blanks the screen; the cursor goes to row 1, column 1.
+  void ClearScreen();
+  // Writes text at the cursor, which stays behind it on the same row.
+  void WriteText(std::string_view text);
+  // Writes text and ends the line; empty text writes a blank line.
+  void WriteLine(std::string_view text = {});
+  // Writes the value in the number form (sign place, digits, one blank).
+  void WriteNumber(float value);
+  void WriteNumberLine(float value);
+  // Moves to `column` (1 to 80) by writing blanks; when the cursor already
+  // stands past it, ends the line first and goes to that column below.
+  void MoveToColumn(int column);
+  // Waits for a line ended by Enter and returns it without the line end.
+  // The line is shown as typed; afterwards the cursor is at column 1.
+  [[nodiscard]] std::string ReadLine();
+  // Waits for one key press and returns it; the key is not shown.
+  [[nodiscard]] char ReadKey();
+
+  // The column (1 to 80) where the next character goes.
+  [[nodiscard]] int Column() const { return charsOnRow_ % kScreenColumns + 1; }
+
+ protected:
+  // Sends bytes to the screen; the column is already accounted for.
+  virtual void Emit(std::string_view bytes) = 0;
+  virtual void EmitClearScreen() = 0;
+  // The next typed line, or nothing at end of input. `echoed` tells whether
+  // the line already stands on the screen; otherwise ReadLine writes it.
+  virtual std::optional<std::string> ReceiveLine(bool& echoed) = 0;
+  virtual std::optional<char> ReceiveKey() = 0;
+  // For echoes written by a derived class during line editing.
+  void CountWritten(std::string_view text);
+  void CountErased() { if (charsOnRow_ > 0) --charsOnRow_; }
+
+ private:
+  std::size_t charsOnRow_ = 0;
+};
+
+// Splits a byte stream into keys and lines the way a script is read: a key
+// is the next byte; a line is the bytes before the next '\n', with one
+// trailing '\r' removed; a last line without '\n' still counts.
+class ByteReader {
+ public:
+  // `fill` stores up to `capacity` bytes at `buffer` and returns how many;
+  // 0 means the stream has ended.
+  using Fill = std::function<std::size_t(char* buffer, std::size_t capacity)>;
+  explicit ByteReader(Fill fill) : fill_(std::move(fill)) {}
+
+  [[nodiscard]] std::optional<char> NextByte();
+  [[nodiscard]] std::optional<std::string> NextLine();
+  // True when a byte is already buffered, so reading one will not wait.
+  [[nodiscard]] bool HasBuffered() const { return next_ < size_; }
+
+ private:
+  bool Refill();
+
+  Fill fill_;
+  char buffer_[4096];
+  std::size_t next_ = 0;
+  std::size_t size_ = 0;
+  bool ended_ = false;
+};
+
+// The real console on standard input and output. On a terminal it sets the
+// colour and geometry, reads keys one at a time without Enter and without
+// echo, edits typed lines with Backspace, and restores the terminal's modes
+// and colour however the program ends (return, signal or suspension).
+// Standard input that is not a terminal is read as a script, and standard
+// output that is not a terminal gets no escape sequences at all (a clear
+// screen is one form feed), so a scripted run is the same byte for byte.
+class TerminalConsole final : public Console {
+ public:
+  TerminalConsole();
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  void SetUpScreen() override;
+
+ protected:
+  void Emit(std::string_view bytes) override;
+  void EmitClearScreen() override;
+  std::optional<std::string> ReceiveLine(bool& echoed) override;
+  std::optional<char> ReceiveKey() override;
+
+ private:
+  void Flush();
+  std::optional<std::string> EditLine();
+  void EraseLastTyped(std::string& line);
+
+  bool inputIsTerminal_;
+  bool outputIsTerminal_;
+  bool pendingWrap_ = false;
+  std::string output_;
+  ByteReader input_;
+};

@@ -1,0 +1,235 @@
+#include "frame/input_sequence.h"
+
+#include <cmath>
+
+#include "frame/entry.h"
+#include "frame/number_form.h"
+
+namespace {
+
+// Both constants of the radians conversion are double precision.
+constexpr double kPi = 3.141592654;
+// The shatter thickness falls linearly with obliquity down to 75% at 60
+// degrees; the slope is double precision.
+constexpr double kShatterSlopePerDeg = 0.00416667;
+constexpr float kShatterObliquityCapDeg = 60;
+constexpr float kDefaultThicknessStepCal = 0.001f;
+
+constexpr std::string_view kDensityHelp[] = {
+    "PLATE DENSITY VARIES WITH PLATE MATERIAL USED.  THREE COMMON MATERIALS ARE:",
+    "     IRON & STEEL = 0.2833 (Default)",
+    "     ALUMINUM     = 0.0972",
+    "     TITANIUM     = 0.2422",
+    "ACTUAL DENSITIES MAY VARY SLIGHTLY FROM ALLOY TO ALLOY, OF COURSE.",
+    "",
+};
+
+// The middle of the shatter help, the same in both programs.
+constexpr std::string_view kShatterHelpReasons[] = {
+    "PROJECTILE SHATTER HERE DEPENDS ON PROJECTILE STRENGTH, IMPACT OBLIQUITY,",
+    "PLATE HARDNESS, & PLATE THICKNESS.  IT DOES NOT DEPEND ON STRIKING VELOCITY,",
+    "SO THIS IS NOT SHOCK-INDUCED SHATTER (AS AGAINST FACE-HARDENED ARMOR), BUT IS",
+    "INSTEAD DUE TO THE NOSE BEING CRUSHED BY THE PROJECTILE BODY BEHIND IT WHEN",
+    "IT SUDDENLY DECLERATES ON IMPACT.  THINNER PLATES DEFORM AND REDUCE THE FORCE",
+    "ON THE NOSE.  OBLIQUITY HAS ONLY A RATHER SMALL EFFECT HERE, UNLIKE FOR SHOCK-",
+    "INDUCED SHATTER, SO THE SHATTER PLATE THICKNESS LINEARLY DROPS SLOWLY WITH",
+    "OBLIQUITY TO 75% OF THE RIGHT-ANGLES VALUE AT 60 DEGREES (THIS IS MINIMUM).",
+    "FOR A STRONG WWII AP PROJECTILE AT RIGHT ANGLES, THE FOLLOWING SHATTERS IT:",
+};
+
+constexpr std::string_view kShatterHelpValues[] = {
+    "   TYPICAL WWII STS-TYPE ARMOR       STEEL = 0.8  CALIBER (TESTS)",
+    "   TYPICAL HIGH TENSILE CONSTRUCTION STEEL = 1.05 CALIBER (TESTS)",
+    "   TYPICAL MILD                      STEEL = 1.15 CALIBER (ESTIMATE)",
+    "   WROUGHT IRON (CONSTRUCTION & ARMOR)     = 1.25 CALIBER (ESTIMATE)",
+    "THESE VALUES WILL GO DOWN WITH SOFTER OR MORE BRITTLE PROJECTILES.",
+};
+
+void WriteLines(Console& console, std::span<const std::string_view> lines) {
+  for (const std::string_view line : lines) console.WriteLine(line);
+}
+
+void WriteValueLine(Console& console, std::string_view label, float value) {
+  console.WriteText(label);
+  console.WriteNumberLine(value);
+}
+
+// A thickness in inches as the thickness lines show it: (1000·a)·b rounded
+// to 0.001; only written, never kept.
+float InchesShown(float first, float second) {
+  return RoundScaled(1000.0 * first * second, 1000.0);
+}
+
+void AskProjectile(Console& console, ImpactCase& impact) {
+  PromptedEntry(console, kDiameterEntry, impact);
+  console.WriteLine();
+  PromptedEntry(console, kWeightEntry, impact);
+  console.WriteLine();
+}
+
+void WriteThicknessLimits(Console& console, const ProgramProfile& profile,
+                          const ImpactCase& impact) {
+  const double diameterIn = impact.projectileDiameterIn;
+  console.WriteLine("ALL THICKNESS ENTRIES ROUNDED TO THE NEAREST 0.001 UNIT");
+  const double maximumIn = 6 * diameterIn;
+  console.WriteText(profile.input.maximumThicknessLabel);
+  console.WriteNumber(static_cast<float>(maximumIn));
+  console.WriteLine(maximumIn <= 1 ? "INCH" : "INCHES");
+  console.WriteText("MINIMUM PLATE THICKNESS ALLOWED IS .001 CALIBER =");
+  console.WriteNumber(static_cast<float>(double{0.001f} * diameterIn));
+  console.WriteLine("INCH");
+  console.WriteLine();
+}
+
+void ClearThicknessFields(ImpactCase& impact) {
+  impact.plateThicknessIn = 0;
+  impact.plateThicknessCal = 0;
+  impact.initialThicknessCal = 0;
+  impact.finalThicknessCal = 0;
+  impact.thicknessStepCal = kDefaultThicknessStepCal;
+}
+
+void RunSinglePlateBranch(Console& console, ImpactCase& impact) {
+  CheckPlateMode(impact, PlateMode::kSingle);
+  console.WriteLine();
+  PromptedEntry(console, kPlateThicknessEntry, impact);
+  impact.plateThicknessCal = RoundScaled(
+      1000.0 * impact.plateThicknessIn / impact.projectileDiameterIn, 1000.0);
+  console.WriteLine();
+  WriteValueLine(console, "Plate Thickness (Calibers):", impact.plateThicknessCal);
+  console.WriteLine();
+  impact.initialThicknessCal = 0;
+  impact.finalThicknessCal = 0;
+  impact.thicknessStepCal = kDefaultThicknessStepCal;
+}
+
+void AskThicknessStep(Console& console, ImpactCase& impact) {
+  const float diameterIn = impact.projectileDiameterIn;
+  WriteValueLine(console, "CURRENT THICKNESS STEP (CALIBERS) =", impact.thicknessStepCal);
+  WriteValueLine(console, "CURRENT THICKNESS STEP (INCHES)   =",
+                 InchesShown(impact.thicknessStepCal, diameterIn));
+  console.WriteLine();
+  const float maximumStepCal = static_cast<float>(
+      double{impact.finalThicknessCal} - impact.initialThicknessCal);
+  WriteValueLine(console, "MAXIMUM THICKNESS STEP (CALIBERS) =", maximumStepCal);
+  WriteValueLine(console, "MAXIMUM THICKNESS STEP (INCHES)   =",
+                 InchesShown(maximumStepCal, diameterIn));
+  console.WriteLine();
+  PromptedEntry(console, kThicknessStepEntry, impact, maximumStepCal);
+  console.WriteLine();
+  WriteValueLine(console, "PLATE THICKNESS STEP (INCHES):",
+                 InchesShown(diameterIn, impact.thicknessStepCal));
+  console.WriteLine();
+}
+
+void RunMultiPlateBranch(Console& console, ImpactCase& impact) {
+  CheckPlateMode(impact, PlateMode::kMulti);
+  console.WriteLine();
+  PromptedEntry(console, kInitialThicknessEntry, impact);
+  impact.plateThicknessCal = RoundThousandth(impact.initialThicknessCal);
+  impact.initialThicknessCal = impact.plateThicknessCal;
+  console.WriteLine();
+  impact.plateThicknessIn =
+      InchesShown(impact.plateThicknessCal, impact.projectileDiameterIn);
+  WriteValueLine(console, "INITIAL PLATE THICKNESS (INCHES):", impact.plateThicknessIn);
+  console.WriteLine();
+  PromptedEntry(console, kFinalThicknessEntry, impact);
+  console.WriteLine();
+  WriteValueLine(console, "FINAL PLATE THICKNESS (INCHES):",
+                 InchesShown(impact.projectileDiameterIn, impact.finalThicknessCal));
+  console.WriteLine();
+  AskThicknessStep(console, impact);
+  WriteLines(console, kDensityHelp);
+}
+
+void AskMaterialAndImpact(Console& console, ImpactCase& impact) {
+  PromptedEntry(console, kPlateDensityEntry, impact);
+  console.WriteLine();
+  console.WriteLine(
+      "PLATE QUALITY FACTOR (QA) DIRECTLY MULTIPLIES STANDARD STS (QA = 1.00) NBL");
+  console.WriteLine();
+  PromptedEntry(console, kPlateQualityEntry, impact);
+  console.WriteLine();
+  console.WriteLine("MAXIMUM ALLOWED STRIKING VELOCITY 3500 FEET/SECOND");
+  console.WriteLine();
+  PromptedEntry(console, kStrikingVelocityEntry, impact);
+  console.WriteLine();
+  PromptedEntry(console, kObliquityEntry, impact);
+}
+
+void AskShatterThickness(Console& console, const InputVariant& variant,
+                         ImpactCase& impact) {
+  console.WriteLine();
+  WriteLines(console, variant.shatterHelpOpening);
+  WriteLines(console, kShatterHelpReasons);
+  if (!variant.shatterValuesHeading.empty()) {
+    console.WriteLine(variant.shatterValuesHeading);
+  }
+  WriteLines(console, kShatterHelpValues);
+  WriteLines(console, variant.shatterHelpClosing);
+  console.WriteLine();
+  PromptedEntry(console, kShatterThicknessEntry, impact);
+  if (variant.blankLineAfterShatterEntry) console.WriteLine();
+}
+
+void WriteShatterThickness(Console& console, const ImpactCase& impact) {
+  WriteValueLine(console, "Plate Shatter Thickness at given Obliquity Angle (calibers) =",
+                 impact.shatterThicknessCal);
+  WriteValueLine(console, "Plate Shatter Thickness at given Obliquity Angle (inches)   =",
+                 impact.shatterThicknessIn);
+  console.WriteLine();
+}
+
+}  // namespace
+
+void RunInputSequence(Console& console, const ProgramProfile& profile,
+                      ImpactCase& impact) {
+  AskProjectile(console, impact);
+  WriteThicknessLimits(console, profile, impact);
+  if (KeyChoice(console, kPlateChoiceQuestion) == 'Y') {
+    RunSinglePlateBranch(console, impact);
+  } else {
+    RunMultiPlateBranch(console, impact);
+  }
+  AskMaterialAndImpact(console, impact);
+  ComputeObliquityValues(impact);
+  AskShatterThickness(console, profile.input, impact);
+  ComputeShatterValues(impact, profile.input.shatterThicknessScale);
+  WriteShatterThickness(console, impact);
+  ComputeWeightPerDiameterCubed(impact);
+  if (profile.model.prepareRun) profile.model.prepareRun(impact);
+}
+
+void CheckPlateMode(ImpactCase& impact, PlateMode chosen) {
+  const PlateMode previous = impact.plateMode;
+  impact.plateMode = chosen;
+  if (previous != PlateMode::kNone && previous != chosen) {
+    ClearThicknessFields(impact);
+  }
+}
+
+void ComputeObliquityValues(ImpactCase& impact) {
+  const double obliquityDeg = impact.obliquityDeg;
+  impact.shatterObliquityDeg =
+      obliquityDeg >= kShatterObliquityCapDeg ? kShatterObliquityCapDeg
+                                              : impact.obliquityDeg;
+  impact.obliquityRad = static_cast<float>(obliquityDeg * kPi / 180.0);
+  impact.cosObliquity = static_cast<float>(std::cos(double{impact.obliquityRad}));
+  impact.cosObliquitySquared =
+      static_cast<float>(std::pow(double{impact.cosObliquity}, 2));
+}
+
+void ComputeShatterValues(ImpactCase& impact, double shatterThicknessScale) {
+  impact.shatterObliquityFactor = static_cast<float>(
+      1.0 - impact.shatterObliquityDeg * kShatterSlopePerDeg);
+  const float rawCal = static_cast<float>(double{impact.shatterObliquityFactor} *
+                                          impact.shatterThicknessNormalCal);
+  impact.shatterThicknessCal =
+      RoundScaled(shatterThicknessScale * rawCal, shatterThicknessScale);
+  impact.shatterThicknessIn = InchesShown(rawCal, impact.projectileDiameterIn);
+}
+
+void ComputeWeightPerDiameterCubed(ImpactCase& impact) {
+  impact.weightPerDiameterCubed = static_cast<float>(
+      impact.projectileWeightLb / std::pow(double{impact.projectileDiameterIn}, 3));
+}

@@ -1,0 +1,33 @@
+// The input sequence of every run: it fills the ImpactCase entry by entry
+// (projectile, plate or range of plates, plate material, velocity,
+// obliquity, shatter thickness), writes the help and the thickness lines in
+// between, and computes the values derived from the entries. It writes and
+// reads only through the console and changes only the ImpactCase (and, by
+// its hook, the model's run values). Units: inches, pounds, feet/second,
+// degrees, calibers; all stored values single precision.
+#pragma once
+
+#include "frame/console.h"
+#include "frame/impact_case.h"
+#include "frame/program_profile.h"
+
+// Runs the whole sequence, from the diameter entry to the derived values
+// and the model's run preparation.
+void RunInputSequence(Console& console, const ProgramProfile& profile,
+                      ImpactCase& impact);
+
+// Records the plate choice of this run; a change from the other mode clears
+// the thickness fields, so no value of one kind of run is offered to the
+// other.
+void CheckPlateMode(ImpactCase& impact, PlateMode chosen);
+
+// Capped obliquity, radians, cosine and squared cosine from obliquityDeg.
+void ComputeObliquityValues(ImpactCase& impact);
+
+// Shatter obliquity factor and the shatter thickness at obliquity, in
+// calibers (to 1/scale) and inches (to 0.001). Requires the obliquity
+// values.
+void ComputeShatterValues(ImpactCase& impact, double shatterThicknessScale);
+
+// W/D^3 in pounds per cubic inch.
+void ComputeWeightPerDiameterCubed(ImpactCase& impact);

@@ -1,0 +1,58 @@
+// The ballistic model of corvane: the Navy Ballistic Limit of a steel AP shot
+// whose nose is flat across its full width, as a chain of closed-form factors
+// around the plate of 0.55 caliber (size, weight, quality, obliquity and a
+// thickness factor), less a small tabled correction for oblique plates
+// between 0.10 and 0.55 caliber, doubled when the projectile shatters. The
+// driver builds the table once at start-up and calls EvaluateFullFlatPlate
+// once per plate. It writes no text and does no I/O. Limits are in
+// feet/second, thicknesses in calibers, angles in degrees; every value it
+// keeps is single precision, each step evaluated in double and stored.
+#pragma once
+
+#include <array>
+
+#include "frame/impact_case.h"
+#include "frame/limit_result.h"
+
+// Correction fractions: 10 thickness rows (T/D 0.10 + 0.05 i) by 5 obliquity
+// columns (15 j degrees), element 5 i + j.
+struct CorrectionTable {
+  std::array<float, 50> fraction{};
+};
+
+// The correction table, for the life of the program.
+[[nodiscard]] CorrectionTable BuildCorrectionTable();
+
+// Evaluates the plate impact.plateThicknessCal and updates result in place:
+// rewrites nblActual, nblStsDefault and shattered; sets stsDefaultShattered
+// to 1 when the reference plate shatters the projectile (never back to 0);
+// moves shatterNotice from 0 to 1 at a shattered plate and leaves it
+// otherwise. Reads D, QA, OB, T/D and the values derived from them by the
+// input sequence. The limits are not capped; for diameters above about
+// 27.68 inches they are negative. Extreme inputs give +inf or -inf, never NaN.
+// Requires: impact.plateThicknessCal > 0; 0 <= obliquityDeg <= 80.
+void EvaluateFullFlatPlate(const CorrectionTable& table,
+                           const ImpactCase& impact, LimitResult& result);
+
+// Internal steps, exposed for tests:
+
+// The factor by which the limit at 0.55 caliber is multiplied for a plate of
+// plateThicknessCal calibers at the capped obliquity shatterObliquityDeg:
+// a straight line from 0.55 caliber up, a fan of lines below it, and a
+// power curve that reaches 0 at zero thickness for very thin plates.
+// Requires: plateThicknessCal > 0; 0 <= shatterObliquityDeg <= 60.
+[[nodiscard]] float ThicknessFactor(float plateThicknessCal,
+                                    float shatterObliquityDeg);
+
+// The fraction by which the limit is reduced, interpolated bilinearly in the
+// table; 0 unless 0.1 < plateThicknessCal < 0.55. Obliquities of 60 degrees
+// and more read the 60-degree column. Requires: 0 <= obliquityDeg <= 80.
+[[nodiscard]] float LookupCorrection(const CorrectionTable& table,
+                                     float plateThicknessCal,
+                                     float obliquityDeg);
+
+// The value of obliquity column `column` a fraction thicknessFraction of the
+// way from thickness row `row` to row + 1. Row and column are whole numbers.
+// Requires: 0 <= row <= 8; 0 <= column <= 4.
+[[nodiscard]] float InterpolateColumn(const CorrectionTable& table, float row,
+                                      float column, float thicknessFraction);

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what building and testing need, where it is missing: a C++
+# compiler, CMake, GoogleTest and tmux (for the real-terminal tests).
+# Usage: scripts/setup.sh [--with-tests]
+set -euo pipefail
+
+packages=()
+command -v cmake >/dev/null 2>&1 || packages+=(cmake)
+command -v g++ >/dev/null 2>&1 || packages+=(g++)
+command -v make >/dev/null 2>&1 || packages+=(make)
+if [[ "${1:-}" == "--with-tests" ]]; then
+  dpkg -s libgtest-dev >/dev/null 2>&1 || packages+=(libgtest-dev)
+  command -v tmux >/dev/null 2>&1 || packages+=(tmux)
+fi
+((${#packages[@]} == 0)) && exit 0
+
+sudo_cmd=()
+[[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+echo "Installing: ${packages[*]}" >&2
+"${sudo_cmd[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${packages[@]}"

@@ -1,0 +1,258 @@
+#include "frame/entry.h"
+
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "frame/scripted_console.h"
+
+namespace {
+
+struct EntryRun {
+  std::string transcript;
+  float value = 0;
+  bool accepted = false;  // false: the script ended while the entry still asked
+};
+
+EntryRun RunEntry(const PromptedEntryDefinition& entry, ImpactCase impact,
+                  const std::string& script, float maximumStepCal = 0) {
+  ScriptedConsole console(script);
+  EntryRun run;
+  try {
+    PromptedEntry(console, entry, impact, maximumStepCal);
+    run.accepted = true;
+  } catch (const InputEnded&) {
+  }
+  run.transcript = console.Transcript();
+  run.value = impact.*entry.field;
+  return run;
+}
+
+ImpactCase Defaults() {
+  ImpactCase impact;
+  impact.projectileDiameterIn = 3;
+  impact.projectileWeightLb = 13;
+  impact.plateDensity = 0.2833f;
+  impact.plateQuality = 1;
+  impact.thicknessStepCal = 0.001f;
+  impact.shatterThicknessNormalCal = 0.8f;
+  return impact;
+}
+
+struct LimitCase {
+  const char* name;
+  const PromptedEntryDefinition* entry;
+  float keptValue;
+  std::string script;
+  bool accepted;
+  float value;  // the field afterwards
+};
+
+// Each row types one or more lines; "accepted" says whether the last line
+// was taken, and "value" what the field then holds.
+TEST(PromptedEntry, AppliesEachEntrysLimitsAndRounding) {
+  const LimitCase cases[] = {
+      {"diameter zero", &kDiameterEntry, 3, "0\n", false, 0},
+      {"diameter negative", &kDiameterEntry, 3, "-1\n", false, -1},
+      {"diameter rejected value is kept", &kDiameterEntry, 3, "0\n\n", false, 0},
+      {"diameter accepted", &kDiameterEntry, 3, "0\n2.5\n", true, 2.5f},
+      {"diameter beyond single precision", &kDiameterEntry, 3, "1e39\n", false,
+       std::numeric_limits<float>::infinity()},
+      {"diameter beyond double precision", &kDiameterEntry, 3, "1e999\n", false,
+       std::numeric_limits<float>::infinity()},
+      {"diameter too small for single precision", &kDiameterEntry, 3, "1e-50\n", false, 0},
+      {"weight of letters reads as 0", &kWeightEntry, 13, "heavy\n", false, 0},
+      {"weight with trailing words", &kWeightEntry, 13, "105 lb\n", true, 105},
+      {"velocity at the ceiling", &kStrikingVelocityEntry, 0, "3500\n", true, 3500},
+      {"velocity above the ceiling", &kStrikingVelocityEntry, 0, "3501\n", false, 3501},
+      {"velocity not whole", &kStrikingVelocityEntry, 0, "1500.5\n", false, 1500.5f},
+      {"velocity Enter after a rejected value", &kStrikingVelocityEntry, 0,
+       "5000\n\n", false, 5000},
+      {"velocity Enter with no value yet", &kStrikingVelocityEntry, 0, "\n", false, 0},
+      {"obliquity at the maximum", &kObliquityEntry, 0, "80\n", true, 80},
+      {"obliquity above it", &kObliquityEntry, 0, "80.5\n", false, 80.5f},
+      {"obliquity of letters is 0", &kObliquityEntry, 30, "none\n", true, 0},
+      {"plate six calibers", &kPlateThicknessEntry, 0, "18\n", true, 18},
+      {"plate above six calibers", &kPlateThicknessEntry, 0, "18.004\n", false, 18.004f},
+      {"plate rounded before the test", &kPlateThicknessEntry, 0, "0.0031\n", true, 0.003f},
+      {"plate below a thousandth caliber", &kPlateThicknessEntry, 0, "0.002\n", false, 0.002f},
+      {"plate cleared to 0", &kPlateThicknessEntry, 0, "\n", false, 0},
+      {"initial 0 accepted", &kInitialThicknessEntry, 0.5f, "0\n", true, 0},
+      {"initial rounded after the test", &kInitialThicknessEntry, 0, "1.2345\n", true, 1.235f},
+      {"initial above 2 before rounding", &kInitialThicknessEntry, 0, "2.0004\n", false, 2.0004f},
+      {"shatter thickness above 0", &kShatterThicknessEntry, 0.8f, "1.05\n", true, 1.05f},
+      {"shatter thickness 0", &kShatterThicknessEntry, 0.8f, "0\n", false, 0},
+      {"density", &kPlateDensityEntry, 0.2833f, "0.0972\n", true, 0.0972f},
+      {"quality 0", &kPlateQualityEntry, 1, "0\n", false, 0},
+  };
+  for (const LimitCase& row : cases) {
+    ImpactCase impact = Defaults();
+    impact.*row.entry->field = row.keptValue;
+    const EntryRun run = RunEntry(*row.entry, impact, row.script);
+    EXPECT_EQ(run.accepted, row.accepted) << row.name;
+    EXPECT_EQ(run.value, row.value) << row.name;
+  }
+}
+
+TEST(PromptedEntry, RejectedValueBringsThePromptBackWithoutAMessage) {
+  const EntryRun run = RunEntry(kDiameterEntry, Defaults(), "0\n-1\n\n2.5\n");
+  EXPECT_TRUE(run.accepted);
+  EXPECT_EQ(run.transcript,
+            "Projectile Diameter (Inches): 0\n"
+            "Projectile Diameter (Inches): -1\n"
+            "Projectile Diameter (Inches): \n"
+            "Projectile Diameter (Inches): 2.5\n");
+}
+
+TEST(PromptedEntry, ThicknessEntriesRepeatAfterABlankLine) {
+  ImpactCase impact = Defaults();
+  impact.projectileDiameterIn = 2;
+  impact.plateThicknessIn = 18;  // kept from a run with a 3-inch diameter
+  const EntryRun plate = RunEntry(kPlateThicknessEntry, impact, "\n1\n");
+  EXPECT_EQ(plate.transcript,
+            "Plate Thickness   (Inches): \n"
+            "\n"
+            "Plate Thickness   (Inches): 1\n");
+  const EntryRun initial = RunEntry(kInitialThicknessEntry, impact, "3\n1\n");
+  EXPECT_EQ(initial.transcript,
+            "Initial Plate Thickness (Calibers) (Minimum=0 & Maximum=2): 3\n"
+            "\n"
+            "Initial Plate Thickness (Calibers) (Minimum=0 & Maximum=2): 1\n");
+}
+
+struct EchoCase {
+  const char* name;
+  const PromptedEntryDefinition* entry;
+  float keptValue;
+  const char* echo;
+};
+
+TEST(PromptedEntry, EmptyLineEchoesTheKeptValueWithItsUnit) {
+  const EchoCase cases[] = {
+      {"diameter", &kDiameterEntry, 2.5f, "Projectile Diameter Used is 2.5 inches\n"},
+      {"diameter always plural", &kDiameterEntry, 0.5f, "Projectile Diameter Used is .5 inches\n"},
+      {"weight", &kWeightEntry, 13, "Projectile Weight Used is 13 pounds\n"},
+      {"plate one inch", &kPlateThicknessEntry, 1, "Plate Thickness Used is 1 inch\n"},
+      {"plate half inch", &kPlateThicknessEntry, 0.5f, "Plate Thickness Used is .5 inch\n"},
+      {"plate above one", &kPlateThicknessEntry, 1.001f,
+       "Plate Thickness Used is 1.001 inches\n"},
+      {"initial cleared", &kInitialThicknessEntry, 0,
+       "Initial Plate Thickness Used is 0 caliber\n"},
+      {"final", &kFinalThicknessEntry, 1.1f, "Final Plate Thickness Used is 1.1 calibers\n"},
+      {"step", &kThicknessStepEntry, 0.001f, "Plate Thickness Step Used is .001 caliber\n"},
+      {"density", &kPlateDensityEntry, 0.2833f, "Plate Density Used is .2833 \n"},
+      {"quality", &kPlateQualityEntry, 1, "Plate Quality Used is 1 \n"},
+      {"velocity", &kStrikingVelocityEntry, 1000,
+       "Striking Velocity Used is 1000 feet/second\n"},
+      {"obliquity default", &kObliquityEntry, 0, "Obliquity Angle Used is 0 degree\n"},
+      {"obliquity one", &kObliquityEntry, 1, "Obliquity Angle Used is 1 degree\n"},
+      {"obliquity two", &kObliquityEntry, 2, "Obliquity Angle Used is 2 degrees\n"},
+      {"shatter", &kShatterThicknessEntry, 0.8f,
+       "Normal Projectile Shatter Plate Thickness (Calibers) Used is .8 \n"},
+  };
+  for (const EchoCase& row : cases) {
+    ImpactCase impact = Defaults();
+    impact.initialThicknessCal = 0;
+    impact.*row.entry->field = row.keptValue;
+    const EntryRun run = RunEntry(*row.entry, impact, "\n", 5);
+    EXPECT_TRUE(run.accepted) << row.name;
+    EXPECT_EQ(run.transcript, std::string(row.entry->prompt) + "\n" + row.echo)
+        << row.name;
+  }
+}
+
+TEST(PromptedEntry, LineOfBlanksKeepsTheValue) {
+  ImpactCase impact = Defaults();
+  const EntryRun run = RunEntry(kWeightEntry, impact, "   \n");
+  EXPECT_TRUE(run.accepted);
+  EXPECT_EQ(run.value, 13);
+  EXPECT_EQ(run.transcript,
+            "Projectile Total Weight (Pounds):    \nProjectile Weight Used is 13 pounds\n");
+}
+
+TEST(PromptedEntry, FinalThicknessMustExceedTheInitialByAThousandth) {
+  ImpactCase impact = Defaults();
+  impact.initialThicknessCal = 0.5f;
+  struct Row {
+    const char* script;
+    bool accepted;
+    float value;
+  };
+  const Row rows[] = {
+      {"0.5014\n", false, 0.501f},  // below 0.5 + 0.001 in single precision
+      {"0.5015\n", true, 0.502f},
+      {"6.0004\n", true, 6},
+      {"7\n", false, 7},
+      {"7\n\n", false, 7},
+  };
+  for (const Row& row : rows) {
+    const EntryRun run = RunEntry(kFinalThicknessEntry, impact, row.script);
+    EXPECT_EQ(run.accepted, row.accepted) << row.script;
+    EXPECT_EQ(run.value, row.value) << row.script;
+  }
+}
+
+TEST(PromptedEntry, StepLiesBetweenAThousandthAndTheMaximumStep) {
+  ImpactCase impact = Defaults();
+  impact.initialThicknessCal = 0.5f;
+  impact.finalThicknessCal = 0.502f;
+  const float maximumStepCal = static_cast<float>(double{0.502f} - 0.5f);
+  EXPECT_EQ(maximumStepCal, 0.0019999742f);
+  struct Row {
+    const char* name;
+    float keptStep;
+    const char* script;
+    bool accepted;
+    float value;
+  };
+  const Row rows[] = {
+      {"typed 0.002 above the maximum", 0.001f, "0.002\n", false, 0.002f},
+      {"0.0019 accepted, then rounded", 0.001f, "0.0019\n", true, 0.002f},
+      {"0.0014 accepted, then rounded", 0.001f, "0.0014\n", true, 0.001f},
+      {"kept step above the new maximum", 0.3f, "\n", false, 0.3f},
+      {"then a smaller typed one", 0.3f, "\n0.001\n", true, 0.001f},
+      {"below a thousandth", 0.001f, "0.0009\n", false, 0.0009f},
+  };
+  for (const Row& row : rows) {
+    impact.thicknessStepCal = row.keptStep;
+    const EntryRun run = RunEntry(kThicknessStepEntry, impact, row.script, maximumStepCal);
+    EXPECT_EQ(run.accepted, row.accepted) << row.name;
+    EXPECT_EQ(run.value, row.value) << row.name;
+  }
+}
+
+TEST(KeyChoice, IgnoresUnknownKeysAndTakesEitherCase) {
+  ScriptedConsole console("\nQ1n");
+  EXPECT_EQ(KeyChoice(console, kRunAgainQuestion), 'N');
+  EXPECT_EQ(console.Transcript(), "Run Again (Y/N)? ");
+
+  ScriptedConsole yes("xy");
+  EXPECT_EQ(KeyChoice(yes, kRunAgainQuestion), 'Y');
+  EXPECT_EQ(yes.Transcript(), "Run Again (Y/N)? Yes\n");
+
+  ScriptedConsole plate("?N");
+  EXPECT_EQ(KeyChoice(plate, kPlateChoiceQuestion), 'N');
+  EXPECT_EQ(plate.Transcript(), "Do a Single Plate Calculation with All Outputs (Y/N)? No\n");
+
+  ScriptedConsole pause("yc");
+  EXPECT_EQ(KeyChoice(pause, kTablePauseQuestion), 'C');
+  EXPECT_EQ(pause.Transcript(), "TYPE C TO CONTINUE Go\n");
+}
+
+TEST(KeyChoice, FirstPageQuestionEndsItsLineAndPagesTakeOnlyC) {
+  ScriptedConsole first("xs");
+  EXPECT_EQ(KeyChoice(first, FirstPageQuestion("Type S Else Type C")), 'S');
+  EXPECT_EQ(first.Transcript(), "Type S Else Type C\n");
+
+  ScriptedConsole page("sSc");
+  EXPECT_EQ(KeyChoice(page, PageEndQuestion("****>>>> Type C To Continue")), 'C');
+  EXPECT_EQ(page.Transcript(), "****>>>> Type C To Continue");
+}
+
+TEST(KeyChoice, EndOfInputEndsTheQuestion) {
+  ScriptedConsole console("xyz");
+  EXPECT_THROW((void)KeyChoice(console, kTablePauseQuestion), InputEnded);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "frame/number_form.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FormCase {
+  const char* name;
+  float value;
+  const char* written;
+};
+
+TEST(NumberForm, WritesSignPlaceDigitsAndTrailingBlank) {
+  const FormCase cases[] = {
+      {"whole", 3.0f, " 3 "},
+      {"below one drops the zero", 0.8f, " .8 "},
+      {"negative takes the sign place", -0.25f, "-.25 "},
+      {"zero", 0.0f, " 0 "},
+      {"four digits", 1311.0f, " 1311 "},
+      {"stored 1.1073", 1.1073f, " 1.1073 "},
+      {"ten million", 1e7f, " 1E+07 "},
+      {"one hundred-millionth", 1e-8f, " 1E-08 "},
+      {"stored 0.2833 hides single rounding", 0.2833f, " .2833 "},
+      {"minus one", -1.0f, "-1 "},
+      {"half", 0.5f, " .5 "},
+      {"largest fixed whole", 9999999.0f, " 9999999 "},
+      {"smallest fixed", 1e-7f, " .0000001 "},
+      {"seven digits after the point", 0.1234567f, " .1234567 "},
+      {"W/D^3 of the defaults", 13.0f / 27.0f, " .4814815 "},
+      {"rounds to 7 digits", 2.0004999f, " 2.0005 "},
+      {"carry into a new digit", 9999999.5f, " 1E+07 "},
+      {"exponent keeps its digits", 123456789.0f, " 1.234568E+08 "},
+      {"negative exponent form", -0.00001234567f, "-1.234567E-05 "},
+      {"thin inch value", 0.0001f, " .0001 "},
+      {"largest float", std::numeric_limits<float>::max(), " 3.402823E+38 "},
+      {"smallest subnormal", std::numeric_limits<float>::denorm_min(), " 1.401298E-45 "},
+  };
+  for (const FormCase& row : cases) {
+    EXPECT_EQ(FormatNumber(row.value), row.written) << row.name;
+  }
+}
+
+// The 7-digit limit counts the zeros between the point and the first
+// significant digit: a typical maximum step of 0.011 stored in single
+// precision needs 8 digit characters in fixed form.
+TEST(NumberForm, CountsZerosAfterThePointTowardsSevenDigits) {
+  EXPECT_EQ(FormatNumber(0.011000037f), " 1.100004E-02 ");
+  EXPECT_EQ(FormatNumber(0.011f), " .011 ");
+  EXPECT_EQ(FormatNumber(0.0019999742f), " 1.999974E-03 ");
+  EXPECT_EQ(FormatNumber(0.0125f), " .0125 ");
+}
+
+// Halves of the seventh digit go away from zero on the exact stored value.
+TEST(NumberForm, RoundsExactHalvesAwayFromZero) {
+  EXPECT_EQ(FormatNumber(1234568.5f), " 1234569 ");
+  EXPECT_EQ(FormatNumber(-1234568.5f), "-1234569 ");
+  EXPECT_EQ(FormatNumber(1234567.5f), " 1234568 ");
+  // 0.3 is stored as 0.300000011920...; nothing to round away.
+  EXPECT_EQ(FormatNumber(0.3f), " .3 ");
+}
+
+TEST(NumberForm, NeverWritesNonFiniteValues) {
+  EXPECT_EQ(FormatNumber(std::numeric_limits<float>::infinity()), " 3.402823E+38 ");
+  EXPECT_EQ(FormatNumber(-std::numeric_limits<float>::infinity()), "-3.402823E+38 ");
+  EXPECT_EQ(FormatNumber(std::numeric_limits<float>::quiet_NaN()), " 0 ");
+}
+
+struct ReadCase {
+  const char* text;
+  double value;
+};
+
+TEST(ReadingRule, ReadsTheLeadingNumberAndIgnoresTheRest) {
+  const ReadCase cases[] = {
+      {"3.5", 3.5},
+      {"   3.5", 3.5},
+      {"3.5.7", 3.5},
+      {"-2", -2},
+      {"+2", 2},
+      {"1e3", 1000},
+      {"1E3", 1000},
+      {"1.5e-2", 0.015},
+      {"2E+2", 200},
+      {"12 inches", 12},
+      {"abc", 0},
+      {"", 0},
+      {".", 0},
+      {"-", 0},
+      {"+.", 0},
+      {".5", 0.5},
+      {"-.5", -0.5},
+      {"5.", 5},
+      {"1e", 1},
+      {"1e+", 1},
+      {"1ex", 1},
+      {"3,5", 3},
+      {"\t7", 7},
+      {"inf", 0},
+      {"nan", 0},
+      {"-infinity", 0},
+      {"0x1A", 0},
+      {"1d3", 1},
+      {"- 5", 0},
+      {"0012", 12},
+  };
+  for (const ReadCase& row : cases) {
+    EXPECT_EQ(ReadNumber(row.text), row.value) << '"' << row.text << '"';
+  }
+}
+
+TEST(ReadingRule, KeepsDoublePrecisionAndOverflowsToInfinity) {
+  EXPECT_EQ(ReadNumber("0.0009999999"), 0.0009999999);
+  EXPECT_EQ(ReadNumber("1e999"), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ReadNumber("-1e999"), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ReadNumber("1e-999"), 0.0);
+  EXPECT_EQ(ReadNumber(std::string(5000, '9') + "e-4990"), 1e10);
+}
+
+TEST(Int, IsTheFloorAlsoForNegativeValues) {
+  EXPECT_EQ(Int(2.7), 2);
+  EXPECT_EQ(Int(-0.5), -1);
+  EXPECT_EQ(Int(-2), -2);
+  EXPECT_EQ(Int(0.1), 0);
+}
+
+struct RoundCase {
+  const char* name;
+  double value;
+  float rounded;
+};
+
+TEST(RoundThousandth, RoundsTheSinglePrecisionSum) {
+  const RoundCase cases[] = {
+      {"stored 0.0125", 0.0125f, 0.013f},
+      {"small negative", -0.0004, 0.0f},
+      // 1000·x + 0.5 is 2000.99996..., which is 2001 in single precision.
+      {"stored 2.0004999", 2.0004999f, 2.001f},
+      {"exact", 1.5, 1.5f},
+      {"half a thousandth up", 0.0015, 0.002f},
+      {"negative half down", -0.0016, -0.002f},
+      {"stored 0.59999985", 0.59999985f, 0.6f},
+  };
+  for (const RoundCase& row : cases) {
+    EXPECT_EQ(RoundThousandth(row.value), row.rounded) << row.name;
+  }
+}
+
+TEST(RoundThousandth, KeepsTheProductOrderOfItsCaller) {
+  // (1000 · 0.55) · 3 for a thickness in calibers taken to inches.
+  EXPECT_EQ(RoundScaled(1000.0 * 0.55f * 3.0f, 1000), 1.65f);
+  // A tenth-of-a-thousandth step, the rule with 10000.
+  EXPECT_EQ(RoundTenThousandth(0.83049995f), 0.8305f);
+  EXPECT_EQ(RoundTenThousandth(1.1073f), 1.1073f);
+}
+
+}  // namespace
