@@ -43,6 +43,29 @@ struct InputVariant {
   double shatterThicknessScale = 1000;
 };
 
+// How the plug of a perforated plate is weighed.
+enum class PlugRule {
+  // A cylinder of the full diameter; 1.333 times that when shattered.
+  kFullDiameter,
+  // A cylinder of the 0.85-caliber face when whole; twice a full-diameter
+  // cylinder when shattered.
+  kTaperedFace,
+};
+
+// The results-screen texts and rules that differ between the programs.
+struct ResultsVariant {
+  // An empty line after the "FINAL RESULTS" line and after the block.
+  bool blankLinesInBlock = false;
+  // The right-angles shatter thickness in the block is shown to 1/scale.
+  double blockShatterScale = 1000;
+  std::string_view shatteredVerdict;
+  std::string_view unshatteredVerdict;
+  // Lines 5 and 6 of the plug explanation.
+  std::string_view plugExplanationLines[2];
+  PlugRule plugRule = PlugRule::kFullDiameter;
+  bool blankLineAfterExitAngle = false;
+};
+
 struct ProgramProfile {
   std::span<const std::string_view> titleLines;
   std::span<const std::string_view> elongationNote;
@@ -52,5 +75,6 @@ struct ProgramProfile {
   std::span<const std::string_view> defaultsSummary;
   float initialShatterThicknessNormalCal = 0;
   InputVariant input;
+  ResultsVariant results;
   ModelHooks model;
 };

@@ -1,8 +1,10 @@
 // The results of a run: every plate the run computes passes through here.
-// RunPlates has the model evaluate the run's first plate (not when it is 0
-// calibers) and hands each computed plate to the results screens. It writes
-// through the console only, reads the ImpactCase, and keeps the table's run
-// state in ResultsRunState.
+// Once per run the "FINAL RESULTS" block summarises the entries; a
+// single-plate run then gets its report, a multi-plate run one table row per
+// plate, from the initial to the final thickness, with one pause after the
+// 25th row and a stop once both limits pass 3500 feet/second. Writes
+// through the console only; changes the plate thickness fields of the
+// ImpactCase as the table advances. Thicknesses in calibers and inches.
 #pragma once
 
 #include "frame/console.h"
@@ -12,12 +14,33 @@
 
 // The run state of the results screens; zero when a run begins.
 struct ResultsRunState {
-  int blockShown = 0;  // 1 once the "FINAL RESULTS" block is written
+  int blockShown = 0;  // 1 once a table row is written in this run
   int rowCounter = 0;  // thickness advances since the block
 };
 
 // Computes and reports the plates of one run, from the first plate the
-// input sequence left in the ImpactCase.
+// input sequence left in the ImpactCase: the model evaluates each plate
+// (not a first plate of 0 calibers) and the results step reports it.
 void RunPlates(Console& console, const ProgramProfile& profile,
                ImpactCase& impact, LimitResult& result,
                ResultsRunState& runState);
+
+// The results step for the plate just computed: the block once per run,
+// then the report or a table row. Returns true when another plate follows,
+// with the ImpactCase already advanced to it.
+[[nodiscard]] bool ReportPlateResult(Console& console, const ProgramProfile& profile,
+                                     ImpactCase& impact, LimitResult& result,
+                                     ResultsRunState& runState);
+
+void PrintFinalResultsBlock(Console& console, const ImpactCase& impact,
+                            const ProgramProfile& profile);
+
+// One table row, preceded once per run by the shatter notice; sets
+// blockShown and moves a due shatterNotice to shown (-1).
+void PrintTableRow(Console& console, const ImpactCase& impact,
+                   LimitResult& result, ResultsRunState& runState);
+
+// Moves plateThicknessCal by the step, rounded to 0.001 and never past the
+// final thickness, and plateThicknessIn with it.
+// Requires: plateThicknessCal < finalThicknessCal.
+void AdvanceThickness(ImpactCase& impact);

@@ -63,6 +63,19 @@ ProgramProfile CorvaneProfile(ModelHooks model) {
                 .shatterHelpClosing = {},
                 .blankLineAfterShatterEntry = false,
                 .shatterThicknessScale = 1000},
+      .results = {.blankLinesInBlock = false,
+                  .blockShatterScale = 1000,
+                  .shatteredVerdict =
+                      "Projectile shattered.  Double calculated NBL and, if any, plug weight.",
+                  .unshatteredVerdict = "Projectile not shattered.  Use regular "
+                                        "calculated NBL and, if any, plug weight.",
+                  .plugExplanationLines =
+                      {"SHATTERED PROJECTILE PLUG WEIGHT = 1.333 x UNSHATTERED PLUG "
+                       "WEIGHT (ONE TEST",
+                       "RESULT), FORMED BY ENLARGED, IRREGULAR HOLE.  PLUG USUALLY "
+                       "REMAINS IN ONE"},
+                  .plugRule = PlugRule::kFullDiameter,
+                  .blankLineAfterExitAngle = false},
       .model = std::move(model),
   };
 }

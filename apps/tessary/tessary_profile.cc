@@ -70,6 +70,19 @@ ProgramProfile TessaryProfile(ModelHooks model) {
                 .shatterHelpClosing = kShatterHelpClosing,
                 .blankLineAfterShatterEntry = true,
                 .shatterThicknessScale = 10000},
+      .results = {.blankLinesInBlock = true,
+                  .blockShatterScale = 10000,
+                  .shatteredVerdict = "Projectile shattered: Use double NBL &, if hole, "
+                                      "full-caliber-width plug weight",
+                  .unshatteredVerdict = "Projectile not shattered: Use regular NBL &, if "
+                                        "hole, tapered-width plug weight",
+                  .plugExplanationLines =
+                      {"PLUG WEIGHT IF PROJECTILE SHATTERS IS *DOUBLE* A FULL-FLAT-NOSE "
+                       "PLUG WEIGHT,",
+                       "FORMED FROM ENLARGED, IRREGULARLY-SHAPED HOLE.  PLUG USUALLY "
+                       "REMAINS IN ONE"},
+                  .plugRule = PlugRule::kTaperedFace,
+                  .blankLineAfterExitAngle = true},
       .model = std::move(model),
   };
 }

@@ -184,7 +184,7 @@ TEST_F(Dialogue, ZeroCaliberFirstPlateIsNotEvaluated) {
   Type("");
   PressKey('N');
   Type("0");
-  Type("1");
+  Type("0.002");
   Type("");
   for (int entry = 0; entry < 2; ++entry) Type("");
   Type("1000");
@@ -192,7 +192,8 @@ TEST_F(Dialogue, ZeroCaliberFirstPlateIsNotEvaluated) {
   Type("");
   PressKey('N');
   EXPECT_EQ(Run(Program::kCorvane), 0);
-  EXPECT_EQ(calls_, (std::vector<std::string>{"build", "prepare"}));
+  EXPECT_EQ(calls_, (std::vector<std::string>{"build", "prepare", "evaluate 0.001000",
+                                              "evaluate 0.002000"}));
 }
 
 TEST_F(Dialogue, EndOfInputAnywhereEndsWithStatusOne) {

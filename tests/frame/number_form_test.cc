@@ -156,4 +156,11 @@ TEST(RoundThousandth, KeepsTheProductOrderOfItsCaller) {
   EXPECT_EQ(RoundTenThousandth(1.1073f), 1.1073f);
 }
 
+TEST(RoundScaled, RoundsHalvesUpwardAlsoForNegativeValues) {
+  EXPECT_EQ(RoundScaled(-56.5, 1), -56);
+  EXPECT_EQ(RoundScaled(-56.6, 1), -57);
+  EXPECT_EQ(RoundScaled(56.5, 1), 57);
+  EXPECT_EQ(RoundScaled(100 * 15.135, 100), 15.14f);
+}
+
 }  // namespace
