@@ -192,11 +192,9 @@ void RunInputSequence(Console& console, const ProgramProfile& profile,
     RunMultiPlateBranch(console, impact);
   }
   AskMaterialAndImpact(console, impact);
-  ComputeObliquityValues(impact);
   AskShatterThickness(console, profile.input, impact);
-  ComputeShatterValues(impact, profile.input.shatterThicknessScale);
+  ComputeDerivedValues(impact, profile.input.shatterThicknessScale);
   WriteShatterThickness(console, impact);
-  ComputeWeightPerDiameterCubed(impact);
   if (profile.model.prepareRun) profile.model.prepareRun(impact);
 }
 
@@ -206,6 +204,12 @@ void CheckPlateMode(ImpactCase& impact, PlateMode chosen) {
   if (previous != PlateMode::kNone && previous != chosen) {
     ClearThicknessFields(impact);
   }
+}
+
+void ComputeDerivedValues(ImpactCase& impact, double shatterThicknessScale) {
+  ComputeObliquityValues(impact);
+  ComputeShatterValues(impact, shatterThicknessScale);
+  ComputeWeightPerDiameterCubed(impact);
 }
 
 void ComputeObliquityValues(ImpactCase& impact) {

@@ -21,6 +21,10 @@ void RunInputSequence(Console& console, const ProgramProfile& profile,
 // other.
 void CheckPlateMode(ImpactCase& impact, PlateMode chosen);
 
+// Every value the input sequence derives from the entries: the obliquity
+// values, the shatter values (calibers to 1/scale) and W/D^3.
+void ComputeDerivedValues(ImpactCase& impact, double shatterThicknessScale);
+
 // Capped obliquity, radians, cosine and squared cosine from obliquityDeg.
 void ComputeObliquityValues(ImpactCase& impact);
 
