@@ -49,6 +49,17 @@ std::vector<IntroductionPage> IntroductionPages() {
 
 }  // namespace
 
+ModelHooks CorvaneModelHooks(CorvaneModel& model) {
+  return {
+      .buildTables = [&model] { model.correctionTable = BuildCorrectionTable(); },
+      .prepareRun = {},
+      .evaluatePlate =
+          [&model](const ImpactCase& impact, LimitResult& result) {
+            EvaluateFullFlatPlate(model.correctionTable, impact, result);
+          },
+  };
+}
+
 ProgramProfile CorvaneProfile(ModelHooks model) {
   return ProgramProfile{
       .titleLines = kTitleLines,

@@ -3,22 +3,10 @@
 #include "apps/tessary/tessary_profile.h"
 #include "frame/console.h"
 #include "frame/driver.h"
-#include "models/tapered/tapered_model.h"
 
 int main() {
-  EncsTables encsTables;
-  TaperedRunValues runValues;
-  const ProgramProfile profile = TessaryProfile({
-      .buildTables = [&encsTables] { encsTables = BuildEncsTables(); },
-      .prepareRun =
-          [&runValues](const ImpactCase& impact) {
-            runValues = PrepareTaperedRun(impact);
-          },
-      .evaluatePlate =
-          [&encsTables, &runValues](const ImpactCase& impact, LimitResult& result) {
-            EvaluateTaperedPlate(encsTables, runValues, impact, result);
-          },
-  });
+  TessaryModel model;
+  const ProgramProfile profile = TessaryProfile(TessaryModelHooks(model));
   TerminalConsole console;
   return RunProgram(profile, console);
 }

@@ -55,6 +55,18 @@ constexpr std::string_view kShatterHelpClosing[] = {
 
 }  // namespace
 
+ModelHooks TessaryModelHooks(TessaryModel& model) {
+  return {
+      .buildTables = [&model] { model.encsTables = BuildEncsTables(); },
+      .prepareRun =
+          [&model](const ImpactCase& impact) { model.runValues = PrepareTaperedRun(impact); },
+      .evaluatePlate =
+          [&model](const ImpactCase& impact, LimitResult& result) {
+            EvaluateTaperedPlate(model.encsTables, model.runValues, impact, result);
+          },
+  };
+}
+
 ProgramProfile TessaryProfile(ModelHooks model) {
   return ProgramProfile{
       .titleLines = kTitleLines,

@@ -3,5 +3,17 @@
 #pragma once
 
 #include "frame/program_profile.h"
+#include "models/tapered/tapered_model.h"
+
+// The model's state for the life of the program: its tables, and the run
+// values of the current run.
+struct TessaryModel {
+  EncsTables encsTables;
+  TaperedRunValues runValues;
+};
+
+// The frame's hooks into the tapered model, working on `model`, which must
+// outlive them.
+[[nodiscard]] ModelHooks TessaryModelHooks(TessaryModel& model);
 
 [[nodiscard]] ProgramProfile TessaryProfile(ModelHooks model);

@@ -1,65 +1,249 @@
 #!/usr/bin/env bash
-# Drives a program in a real terminal (tmux, 80x43): the colour at start,
-# a key answered without Enter and not shown, a typed line edited with
-# Backspace, a whole single-plate run, N at "Run Again (Y/N)? ", and the
-# terminal's modes as they were before the program started.
-# Usage: terminal_test.sh PROGRAM
+# Drives a program in a real terminal (tmux, 80x43, an interactive bash) and
+# checks what a user at a keyboard sees: the colour at start, keys answered
+# without Enter and not shown, each introduction page on a cleared screen,
+# line editing, whole runs, keys typed ahead, Ctrl-D, the terminal restored
+# however the program ends, Ctrl-Z and fg, and no CPU used while waiting.
+# Usage: terminal_test.sh PROGRAM SCENARIO   (scenarios: see the end)
 set -uo pipefail
 
-program=$1
-socket="nbl-terminal-$$"
+program=$(realpath "$1")
+scenario=$2
+name=$(basename "$program")
+socket="nbl-terminal-$$-$scenario"
 work=$(mktemp -d)
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 
+screen() { tmux_ capture-pane -p; }
+history() { tmux_ capture-pane -p -S -; }
 fail() {
-  echo "FAIL: $*"
+  echo "FAIL ($scenario): $*"
   echo "--- screen ---"
-  tmux_ capture-pane -p
+  screen
   exit 1
 }
 
-screen() { tmux_ capture-pane -p; }
-# The screen with the rows scrolled off above it.
-history() { tmux_ capture-pane -p -S -; }
-
-# Waits until the screen shows the text (a fixed string), at most 10 s.
+# Waits until the screen (or, with "history", the scrollback too) shows the
+# text as a fixed string; at most 10 s.
 wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
+  local source=screen
+  [[ "$1" == history ]] && { source=history; shift; }
+  for _ in $(seq 200); do
+    $source | grep -qF -- "$1" && return 0
+    sleep 0.05
   done
-  fail "the screen never showed: $1"
+  fail "never showed: $1"
 }
 
-tmux_ new-session -d -x 80 -y 43 \
-  "stty -g >'$work/before'; '$program'; echo \$? >'$work/status'; stty -g >'$work/after'; sleep 60"
+keys() { tmux_ send-keys "$@"; }
 
-wait_for "REASONS FOR UPDATING PROGRAM TO VERSION"
-tmux_ capture-pane -e -p | grep -q $'\e\\[95m' || fail "text colour 13 not set"
+start_shell() {
+  tmux_ new-session -d -x 80 -y 43 "env -i PATH=$PATH TERM=tmux-256color HOME=$work bash --norc --noprofile -i"
+  tmux_ set-option -t 0 status off >/dev/null
+  keys "PS1='$ '; clear" Enter
+  sleep 0.2
+}
 
-tmux_ send-keys S
-wait_for "INITIAL DEFAULTS:"
-screen | grep -qx "S" && fail "the S answer was shown"
-wait_for "Projectile Diameter (Inches):"
+# Starts, in an interactive shell, the program between two readings of the
+# terminal's modes; the exit status is printed afterwards. The inner shell
+# traps SIGINT so that a Ctrl-C which ends the program does not also end
+# the list of commands around it.
+start() {
+  start_shell
+  keys "bash -c 'trap : INT; stty -g >$work/before; $program; echo status=\$?; stty -g >$work/after; echo AFTER'" Enter
+  wait_for "REASONS FOR UPDATING PROGRAM TO VERSION"
+}
 
-tmux_ send-keys 2.57 BSpace
-wait_for "Projectile Diameter (Inches): 2.5"
-screen | grep -qF "2.57" && fail "Backspace did not erase"
-tmux_ send-keys Enter Enter
-wait_for "(Y/N)?"
-tmux_ send-keys y
-wait_for "(Y/N)? Yes"
-tmux_ send-keys 1.5 Enter Enter Enter 1000 Enter Enter Enter
-wait_for "Run Again (Y/N)?"
-history | grep -qF "Plate Thickness (Calibers): .6" || fail "calibers line missing"
+# The program runs under the inner shell, which runs under the pane's shell.
+program_pid() {
+  local inner
+  inner=$(pgrep -P "$(tmux_ display -p '#{pane_pid}')" -x bash)
+  pgrep -P "$inner" -x "$name"
+}
 
-tmux_ send-keys n
-for _ in $(seq 100); do
-  [[ -s "$work/status" && -s "$work/after" ]] && break
-  sleep 0.1
-done
-[[ "$(cat "$work/status" 2>/dev/null)" == 0 ]] || fail "exit status $(cat "$work/status" 2>/dev/null)"
-cmp -s "$work/before" "$work/after" || fail "terminal modes not restored"
-echo "ok"
+# The program has ended with this status and left the terminal as found:
+# the same modes, and the default colour for what the shell writes next.
+expect_end() {
+  wait_for history "status=$1"
+  wait_for history "AFTER"
+  cmp -s "$work/before" "$work/after" || fail "terminal modes not restored"
+  local last_colour
+  last_colour=$(tmux_ capture-pane -e -p -S - | sed -n '/^status=[0-9]/,$p' | grep -o $'\e\\[[0-9;]*m' | tail -1)
+  [[ -z "$last_colour" || "$last_colour" == $'\e[0m' || "$last_colour" == $'\e[39m' ]] ||
+    fail "colour not reset after the program ($(printf %q "$last_colour"))"
+  if tmux_ capture-pane -e -p -S - | sed -n '/^status=[0-9]/,$p' | grep -q $'\e\\[95m'; then
+    fail "the shell writes in the program's colour"
+  fi
+}
+
+skip_to_inputs() {
+  keys S
+  wait_for "INITIAL DEFAULTS:"
+  wait_for "Projectile Diameter (Inches):"
+}
+
+# The answers of a single-plate run after the diameter: the plate choice is
+# a key, the rest are lines.
+single_plate_answers() {
+  keys Enter
+  wait_for "(Y/N)?"
+  keys y
+  wait_for "(Y/N)? Yes"
+  keys 1.5 Enter Enter Enter 1000 Enter Enter Enter
+  wait_for "Run Again (Y/N)?"
+}
+
+scenario_first_pages() {
+  start
+  tmux_ capture-pane -e -p | grep -q $'\e\\[95m' || fail "text colour 13 not set"
+  screen | head -1 | grep -qF "*** " || fail "title not on the first row"
+  keys x 7 Enter
+  sleep 0.2
+  screen | grep -qx "x" && fail "an unknown key was shown"
+  keys C
+  local first_lines=("REASONS FOR UPDATING PROGRAM TO VERSION 3.0:")
+  [[ "$name" == tessary ]] && first_lines=("REASONS FOR UPDATING PROGRAM TO VERSION 2.0:")
+  local pages=6
+  [[ "$name" == tessary ]] && pages=1
+  for ((page = 1; page <= pages; ++page)); do
+    wait_for "Type C"
+    local top
+    top=$(screen | head -1)
+    [[ $page -gt 1 || "$top" == "${first_lines[0]}" ]] || fail "page $page does not start on a cleared screen: $top"
+    screen | grep -q "Plate Quality" && fail "page $page shows the defaults"
+    keys S  # not an answer once the pages have begun
+    sleep 0.1
+    keys c
+    if ((page < pages)); then
+      for _ in $(seq 200); do [[ "$(screen | head -1)" != "$top" ]] && break; sleep 0.05; done
+      [[ "$(screen | head -1)" != "$top" ]] || fail "page $page did not turn"
+    fi
+  done
+  wait_for "INITIAL DEFAULTS:"
+  [[ "$(screen | head -1)" == "INITIAL DEFAULTS:" ]] || fail "defaults page not on a cleared screen"
+  screen | grep -qx "S" && fail "the S answer was shown"
+  keys C-d
+  expect_end 1
+}
+
+scenario_single_plate() {
+  start
+  skip_to_inputs
+  keys 2.57 BSpace
+  wait_for "Projectile Diameter (Inches): 2.5"
+  screen | grep -qF "2.57" && fail "Backspace did not erase"
+  keys Enter
+  single_plate_answers
+  history | grep -qF "Plate Thickness (Calibers): .6" || fail "calibers line missing"
+  history | grep -qF "Navy Ballistic Limit =" || fail "report missing"
+  keys y
+  wait_for "Run Again (Y/N)? Yes"
+  wait_for "Projectile Diameter (Inches):"
+  keys Enter
+  wait_for "Projectile Diameter Used is 2.5 inches"
+  single_plate_answers
+  keys n
+  expect_end 0
+}
+
+scenario_multi_plate() {
+  start
+  skip_to_inputs
+  keys Enter Enter
+  wait_for "(Y/N)?"
+  keys n
+  wait_for "(Y/N)? No"
+  keys 0.1 Enter 0.2 Enter 0.002 Enter Enter Enter 1000 Enter Enter Enter
+  wait_for "TYPE C TO CONTINUE"
+  screen | grep -qF "T/D= .15 " && fail "the table ran past row 25 before the pause"
+  keys q Enter
+  sleep 0.2
+  screen | grep -qF "Go" && fail "a key other than C continued the table"
+  keys c
+  wait_for "TYPE C TO CONTINUE Go"
+  wait_for "Run Again (Y/N)?"
+  screen | grep -qF "T/D= .2 " || fail "the table did not reach its final plate"
+  keys N
+  expect_end 0
+}
+
+# All answers sent at once, before the program asks, give the same run as
+# answers typed one by one.
+scenario_typed_ahead() {
+  start
+  skip_to_inputs
+  keys 2.5 Enter
+  single_plate_answers
+  keys N
+  expect_end 0
+  history | sed -n '/INITIAL DEFAULTS:/,/Run Again/p' >"$work/one_by_one"
+  tmux_ kill-server
+  start_shell
+  # Typed ahead while the shell still reads its command line would land
+  # there; so the program is started first and the keys follow at once.
+  keys "$program; echo status=\$?" Enter S 2.5 Enter Enter y 1.5 Enter Enter Enter 1000 Enter Enter Enter N
+  wait_for history "status=0"
+  history | sed -n '/INITIAL DEFAULTS:/,/Run Again/p' >"$work/ahead"
+  cmp -s "$work/one_by_one" "$work/ahead" || { diff "$work/one_by_one" "$work/ahead" | head; fail "typed-ahead run differs"; }
+}
+
+scenario_signals() {
+  for signal in INT TERM HUP; do
+    start
+    skip_to_inputs
+    keys 12
+    wait_for "Projectile Diameter (Inches): 12"
+    if [[ $signal == INT ]]; then keys C-c; else kill -$signal "$(program_pid)"; fi
+    local expected=$((128 + $(kill -l $signal)))
+    expect_end $expected
+    tmux_ kill-server
+  done
+}
+
+scenario_suspend() {
+  start
+  skip_to_inputs
+  keys C-z
+  wait_for "Stopped"
+  keys "stty -g >$work/suspended" Enter
+  for _ in $(seq 100); do [[ -s "$work/suspended" ]] && break; sleep 0.05; done
+  cmp -s "$work/before" "$work/suspended" || fail "terminal not restored while suspended"
+  keys "fg" Enter
+  sleep 0.3
+  keys 3 Enter
+  wait_for "Projectile Total Weight (Pounds):"
+  screen | grep -qF "(Inches): 33" && fail "the terminal echoes typed keys again after fg"
+  # A key without Enter still answers: the modes are set again.
+  keys Enter
+  wait_for "(Y/N)?"
+  keys y
+  wait_for "(Y/N)? Yes"
+  keys C-d
+  expect_end 1
+}
+
+# Waiting at a line entry and at a key question costs no CPU time.
+scenario_idle() {
+  start
+  local pid
+  pid=$(program_pid)
+  for place in key line; do
+    if [[ $place == line ]]; then skip_to_inputs; fi
+    local before after
+    before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    sleep 3
+    after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    local ticks=$((after - before))
+    local hz
+    hz=$(getconf CLK_TCK)
+    # Under 2% of a 3 s wait.
+    ((ticks * 100 < 2 * 3 * hz)) || fail "waiting at a $place used $ticks clock ticks"
+  done
+  keys C-d
+  expect_end 1
+}
+
+"scenario_$scenario"
+echo "ok ($scenario)"
