@@ -211,8 +211,22 @@ scenario_suspend() {
   for _ in $(seq 100); do [[ -s "$work/suspended" ]] && break; sleep 0.05; done
   cmp -s "$work/before" "$work/suspended" || fail "terminal not restored while suspended"
   keys "fg" Enter
-  sleep 0.3
-  keys 3 Enter
+  local pid
+  for _ in $(seq 200); do
+    pid=$(program_pid)
+    [[ -n "$pid" && "$(awk '{print $3}' "/proc/$pid/stat")" != T ]] && break
+    sleep 0.05
+  done
+  # The shell may flush what is typed while it hands the terminal back, so
+  # the key is typed again until the program shows it.
+  for _ in $(seq 20); do
+    keys 3
+    for _ in $(seq 20); do
+      screen | grep -qF "(Inches): 3" && break 2
+      sleep 0.05
+    done
+  done
+  keys Enter
   wait_for "Projectile Total Weight (Pounds):"
   screen | grep -qF "(Inches): 33" && fail "the terminal echoes typed keys again after fg"
   # A key without Enter still answers: the modes are set again.
