@@ -1,4 +1,3 @@
-// apps/corvane/introduction_pages.cc
 // The text of the six introduction pages of corvane, one array per page.
 // Every line is plain ASCII of at most 79 characters, blank lines included
 // as empty strings, so that each page and its end prompt fit the screen.

@@ -1,4 +1,3 @@
-// apps/corvane/introduction_pages.h
 // The six introduction pages of corvane: first-person notes of the program's
 // author on why each version changed the full-flat-nose model and on the
 // physics behind it. The driver shows them when the user answers C on the

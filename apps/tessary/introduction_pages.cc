@@ -1,4 +1,3 @@
-// apps/tessary/introduction_pages.cc
 // The text of the single introduction page of tessary. Every line is plain
 // ASCII of at most 79 characters, blank lines included as empty strings, so
 // that the page and its end prompt fit the screen.

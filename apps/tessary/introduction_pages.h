@@ -1,4 +1,3 @@
-// apps/tessary/introduction_pages.h
 // The introduction page of tessary: first-person notes of the program's author
 // on why version 2.0 changed the tapered-flat-nose model and on the test data
 // it rests on. The driver shows it when the user answers C on the first page,
