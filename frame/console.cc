@@ -114,6 +114,9 @@ constexpr char kColourReset[] = "\x1b[0m";
 struct TerminalState {
   volatile sig_atomic_t rawModeSet = 0;
   volatile sig_atomic_t colourSet = 0;
+  // Set when the program continues after a suspension; the console then
+  // shows the current row again, since the shell has written over it.
+  volatile sig_atomic_t resumed = 0;
   termios saved{};
   termios raw{};
 };
@@ -175,6 +178,7 @@ void OnSuspend(int) {
   // Continued here after `fg`.
   InstallSuspendHandler();
   ReapplyTerminal();
+  terminalState.resumed = 1;
   errno = savedErrno;
 }
 
@@ -182,7 +186,9 @@ void InstallSuspendHandler() {
   struct sigaction action {};
   action.sa_handler = OnSuspend;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  // No SA_RESTART: a read waiting for a key returns, so the console can
+  // show its question again before it waits anew.
+  action.sa_flags = 0;
   ::sigaction(SIGTSTP, &action, nullptr);
 }
 
@@ -213,14 +219,6 @@ void EnterRawMode() {
   if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) terminalState.rawModeSet = 1;
 }
 
-std::size_t ReadStandardInput(char* buffer, std::size_t capacity) {
-  while (true) {
-    const ssize_t received = ::read(STDIN_FILENO, buffer, capacity);
-    if (received >= 0) return static_cast<std::size_t>(received);
-    if (errno != EINTR) return 0;
-  }
-}
-
 bool IsPrintable(char c) { return c >= ' ' && c <= '~'; }
 
 }  // namespace
@@ -230,7 +228,9 @@ bool IsPrintable(char c) { return c >= ' ' && c <= '~'; }
 TerminalConsole::TerminalConsole()
     : inputIsTerminal_(::isatty(STDIN_FILENO) == 1),
       outputIsTerminal_(::isatty(STDOUT_FILENO) == 1),
-      input_(ReadStandardInput) {
+      input_([this](char* buffer, std::size_t capacity) {
+        return ReadInput(buffer, capacity);
+      }) {
   if (inputIsTerminal_ || outputIsTerminal_) {
     InstallSignalHandlers();
     std::atexit(RestoreTerminal);
@@ -253,11 +253,42 @@ void TerminalConsole::SetUpScreen() {
 }
 
 void TerminalConsole::Emit(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (c == '\n') {
+      rowText_.clear();
+    } else {
+      rowText_ += c;
+    }
+  }
+  EmitControl(bytes);
+}
+
+void TerminalConsole::EmitControl(std::string_view bytes) {
   if (!bytes.empty()) pendingWrap_ = false;
   output_ += bytes;
 }
 
+// Reads standard input, retrying when a signal interrupts the wait. After a
+// suspension the shell has written its own lines, so the row the program
+// was on (a prompt and what is typed so far) is shown again on a new row.
+std::size_t TerminalConsole::ReadInput(char* buffer, std::size_t capacity) {
+  while (true) {
+    if (terminalState.resumed) {
+      terminalState.resumed = 0;
+      if (outputIsTerminal_ && !rowText_.empty()) {
+        output_ += '\r';
+        output_ += rowText_;
+        Flush();
+      }
+    }
+    const ssize_t received = ::read(STDIN_FILENO, buffer, capacity);
+    if (received >= 0) return static_cast<std::size_t>(received);
+    if (errno != EINTR) return 0;
+  }
+}
+
 void TerminalConsole::EmitClearScreen() {
+  rowText_.clear();
   output_ += outputIsTerminal_ ? "\x1b[2J\x1b[H" : "\f";
   pendingWrap_ = false;
 }
@@ -333,14 +364,15 @@ std::optional<std::string> TerminalConsole::EditLine() {
 void TerminalConsole::EraseLastTyped(std::string& line) {
   line.pop_back();
   if (!outputIsTerminal_) return;
+  if (!rowText_.empty()) rowText_.pop_back();
   const bool inLastColumn = Column() == 1;
   if (inLastColumn && pendingWrap_) {
-    Emit("\x1b[K");
+    EmitControl("\x1b[K");
   } else if (inLastColumn) {
     // The character stands in column 80 of the row above the cursor.
-    Emit("\x1b[A\x1b[80G\x1b[K");
+    EmitControl("\x1b[A\x1b[80G\x1b[K");
   } else {
-    Emit("\b \b");
+    EmitControl("\b \b");
   }
   CountErased();
 }

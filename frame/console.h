@@ -113,6 +113,9 @@ class TerminalConsole final : public Console {
   std::optional<char> ReceiveKey() override;
 
  private:
+  // Sends bytes that move the cursor or erase, not text of the row.
+  void EmitControl(std::string_view bytes);
+  std::size_t ReadInput(char* buffer, std::size_t capacity);
   void Flush();
   std::optional<std::string> EditLine();
   void EraseLastTyped(std::string& line);
@@ -120,6 +123,7 @@ class TerminalConsole final : public Console {
   bool inputIsTerminal_;
   bool outputIsTerminal_;
   bool pendingWrap_ = false;
+  std::string rowText_;  // what stands on the current row, for a redraw
   std::string output_;
   ByteReader input_;
 };

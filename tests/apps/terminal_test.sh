@@ -26,11 +26,11 @@ fail() {
 }
 
 # Waits until the screen (or, with "history", the scrollback too) shows the
-# text as a fixed string; at most 10 s.
+# text as a fixed string; at most 30 s, for a loaded machine.
 wait_for() {
   local source=screen
   [[ "$1" == history ]] && { source=history; shift; }
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     $source | grep -qF -- "$1" && return 0
     sleep 0.05
   done
@@ -39,11 +39,25 @@ wait_for() {
 
 keys() { tmux_ send-keys "$@"; }
 
+# An interactive shell in the pane, ready for a command line: keys sent
+# before it shows its prompt could be lost while it sets up the terminal.
 start_shell() {
-  tmux_ new-session -d -x 80 -y 43 "env -i PATH=$PATH TERM=tmux-256color HOME=$work bash --norc --noprofile -i"
+  tmux_ new-session -d -x 80 -y 43 \
+    "env -i PATH=$PATH TERM=tmux-256color HOME=$work PS1='$ ' bash --norc --noprofile -i"
   tmux_ set-option -t 0 status off >/dev/null
-  keys "PS1='$ '; clear" Enter
-  sleep 0.2
+  wait_for "$"
+}
+
+# Waits until the program has the terminal in its own mode: keys one at a
+# time, without echo.
+wait_raw() {
+  local tty
+  tty=$(tmux_ display -p '#{pane_tty}')
+  for _ in $(seq 600); do
+    stty -F "$tty" -a 2>/dev/null | grep -qw -- -icanon && return 0
+    sleep 0.05
+  done
+  fail "the program never set its terminal mode"
 }
 
 # Starts, in an interactive shell, the program between two readings of the
@@ -54,6 +68,7 @@ start() {
   start_shell
   keys "bash -c 'trap : INT; stty -g >$work/before; $program; echo status=\$?; stty -g >$work/after; echo AFTER'" Enter
   wait_for "REASONS FOR UPDATING PROGRAM TO VERSION"
+  wait_raw
 }
 
 # The program runs under the inner shell, which runs under the pane's shell.
@@ -211,21 +226,19 @@ scenario_suspend() {
   for _ in $(seq 100); do [[ -s "$work/suspended" ]] && break; sleep 0.05; done
   cmp -s "$work/before" "$work/suspended" || fail "terminal not restored while suspended"
   keys "fg" Enter
-  local pid
-  for _ in $(seq 200); do
+  # Running again means the shell has handed the terminal back in the modes
+  # of the suspended job; the program then sets its own.
+  local pid state=T
+  for _ in $(seq 600); do
     pid=$(program_pid)
-    [[ -n "$pid" && "$(awk '{print $3}' "/proc/$pid/stat")" != T ]] && break
+    [[ -n "$pid" ]] && state=$(awk '{print $3}' "/proc/$pid/stat")
+    [[ "$state" != T ]] && break
     sleep 0.05
   done
-  # The shell may flush what is typed while it hands the terminal back, so
-  # the key is typed again until the program shows it.
-  for _ in $(seq 20); do
-    keys 3
-    for _ in $(seq 20); do
-      screen | grep -qF "(Inches): 3" && break 2
-      sleep 0.05
-    done
-  done
+  wait_raw
+  # The prompt is shown again below the shell's lines; the key joins it.
+  keys 3
+  wait_for "(Inches): 3"
   keys Enter
   wait_for "Projectile Total Weight (Pounds):"
   screen | grep -qF "(Inches): 33" && fail "the terminal echoes typed keys again after fg"
