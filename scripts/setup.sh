@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, where it is missing: a C++
-# compiler, CMake, GoogleTest and tmux (for the real-terminal tests).
+# compiler, CMake, GoogleTest and tmux (for the real-terminal tests),
+# Google Benchmark and groff (for the manual pages).
 # Usage: scripts/setup.sh [--with-tests]
 set -euo pipefail
 
@@ -11,6 +12,9 @@ command -v make >/dev/null 2>&1 || packages+=(make)
 if [[ "${1:-}" == "--with-tests" ]]; then
   dpkg -s libgtest-dev >/dev/null 2>&1 || packages+=(libgtest-dev)
   command -v tmux >/dev/null 2>&1 || packages+=(tmux)
+  # The benchmark target is built and run once; the manual pages are rendered.
+  dpkg -s libbenchmark-dev >/dev/null 2>&1 || packages+=(libbenchmark-dev)
+  command -v groff >/dev/null 2>&1 || packages+=(groff-base)
 fi
 ((${#packages[@]} == 0)) && exit 0
 
