@@ -41,19 +41,6 @@ void WriteLines(Console& console, std::span<const std::string_view> lines) {
   for (const std::string_view line : lines) console.WriteLine(line);
 }
 
-// The values every program starts with; entered values replace them.
-ImpactCase InitialImpactCase(const ProgramProfile& profile) {
-  ImpactCase impact;
-  impact.plateQuality = 1;
-  impact.projectileDiameterIn = 3;
-  impact.projectileWeightLb = 13;
-  impact.plateDensity = 0.2833f;
-  impact.thicknessStepCal = 0.001f;
-  impact.obliquityDeg = 0;
-  impact.shatterThicknessNormalCal = profile.initialShatterThicknessNormalCal;
-  return impact;
-}
-
 void ShowIntroductionPages(Console& console, const ProgramProfile& profile) {
   for (const IntroductionPage& page : profile.introductionPages) {
     console.ClearScreen();

@@ -109,8 +109,7 @@ void AskThicknessStep(Console& console, ImpactCase& impact) {
   WriteValueLine(console, "CURRENT THICKNESS STEP (INCHES)   =",
                  InchesShown(impact.thicknessStepCal, diameterIn));
   console.WriteLine();
-  const float maximumStepCal = static_cast<float>(
-      double{impact.finalThicknessCal} - impact.initialThicknessCal);
+  const float maximumStepCal = MaximumThicknessStepCal(impact);
   WriteValueLine(console, "MAXIMUM THICKNESS STEP (CALIBERS) =", maximumStepCal);
   WriteValueLine(console, "MAXIMUM THICKNESS STEP (INCHES)   =",
                  InchesShown(maximumStepCal, diameterIn));
@@ -126,11 +125,8 @@ void RunMultiPlateBranch(Console& console, ImpactCase& impact) {
   CheckPlateMode(impact, PlateMode::kMulti);
   console.WriteLine();
   PromptedEntry(console, kInitialThicknessEntry, impact);
-  impact.plateThicknessCal = RoundThousandth(impact.initialThicknessCal);
-  impact.initialThicknessCal = impact.plateThicknessCal;
+  StartAtInitialThickness(impact);
   console.WriteLine();
-  impact.plateThicknessIn =
-      InchesShown(impact.plateThicknessCal, impact.projectileDiameterIn);
   WriteValueLine(console, "INITIAL PLATE THICKNESS (INCHES):", impact.plateThicknessIn);
   console.WriteLine();
   PromptedEntry(console, kFinalThicknessEntry, impact);
@@ -182,6 +178,18 @@ void WriteShatterThickness(Console& console, const ImpactCase& impact) {
 
 }  // namespace
 
+ImpactCase InitialImpactCase(const ProgramProfile& profile) {
+  ImpactCase impact;
+  impact.plateQuality = 1;
+  impact.projectileDiameterIn = 3;
+  impact.projectileWeightLb = 13;
+  impact.plateDensity = 0.2833f;
+  impact.thicknessStepCal = kDefaultThicknessStepCal;
+  impact.obliquityDeg = 0;
+  impact.shatterThicknessNormalCal = profile.initialShatterThicknessNormalCal;
+  return impact;
+}
+
 void RunInputSequence(Console& console, const ProgramProfile& profile,
                       ImpactCase& impact) {
   AskProjectile(console, impact);
@@ -204,6 +212,18 @@ void CheckPlateMode(ImpactCase& impact, PlateMode chosen) {
   if (previous != PlateMode::kNone && previous != chosen) {
     ClearThicknessFields(impact);
   }
+}
+
+void StartAtInitialThickness(ImpactCase& impact) {
+  impact.plateThicknessCal = RoundThousandth(impact.initialThicknessCal);
+  impact.initialThicknessCal = impact.plateThicknessCal;
+  impact.plateThicknessIn =
+      InchesShown(impact.plateThicknessCal, impact.projectileDiameterIn);
+}
+
+float MaximumThicknessStepCal(const ImpactCase& impact) {
+  return static_cast<float>(double{impact.finalThicknessCal} -
+                            impact.initialThicknessCal);
 }
 
 void ComputeDerivedValues(ImpactCase& impact, double shatterThicknessScale) {

@@ -11,6 +11,11 @@
 #include "frame/impact_case.h"
 #include "frame/program_profile.h"
 
+// The values every program starts with, before the first entry: the
+// defaults of diameter, weight, density, plate quality, obliquity and
+// thickness step, and the program's right-angles shatter thickness.
+[[nodiscard]] ImpactCase InitialImpactCase(const ProgramProfile& profile);
+
 // Runs the whole sequence, from the diameter entry to the derived values
 // and the model's run preparation.
 void RunInputSequence(Console& console, const ProgramProfile& profile,
@@ -20,6 +25,15 @@ void RunInputSequence(Console& console, const ProgramProfile& profile,
 // the thickness fields, so no value of one kind of run is offered to the
 // other.
 void CheckPlateMode(ImpactCase& impact, PlateMode chosen);
+
+// The first plate of a multi-plate run: the initial thickness, rounded to
+// 0.001 caliber, becomes the plate computed next, with its thickness in
+// inches formed as (1000 x calibers) x D and rounded to 0.001.
+void StartAtInitialThickness(ImpactCase& impact);
+
+// The largest thickness step of a multi-plate run, final minus initial
+// thickness in calibers, stored in single precision.
+[[nodiscard]] float MaximumThicknessStepCal(const ImpactCase& impact);
 
 // Every value the input sequence derives from the entries: the obliquity
 // values, the shatter values (calibers to 1/scale) and W/D^3.

@@ -1,0 +1,476 @@
+#include "apps/nbl_table/command_line.h"
+
+#include <array>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "apps/nbl_table/plain_number.h"
+#include "frame/entry.h"
+#include "frame/input_sequence.h"
+#include "frame/number_form.h"
+
+namespace {
+
+constexpr std::string_view kVersionNumber = "1.0.0";
+
+enum class OptionId {
+  kNose, kDiameter, kWeight, kQuality, kDensity, kShatter, kObliquity,
+  kThickness, kPlate, kVelocity, kFormat, kPlot, kHelp, kVersion,
+};
+
+struct OptionDefinition {
+  OptionId id;
+  std::string_view name;       // without the leading "--"
+  std::string_view valueName;  // empty: the option takes no value
+  std::string_view meaning;
+  std::string_view accepted;   // in messages and the help
+};
+
+// In the order of the help, which is also the order values are checked.
+constexpr OptionDefinition kOptions[] = {
+    {OptionId::kNose, "nose", "full|tapered",
+     "nose shape: full as in corvane, tapered as in tessary", "full or tapered"},
+    {OptionId::kDiameter, "diameter", "IN", "projectile diameter",
+     "inches, greater than 0"},
+    {OptionId::kWeight, "weight", "LB", "projectile total weight",
+     "pounds, greater than 0"},
+    {OptionId::kQuality, "quality", "QA",
+     "plate quality factor, multiplies the STS limit (1 is STS)", "greater than 0"},
+    {OptionId::kDensity, "density", "LB/IN3", "plate density",
+     "pounds per cubic inch, greater than 0"},
+    {OptionId::kShatter, "shatter", "CAL", "right-angles shatter thickness",
+     "calibers, greater than 0"},
+    {OptionId::kObliquity, "obliquity", "DEG[,DEG...]",
+     "obliquities, each a table of its own",
+     "degrees, 0 to 80, one or more separated by commas"},
+    {OptionId::kThickness, "thickness", "FROM:TO:STEP",
+     "plates from FROM to TO by STEP, the last plate exactly TO",
+     "calibers: FROM 0 to 2, TO FROM + 0.001 to 6, STEP 0.001 to TO - FROM, "
+     "each rounded to 0.001"},
+    {OptionId::kPlate, "plate", "CAL",
+     "one plate instead of --thickness; its thickness in inches is CAL x D "
+     "rounded to 0.001",
+     "calibers, 0.001 to 6, rounded to 0.001"},
+    {OptionId::kVelocity, "velocity", "FPS",
+     "striking velocity; adds the single-plate report's values to every row",
+     "feet/second, a whole number from 1 to 3500"},
+    {OptionId::kFormat, "format", "text|csv|json",
+     "text: an aligned table per obliquity; csv: RFC 4180 with a header row "
+     "and CRLF line ends; json: one object with the inputs and an array of rows",
+     "text, csv or json"},
+    {OptionId::kPlot, "plot", "FILE.svg",
+     "also write an SVG chart of both limits against thickness to FILE.svg",
+     "a file name"},
+    {OptionId::kHelp, "help", "", "print this text and exit", ""},
+    {OptionId::kVersion, "version", "", "print the version and exit", ""},
+};
+
+constexpr std::size_t kOptionCount = std::size(kOptions);
+
+// Definition() finds an option by its id as an index.
+constexpr bool OptionsInIdOrder() {
+  for (std::size_t index = 0; index < kOptionCount; ++index) {
+    if (static_cast<std::size_t>(kOptions[index].id) != index) return false;
+  }
+  return true;
+}
+static_assert(OptionsInIdOrder());
+
+const OptionDefinition& Definition(OptionId id) { return kOptions[static_cast<std::size_t>(id)]; }
+
+std::string OptionName(OptionId id) { return "--" + std::string(Definition(id).name); }
+
+// The raw values as given, by option.
+using RawValues = std::array<std::optional<std::string_view>, kOptionCount>;
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::string Fault(OptionId id, std::string_view what, std::string_view text,
+                  std::string_view problem, std::string_view accepted) {
+  std::string line = OptionName(id) + ": ";
+  if (!what.empty()) line += std::string(what) + " ";
+  return line + Quoted(text) + " " + std::string(problem) + " (accepted: " +
+         std::string(accepted) + ")";
+}
+
+// A value typed into the dialogue's entry: stored in single precision,
+// rounded where the entry rounds, then tested against its limits. Empty
+// when the entry would ask again.
+std::optional<float> AcceptLikeEntry(const PromptedEntryDefinition& entry, double typed,
+                                     const EntryBounds& bounds) {
+  float value = static_cast<float>(typed);
+  if (entry.rounding == EntryRounding::kTypedBeforeTest) value = RoundThousandth(value);
+  if (!std::isfinite(value) || !entry.withinLimits(value, bounds)) return std::nullopt;
+  if (entry.rounding == EntryRounding::kAcceptedAfterTest) value = RoundThousandth(value);
+  return value;
+}
+
+// Reads one number of an option and checks it as the entry would; the
+// fault names the option, the part (`what`, may be empty) and the range.
+std::optional<float> ReadEntryValue(OptionId id, std::string_view what, std::string_view text,
+                                    const PromptedEntryDefinition& entry,
+                                    const EntryBounds& bounds, std::string_view accepted,
+                                    std::string& error) {
+  const std::optional<double> typed = ReadWholeNumber(text);
+  if (!typed) {
+    error = Fault(id, what, text, "is not a number", accepted);
+    return std::nullopt;
+  }
+  const std::optional<float> value = AcceptLikeEntry(entry, *typed, bounds);
+  if (!value) error = Fault(id, what, text, "is out of range", accepted);
+  return value;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+// The values that need no other value to be checked.
+bool CheckSimpleValue(OptionId id, std::string_view text, TableRequest& request,
+                      std::string& error) {
+  const ImpactCase unused;
+  const EntryBounds bounds{unused};
+  const std::string_view accepted = Definition(id).accepted;
+  const auto read = [&](const PromptedEntryDefinition& entry, std::optional<float>& field) {
+    field = ReadEntryValue(id, {}, text, entry, bounds, accepted, error);
+    return field.has_value();
+  };
+  switch (id) {
+    case OptionId::kDiameter: return read(kDiameterEntry, request.projectileDiameterIn);
+    case OptionId::kWeight: return read(kWeightEntry, request.projectileWeightLb);
+    case OptionId::kQuality: return read(kPlateQualityEntry, request.plateQuality);
+    case OptionId::kDensity: return read(kPlateDensityEntry, request.plateDensity);
+    case OptionId::kShatter:
+      return read(kShatterThicknessEntry, request.shatterThicknessNormalCal);
+    case OptionId::kVelocity: return read(kStrikingVelocityEntry, request.strikingVelocity);
+    default: return true;
+  }
+}
+
+bool CheckObliquities(std::string_view text, TableRequest& request, std::string& error) {
+  const ImpactCase unused;
+  request.obliquitiesDeg.clear();
+  for (const std::string_view item : Split(text, ',')) {
+    const std::optional<float> obliquityDeg =
+        ReadEntryValue(OptionId::kObliquity, {}, item, kObliquityEntry, EntryBounds{unused},
+                       Definition(OptionId::kObliquity).accepted, error);
+    if (!obliquityDeg) return false;
+    request.obliquitiesDeg.push_back(*obliquityDeg);
+  }
+  return true;
+}
+
+// FROM, TO and STEP as the initial-thickness, final-thickness and step
+// entries of a multi-plate run take them, each checked against the ones
+// before it.
+bool CheckThicknessRange(std::string_view text, TableRequest& request, std::string& error) {
+  const std::vector<std::string_view> parts = Split(text, ':');
+  if (parts.size() != 3) {
+    error = Fault(OptionId::kThickness, {}, text, "is not FROM:TO:STEP",
+                  Definition(OptionId::kThickness).accepted);
+    return false;
+  }
+  ImpactCase range;
+  const std::optional<float> initialCal =
+      ReadEntryValue(OptionId::kThickness, "FROM", parts[0], kInitialThicknessEntry,
+                     EntryBounds{range}, "calibers, 0 to 2", error);
+  if (!initialCal) return false;
+  range.initialThicknessCal = *initialCal;
+  const std::optional<float> finalCal = ReadEntryValue(
+      OptionId::kThickness, "TO", parts[1], kFinalThicknessEntry, EntryBounds{range},
+      "calibers, FROM + 0.001 to 6, after rounding to 0.001", error);
+  if (!finalCal) return false;
+  range.finalThicknessCal = *finalCal;
+  const std::optional<float> stepCal = ReadEntryValue(
+      OptionId::kThickness, "STEP", parts[2], kThicknessStepEntry,
+      EntryBounds{range, MaximumThicknessStepCal(range)}, "calibers, 0.001 to TO - FROM",
+      error);
+  if (!stepCal) return false;
+  request.initialThicknessCal = *initialCal;
+  request.finalThicknessCal = *finalCal;
+  request.thicknessStepCal = *stepCal;
+  request.singlePlate = false;
+  return true;
+}
+
+// One plate: the plate-thickness entry's limits are in calibers of the
+// diameter, so against a diameter of 1 they read calibers directly.
+bool CheckPlate(std::string_view text, TableRequest& request, std::string& error) {
+  ImpactCase unitDiameter;
+  unitDiameter.projectileDiameterIn = 1;
+  const std::optional<float> plateCal =
+      ReadEntryValue(OptionId::kPlate, {}, text, kPlateThicknessEntry,
+                     EntryBounds{unitDiameter}, Definition(OptionId::kPlate).accepted, error);
+  if (!plateCal) return false;
+  request.initialThicknessCal = *plateCal;
+  request.finalThicknessCal = *plateCal;
+  request.singlePlate = true;
+  return true;
+}
+
+bool CheckWord(OptionId id, std::string_view text, std::string& error) {
+  error = Fault(id, {}, text, "is not accepted", Definition(id).accepted);
+  return false;
+}
+
+bool CheckNose(std::string_view text, TableRequest& request, std::string& error) {
+  if (text == "full") request.nose = Nose::kFull;
+  else if (text == "tapered") request.nose = Nose::kTapered;
+  else return CheckWord(OptionId::kNose, text, error);
+  return true;
+}
+
+bool CheckFormat(std::string_view text, OutputFormat& format, std::string& error) {
+  if (text == "text") format = OutputFormat::kText;
+  else if (text == "csv") format = OutputFormat::kCsv;
+  else if (text == "json") format = OutputFormat::kJson;
+  else return CheckWord(OptionId::kFormat, text, error);
+  return true;
+}
+
+bool CheckValue(OptionId id, std::string_view text, CommandLine& commandLine,
+                std::string& error) {
+  TableRequest& request = commandLine.request;
+  switch (id) {
+    case OptionId::kNose: return CheckNose(text, request, error);
+    case OptionId::kObliquity: return CheckObliquities(text, request, error);
+    case OptionId::kThickness: return CheckThicknessRange(text, request, error);
+    case OptionId::kPlate: return CheckPlate(text, request, error);
+    case OptionId::kFormat: return CheckFormat(text, commandLine.format, error);
+    case OptionId::kPlot:
+      if (text.empty()) return CheckWord(id, text, error);
+      commandLine.plotPath = std::string(text);
+      return true;
+    default: return CheckSimpleValue(id, text, request, error);
+  }
+}
+
+ParsedCommandLine BadArguments(std::string error) {
+  return {.action = CommandAction::kBadArguments, .commandLine = {}, .error = std::move(error)};
+}
+
+const OptionDefinition* FindOption(std::string_view name) {
+  for (const OptionDefinition& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+// Checks the gathered values in the order of the help.
+ParsedCommandLine CheckValues(const RawValues& raw) {
+  ParsedCommandLine parsed;
+  std::string error;
+  for (const OptionDefinition& option : kOptions) {
+    const std::optional<std::string_view>& text = raw[static_cast<std::size_t>(option.id)];
+    if (text && !CheckValue(option.id, *text, parsed.commandLine, error)) {
+      return BadArguments(error);
+    }
+  }
+  const bool hasRange = raw[static_cast<std::size_t>(OptionId::kThickness)].has_value();
+  const bool hasPlate = raw[static_cast<std::size_t>(OptionId::kPlate)].has_value();
+  if (hasRange && hasPlate) {
+    return BadArguments("--thickness and --plate exclude each other (accepted: one of them)");
+  }
+  if (!hasRange && !hasPlate) {
+    return BadArguments("no plates given (accepted: --thickness FROM:TO:STEP or --plate CAL)");
+  }
+  return parsed;
+}
+
+std::string DefaultText(OptionId id) {
+  const ImpactCase full = InitialImpactCase(ProfileWithoutModel(Nose::kFull));
+  const ImpactCase tapered = InitialImpactCase(ProfileWithoutModel(Nose::kTapered));
+  switch (id) {
+    case OptionId::kNose: return "full";
+    case OptionId::kDiameter: return PlainNumber(full.projectileDiameterIn);
+    case OptionId::kWeight: return PlainNumber(full.projectileWeightLb);
+    case OptionId::kQuality: return PlainNumber(full.plateQuality);
+    case OptionId::kDensity: return PlainNumber(full.plateDensity);
+    case OptionId::kShatter:
+      return PlainNumber(full.shatterThicknessNormalCal) + " full, " +
+             PlainNumber(tapered.shatterThicknessNormalCal) + " tapered";
+    case OptionId::kObliquity: return PlainNumber(full.obliquityDeg);
+    case OptionId::kFormat: return "text";
+    default: return {};
+  }
+}
+
+constexpr std::size_t kHelpIndent = 28;
+constexpr std::size_t kHelpWidth = 79;
+
+// Appends `text` wrapped at word breaks into lines of at most kHelpWidth,
+// the first starting where the line already stands, the rest at `indent`.
+void AppendWrapped(std::string& help, std::size_t column, std::string_view text,
+                   std::size_t indent) {
+  for (std::string_view word : Split(text, ' ')) {
+    if (column > indent && column + 1 + word.size() > kHelpWidth) {
+      help += "\n" + std::string(indent, ' ');
+      column = indent;
+    } else if (column > indent) {
+      help += ' ';
+      ++column;
+    }
+    help += word;
+    column += word.size();
+  }
+  help += '\n';
+}
+
+void AppendOption(std::string& help, const OptionDefinition& option) {
+  std::string head = "  --" + std::string(option.name);
+  if (!option.valueName.empty()) head += " " + std::string(option.valueName);
+  if (head.size() + 2 > kHelpIndent) {
+    help += head + "\n";
+    head.clear();
+  }
+  head.resize(kHelpIndent, ' ');
+  help += head;
+  std::string text(option.meaning);
+  // A list of words in the value's name already says what is accepted.
+  const bool wordsInName = option.valueName.find('|') != std::string_view::npos;
+  if (!option.accepted.empty() && !wordsInName && option.id != OptionId::kPlot) {
+    text += "; " + std::string(option.accepted);
+  }
+  const std::string defaultText = DefaultText(option.id);
+  if (!defaultText.empty()) text += " (default " + defaultText + ")";
+  AppendWrapped(help, kHelpIndent, text, kHelpIndent);
+}
+
+void AppendParagraph(std::string& help, std::string_view text) {
+  help += "  ";
+  AppendWrapped(help, 2, text, 2);
+}
+
+constexpr std::string_view kColumnsText =
+    "obliquity_deg, thickness_cal, thickness_in, nbl_actual_fps, nbl_sts_fps, "
+    "shattered, sts_shattered, above_ceiling_actual, above_ceiling_sts; with "
+    "--velocity also energy_density_ftlb_per_in3, energy_density_cos2_ftlb_per_in3, "
+    "hole, exit_angle_deg, plug_weight_lb, plug_velocity_fps, projectile_velocity_fps. "
+    "The text format shows the obliquity above each table instead of in a column.";
+
+constexpr std::string_view kMeaningsText =
+    "shattered: the projectile shatters at this plate (its NBL doubled). "
+    "sts_shattered: the reference STS plate shattered it at this plate or a "
+    "thinner one. above_ceiling_*: the NBL is above 3500 feet/second, where "
+    "the dialogue shows >*3500*; the table goes on regardless. hole: the "
+    "striking velocity reaches NBL(Actual).";
+
+constexpr std::string_view kNumbersText =
+    "Numbers are plain decimals, the shortest that read back as the same "
+    "single-precision value: the dialogue's digits. A plate of 0 calibers is "
+    "not evaluated and shows both NBLs as 0, as the dialogue does.";
+
+constexpr std::string_view kMissingText =
+    "Where the report has no value (NBL above 3500, no hole, or a plate of 0 "
+    "calibers) the csv cell is empty, json has null and text shows \"-\". A "
+    "value beyond single-precision range (only at absurd inputs) is never "
+    "written as inf or nan: the csv cell is empty, json has null and text "
+    "shows \"overflow\"; for an NBL, above_ceiling_* then tells +infinity "
+    "(true) from -infinity (false).";
+
+}  // namespace
+
+std::optional<double> ReadWholeNumber(std::string_view text) {
+  const auto isDigit = [&text](std::size_t at) {
+    return at < text.size() && text[at] >= '0' && text[at] <= '9';
+  };
+  const auto isSign = [&text](std::size_t at) {
+    return at < text.size() && (text[at] == '+' || text[at] == '-');
+  };
+  std::size_t position = isSign(0) ? 1 : 0;
+  bool seenDigit = false;
+  bool seenPoint = false;
+  for (; position < text.size(); ++position) {
+    if (isDigit(position)) {
+      seenDigit = true;
+    } else if (text[position] == '.' && !seenPoint) {
+      seenPoint = true;
+    } else {
+      break;
+    }
+  }
+  if (!seenDigit) return std::nullopt;
+  if (position < text.size() && (text[position] == 'e' || text[position] == 'E')) {
+    ++position;
+    if (isSign(position)) ++position;
+    if (!isDigit(position)) return std::nullopt;
+    while (isDigit(position)) ++position;
+  }
+  if (position != text.size()) return std::nullopt;
+  return ReadNumber(text);
+}
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
+  RawValues raw;
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    const std::string_view argument = arguments[index];
+    if (!argument.starts_with("--")) {
+      return BadArguments("unexpected argument " + Quoted(argument) +
+                          " (accepted: options beginning with --)");
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(2, equals == std::string_view::npos
+                                                         ? std::string_view::npos
+                                                         : equals - 2);
+    const OptionDefinition* option = FindOption(name);
+    if (option == nullptr) return BadArguments("unknown option " + Quoted(argument));
+    if (option->valueName.empty()) {
+      if (equals != std::string_view::npos) {
+        return BadArguments(OptionName(option->id) + " takes no value");
+      }
+      return {.action = option->id == OptionId::kHelp ? CommandAction::kHelp
+                                                    : CommandAction::kVersion,
+              .commandLine = {},
+              .error = {}};
+    }
+    if (equals != std::string_view::npos) {
+      raw[static_cast<std::size_t>(option->id)] = argument.substr(equals + 1);
+    } else if (index + 1 < arguments.size() && !arguments[index + 1].starts_with("--")) {
+      raw[static_cast<std::size_t>(option->id)] = arguments[++index];
+    } else {
+      return BadArguments(OptionName(option->id) + " needs a value " +
+                          std::string(option->valueName) +
+                          " (accepted: " + std::string(option->accepted) + ")");
+    }
+  }
+  return CheckValues(raw);
+}
+
+std::string HelpText() {
+  std::string help =
+      "Usage: nbl-table [OPTIONS]\n"
+      "\n"
+      "Computes the Navy Ballistic Limit (NBL) of a flat-nose steel AP projectile\n"
+      "for a range of plate thicknesses, with the same code and to the same last\n"
+      "digit as the multi-plate tables of corvane (full flat nose) and tessary\n"
+      "(tapered flat nose), without their dialogue, and writes it as a text table,\n"
+      "CSV or JSON. Unlike those tables it does not stop at 3500 feet/second.\n"
+      "Give the plates with --thickness or --plate.\n"
+      "\n"
+      "Options:\n";
+  for (const OptionDefinition& option : kOptions) AppendOption(help, option);
+  help += "\nColumns, with their units in their names:\n";
+  AppendParagraph(help, kColumnsText);
+  AppendParagraph(help, kMeaningsText);
+  help += "\nNumbers and missing values:\n";
+  AppendParagraph(help, kNumbersText);
+  AppendParagraph(help, kMissingText);
+  help +=
+      "\nExit status: 0 when done, 1 when the chart cannot be written, 2 for bad\n"
+      "arguments (a message on standard error, nothing on standard output).\n";
+  return help;
+}
+
+std::string VersionText() { return "nbl-table " + std::string(kVersionNumber) + "\n"; }
+
+std::string UsageHint() {
+  return "Usage: nbl-table [OPTIONS]; 'nbl-table --help' lists the options.\n";
+}

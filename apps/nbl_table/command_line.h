@@ -1,0 +1,53 @@
+// The command line of nbl-table: long options with values (`--name VALUE`
+// or `--name=VALUE`), checked against the same limits, with the same
+// rounding, as the dialogue's entries for the same values. A value must be
+// a number as a whole by the dialogue's reading rule ("3abc", "inf" and
+// blanks are refused), finite in single precision, and within its entry's
+// limits. A bad command line yields one line naming the option and what it
+// accepts; nothing here writes. Units as in the options' help.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "apps/nbl_table/thickness_tables.h"
+
+enum class OutputFormat { kText, kCsv, kJson };
+
+struct CommandLine {
+  TableRequest request;
+  OutputFormat format = OutputFormat::kText;
+  std::optional<std::string> plotPath;  // --plot: also write the chart here
+};
+
+enum class CommandAction { kRun, kHelp, kVersion, kBadArguments };
+
+struct ParsedCommandLine {
+  CommandAction action = CommandAction::kRun;
+  CommandLine commandLine;  // for kRun
+  std::string error;        // for kBadArguments: one line, no line end
+};
+
+// Reads the arguments after the program name. Options are taken in the
+// order given, a later one replacing an earlier one; --help and --version
+// end the reading where they stand. The values are checked after all are
+// read, in the order the help lists them, and the first fault is reported.
+[[nodiscard]] ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+
+// The whole text as a number by the dialogue's reading rule: an optional
+// sign, digits with at most one point, an optional exponent (E or e, an
+// optional sign, digits). Empty when anything else is in the text,
+// blanks included. Too large a magnitude reads as an infinity.
+[[nodiscard]] std::optional<double> ReadWholeNumber(std::string_view text);
+
+// The usage text of --help: every option with its unit, limits and
+// default, the columns, and how numbers and missing values are written.
+[[nodiscard]] std::string HelpText();
+
+// The line of --version, with its line end.
+[[nodiscard]] std::string VersionText();
+
+// The line after an error message, with its line end.
+[[nodiscard]] std::string UsageHint();

@@ -1,0 +1,68 @@
+#include "apps/nbl_table/nbl_table.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "apps/nbl_table/command_line.h"
+#include "apps/nbl_table/svg_chart.h"
+#include "apps/nbl_table/table_output.h"
+#include "apps/nbl_table/thickness_tables.h"
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kCannotWrite = 1;
+constexpr int kBadArguments = 2;
+
+// Writes the chart; on failure says why on `err`.
+bool WriteChartFile(const std::string& path, const TableSet& set, std::ostream& err) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (file) {
+    WriteSvgChart(file, set);
+    file.close();
+  }
+  if (file) return true;
+  const int reason = errno;
+  err << "nbl-table: cannot write the chart to '" << path << "'"
+      << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << '\n';
+  return false;
+}
+
+void WriteTables(std::ostream& out, const TableSet& set, OutputFormat format) {
+  switch (format) {
+    case OutputFormat::kText: WriteTextTables(out, set); return;
+    case OutputFormat::kCsv: WriteCsv(out, set); return;
+    case OutputFormat::kJson: WriteJson(out, set); return;
+  }
+}
+
+}  // namespace
+
+int RunNblTable(std::span<const std::string_view> arguments, std::ostream& out,
+                std::ostream& err) {
+  const ParsedCommandLine parsed = ParseCommandLine(arguments);
+  switch (parsed.action) {
+    case CommandAction::kHelp: out << HelpText(); return kDone;
+    case CommandAction::kVersion: out << VersionText(); return kDone;
+    case CommandAction::kBadArguments:
+      err << "nbl-table: " << parsed.error << '\n' << UsageHint();
+      return kBadArguments;
+    case CommandAction::kRun: break;
+  }
+  const CommandLine& commandLine = parsed.commandLine;
+  const TableSet set = ComputeTables(commandLine.request);
+  // The chart comes first, so a chart that cannot be written leaves no
+  // half-finished run on standard output.
+  errno = 0;
+  if (commandLine.plotPath && !WriteChartFile(*commandLine.plotPath, set, err)) {
+    return kCannotWrite;
+  }
+  WriteTables(out, set, commandLine.format);
+  out.flush();
+  if (!out) {
+    err << "nbl-table: cannot write the tables to standard output\n";
+    return kCannotWrite;
+  }
+  return kDone;
+}

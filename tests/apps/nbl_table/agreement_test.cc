@@ -1,0 +1,349 @@
+// nbl-table against the dialogue it must agree with: the same inputs are
+// typed into corvane or tessary (in-process, with the real models, one run
+// per obliquity) and given to nbl-table --format csv, and every number the
+// dialogue shows must come out of the CSV with the same digits.
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "apps/corvane/corvane_profile.h"
+#include "apps/tessary/tessary_profile.h"
+#include "frame/driver.h"
+#include "frame/number_form.h"
+#include "frame/scripted_console.h"
+#include "tests/apps/nbl_table/test_support.h"
+
+namespace {
+
+using nbl_table_test::CsvTable;
+using nbl_table_test::ReadCsv;
+using nbl_table_test::ReadFloat;
+using nbl_table_test::RunTable;
+
+enum class Program { kCorvane, kTessary };
+
+// Runs a whole dialogue of the program on the script, with its real model.
+std::string RunDialogue(Program program, const std::string& script) {
+  CorvaneModel corvane;
+  TessaryModel tessary;
+  const ProgramProfile profile = program == Program::kCorvane
+                                     ? CorvaneProfile(CorvaneModelHooks(corvane))
+                                     : TessaryProfile(TessaryModelHooks(tessary));
+  ScriptedConsole console(script);
+  EXPECT_EQ(RunProgram(profile, console), 0) << "the script must end with N";
+  return console.Transcript();
+}
+
+// A number as the dialogue shows it: FormatNumber's form with the trailing
+// blank; csv values are written back into that form for the comparison.
+std::string Shown(const std::string& csvCell) { return FormatNumber(ReadFloat(csvCell)); }
+
+// One table row of the dialogue; an NBL above the ceiling has no number.
+struct DialogueRow {
+  std::string thicknessCal, thicknessIn;
+  bool shattered = false, stsShattered = false;
+  std::optional<std::string> nblActual, nblSts;
+};
+
+struct DialogueRun {
+  std::vector<DialogueRow> rows;
+  bool stopped = false;  // "NO MORE NBL DATA"
+};
+
+// Splits the transcript into runs at the results block and reads the rows.
+std::vector<DialogueRun> ReadDialogueTables(const std::string& transcript) {
+  static const std::regex kRow(
+      R"(T/D=([ -]\S+) +-T\(Actual\)=([ -]\S+) +([-$])NBL\(Actual\)(?:=([ -]\S+) +|>\*3500\* *))"
+      R"(([-$])NBL\(STS Default\)(?:=([ -]\S+) |>\*3500\*))");
+  std::vector<DialogueRun> runs;
+  std::istringstream lines(transcript);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find("FINAL RESULTS") != std::string::npos) runs.emplace_back();
+    if (line.find("NO MORE NBL DATA") != std::string::npos) runs.back().stopped = true;
+    std::smatch match;
+    if (!std::regex_match(line, match, kRow)) continue;
+    DialogueRow row;
+    row.thicknessCal = match[1].str() + " ";
+    row.thicknessIn = match[2].str() + " ";
+    row.shattered = match[3] == "$";
+    if (match[4].matched) row.nblActual = match[4].str() + " ";
+    row.stsShattered = match[5] == "$";
+    if (match[6].matched) row.nblSts = match[6].str() + " ";
+    runs.back().rows.push_back(row);
+  }
+  return runs;
+}
+
+struct TableCase {
+  const char* name;
+  Program program;
+  std::string diameterIn, weightLb, quality, shatterCal;  // empty: keep the default
+  std::vector<std::string> obliquitiesDeg;
+  std::string fromCal, toCal, stepCal;
+};
+
+// The dialogue: a first multi-plate run with every value typed, then one
+// run per further obliquity that keeps every value but the obliquity.
+std::string MultiPlateScript(const TableCase& c) {
+  std::string script = "S";
+  script += c.diameterIn + "\n" + c.weightLb + "\n" + "N";
+  script += c.fromCal + "\n" + c.toCal + "\n" + c.stepCal + "\n";
+  script += "\n" + c.quality + "\n" + "1000\n";
+  for (std::size_t index = 0; index < c.obliquitiesDeg.size(); ++index) {
+    if (index > 0) script += "Y\n\nN\n\n\n\n\n\n";  // keep all, multi-plate again
+    script += c.obliquitiesDeg[index] + "\n" + c.shatterCal + "\n";
+    script += "C";  // the page pause, when the table has one; dropped otherwise
+  }
+  return script + "N";
+}
+
+std::vector<std::string> TableArguments(const TableCase& c) {
+  std::vector<std::string> arguments = {
+      "--nose", c.program == Program::kCorvane ? "full" : "tapered", "--format", "csv",
+      "--thickness", c.fromCal + ":" + c.toCal + ":" + c.stepCal};
+  const auto add = [&arguments](const char* option, const std::string& value) {
+    if (value.empty()) return;
+    arguments.emplace_back(option);
+    arguments.push_back(value);
+  };
+  add("--diameter", c.diameterIn);
+  add("--weight", c.weightLb);
+  add("--quality", c.quality);
+  add("--shatter", c.shatterCal);
+  std::string obliquities;
+  for (const std::string& obliquity : c.obliquitiesDeg) {
+    obliquities += (obliquities.empty() ? "" : ",") + obliquity;
+  }
+  add("--obliquity", obliquities);
+  return arguments;
+}
+
+const TableCase kTableCases[] = {
+    // From 0 calibers (a plate the model never sees), over 25 rows (the
+    // pause), through the shatter thickness.
+    {"corvane_defaults", Program::kCorvane, "", "", "", "", {"0", "15", "30", "45", "60", "80"},
+     "0", "2", "0.05"},
+    // A step that does not divide the range (the last plate is exactly TO),
+    // and a diameter whose plates need rounding to 0.001 inch.
+    {"corvane_large_shell", Program::kCorvane, "7.37", "260", "1.2", "1", {"20", "52.5", "70"},
+     "0.1", "1.5", "0.013"},
+    // Far past the ceiling: the dialogue stops, the CSV goes on.
+    {"corvane_past_ceiling", Program::kCorvane, "2", "4", "1.5", "", {"0", "60"}, "1", "6",
+     "0.25"},
+    {"tessary_defaults", Program::kTessary, "", "", "", "", {"0", "10", "30", "45", "60", "80"},
+     "0", "2", "0.05"},
+    {"tessary_other_shell", Program::kTessary, "4.7", "70", "0.9", "1.3", {"7.5", "44.99", "50"},
+     "0.025", "1.4", "0.07"},
+    {"tessary_past_ceiling", Program::kTessary, "2", "4", "1.5", "", {"0", "45"}, "1", "6",
+     "0.25"},
+};
+
+void PrintTo(const TableCase& c, std::ostream* out) { *out << c.name; }
+
+class TableAgreement : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(TableAgreement, EveryRowOfTheDialogueHasTheSameNumbersInTheCsv) {
+  const TableCase& c = GetParam();
+  const std::vector<DialogueRun> runs =
+      ReadDialogueTables(RunDialogue(c.program, MultiPlateScript(c)));
+  const nbl_table_test::ProgramRun table = RunTable(TableArguments(c));
+  ASSERT_EQ(table.status, 0) << table.err;
+  const CsvTable csv = ReadCsv(table.out);
+  ASSERT_EQ(runs.size(), c.obliquitiesDeg.size());
+
+  std::size_t record = 0;
+  for (std::size_t run = 0; run < runs.size(); ++run) {
+    const std::string& obliquity = c.obliquitiesDeg[run];
+    // The CSV has every plate of the range; the dialogue stops early only
+    // at the first row where both limits are above the ceiling.
+    std::size_t plates = 0;
+    while (record + plates < csv.records.size() &&
+           ReadFloat(csv.records[record + plates].at("obliquity_deg")) == ReadFloat(obliquity)) {
+      ++plates;
+    }
+    ASSERT_GE(plates, runs[run].rows.size()) << "obliquity " << obliquity;
+    if (!runs[run].stopped) {
+      EXPECT_EQ(plates, runs[run].rows.size()) << "obliquity " << obliquity;
+    }
+    for (std::size_t index = 0; index < runs[run].rows.size(); ++index) {
+      const DialogueRow& shown = runs[run].rows[index];
+      const std::map<std::string, std::string>& row = csv.records[record + index];
+      const std::string where = "obliquity " + obliquity + ", row " + std::to_string(index + 1);
+      EXPECT_EQ(Shown(row.at("thickness_cal")), shown.thicknessCal) << where;
+      EXPECT_EQ(Shown(row.at("thickness_in")), shown.thicknessIn) << where;
+      EXPECT_EQ(row.at("shattered") == "true", shown.shattered) << where;
+      EXPECT_EQ(row.at("sts_shattered") == "true", shown.stsShattered) << where;
+      EXPECT_EQ(row.at("above_ceiling_actual") == "true", !shown.nblActual) << where;
+      EXPECT_EQ(row.at("above_ceiling_sts") == "true", !shown.nblSts) << where;
+      if (shown.nblActual) {
+        EXPECT_EQ(Shown(row.at("nbl_actual_fps")), *shown.nblActual) << where;
+      } else {
+        EXPECT_GT(ReadFloat(row.at("nbl_actual_fps")), 3500) << where;
+      }
+      if (shown.nblSts) {
+        EXPECT_EQ(Shown(row.at("nbl_sts_fps")), *shown.nblSts) << where;
+      } else {
+        EXPECT_GT(ReadFloat(row.at("nbl_sts_fps")), 3500) << where;
+      }
+    }
+    if (runs[run].stopped) {
+      const std::map<std::string, std::string>& last =
+          csv.records[record + runs[run].rows.size() - 1];
+      EXPECT_EQ(last.at("above_ceiling_actual"), "true");
+      EXPECT_EQ(last.at("above_ceiling_sts"), "true");
+    }
+    record += plates;
+  }
+  EXPECT_EQ(record, csv.records.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothNoses, TableAgreement, ::testing::ValuesIn(kTableCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The cases above must reach what they are there for.
+TEST(TableAgreementCases, CoverThePauseTheStopAndShatteredRows) {
+  const std::vector<DialogueRun> defaults =
+      ReadDialogueTables(RunDialogue(Program::kCorvane, MultiPlateScript(kTableCases[0])));
+  EXPECT_GT(defaults.front().rows.size(), 25U);
+  EXPECT_TRUE(defaults.front().rows.back().shattered);
+  for (const TableCase& pastCeiling : {kTableCases[2], kTableCases[5]}) {
+    const std::vector<DialogueRun> runs =
+        ReadDialogueTables(RunDialogue(pastCeiling.program, MultiPlateScript(pastCeiling)));
+    EXPECT_TRUE(runs.front().stopped) << pastCeiling.name;
+  }
+}
+
+// ------------------------------------------------- the single-plate report
+
+struct ReportCase {
+  const char* name;
+  Program program;
+  std::string diameterIn, weightLb, thicknessIn, plateCal, velocity;
+  std::vector<std::string> obliquitiesDeg;
+};
+
+// The report's lines and the CSV column each must match.
+struct ReportLine {
+  const char* label;
+  const char* column;
+};
+constexpr ReportLine kReportLines[] = {
+    {"Navy Ballistic Limit =", "nbl_actual_fps"},
+    {"**** Energy Density =", "energy_density_ftlb_per_in3"},
+    {"**** Energy Density X COS(OB)^2 =", "energy_density_cos2_ftlb_per_in3"},
+    {"Exit Angle (Degrees) =", "exit_angle_deg"},
+    {" Plug Weight (Pounds) =", "plug_weight_lb"},
+    {"Ejected Armor Plug   Velocity in Exit Angle Direction (Feet/Second) =",
+     "plug_velocity_fps"},
+    {"Projectile Remaining Velocity in Exit Angle Direction (Feet/Second) =",
+     "projectile_velocity_fps"},
+};
+
+// Each run's report: the number after each label, and the verdicts.
+struct DialogueReport {
+  std::map<std::string, std::string> numbers;  // by CSV column
+  bool shattered = false;
+  bool aboveCeiling = false;
+  bool noHole = false;
+};
+
+std::vector<DialogueReport> ReadDialogueReports(const std::string& transcript) {
+  std::vector<DialogueReport> reports;
+  std::istringstream lines(transcript);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find("FINAL RESULTS") != std::string::npos) reports.emplace_back();
+    if (reports.empty()) continue;
+    DialogueReport& report = reports.back();
+    if (line.starts_with("Projectile shattered")) report.shattered = true;
+    if (line.starts_with("No penetration possible")) report.aboveCeiling = true;
+    if (line.starts_with("No hole through plate.")) report.noHole = true;
+    for (const ReportLine& shown : kReportLines) {
+      const std::size_t at = line.find(shown.label);
+      if (at == std::string::npos) continue;
+      // The number: its sign place, digits, one blank; a unit may follow.
+      const std::string rest = line.substr(at + std::string(shown.label).size());
+      report.numbers[shown.column] = rest.substr(0, rest.find(' ', 1) + 1);
+    }
+  }
+  return reports;
+}
+
+// A first single-plate run with the values typed, then one run per further
+// obliquity keeping the rest.
+std::string SinglePlateScript(const ReportCase& c) {
+  std::string script = "S" + c.diameterIn + "\n" + c.weightLb + "\nY" + c.thicknessIn +
+                       "\n\n\n" + c.velocity + "\n";
+  for (std::size_t index = 0; index < c.obliquitiesDeg.size(); ++index) {
+    if (index > 0) script += "Y\n\nY\n\n\n\n";
+    script += c.obliquitiesDeg[index] + "\n\n";
+  }
+  return script + "N";
+}
+
+// The thickness typed in inches is chosen so that calibers x D gives it
+// back: nbl-table takes the plate in calibers.
+const ReportCase kReportCases[] = {
+    {"corvane_holed_and_turned", Program::kCorvane, "3", "13", "1.65", "0.55", "1000",
+     {"0", "0.004", "20", "45", "60", "80"}},
+    {"corvane_shattered", Program::kCorvane, "3", "13", "2.7", "0.9", "2600", {"0", "30", "70"}},
+    {"corvane_no_hole", Program::kCorvane, "4", "30", "2", "0.5", "600", {"0", "40"}},
+    {"corvane_above_ceiling", Program::kCorvane, "3", "13", "18", "6", "3500", {"0"}},
+    {"corvane_heavy_plug_rebounds", Program::kCorvane, "3", "10", "6", "2", "3500", {"0", "10"}},
+    {"tessary_holed_and_turned", Program::kTessary, "3", "13", "1.65", "0.55", "1200",
+     {"0", "20", "45", "60", "80"}},
+    {"tessary_shattered", Program::kTessary, "6", "105", "7.2", "1.2", "3000", {"0", "25"}},
+    {"tessary_no_hole", Program::kTessary, "4", "30", "2", "0.5", "500", {"30"}},
+};
+
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
+
+class ReportAgreement : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(ReportAgreement, TheReportColumnsHoldTheSingleRunsFigures) {
+  const ReportCase& c = GetParam();
+  const std::vector<DialogueReport> reports =
+      ReadDialogueReports(RunDialogue(c.program, SinglePlateScript(c)));
+  std::string obliquities;
+  for (const std::string& obliquity : c.obliquitiesDeg) {
+    obliquities += (obliquities.empty() ? "" : ",") + obliquity;
+  }
+  const nbl_table_test::ProgramRun table = RunTable(
+      {"--nose", c.program == Program::kCorvane ? "full" : "tapered", "--diameter", c.diameterIn,
+       "--weight", c.weightLb, "--plate", c.plateCal, "--velocity", c.velocity, "--obliquity",
+       obliquities, "--format", "csv"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  const CsvTable csv = ReadCsv(table.out);
+  ASSERT_EQ(reports.size(), c.obliquitiesDeg.size());
+  ASSERT_EQ(csv.records.size(), reports.size());
+  for (std::size_t index = 0; index < reports.size(); ++index) {
+    const DialogueReport& report = reports[index];
+    const std::map<std::string, std::string>& row = csv.records[index];
+    const std::string where = "obliquity " + c.obliquitiesDeg[index];
+    EXPECT_EQ(row.at("shattered") == "true", report.shattered) << where;
+    EXPECT_EQ(row.at("above_ceiling_actual") == "true", report.aboveCeiling) << where;
+    EXPECT_EQ(row.at("hole") == "true", !report.aboveCeiling && !report.noHole) << where;
+    for (const ReportLine& shown : kReportLines) {
+      const auto found = report.numbers.find(shown.column);
+      if (found == report.numbers.end() && std::string_view(shown.column) == "nbl_actual_fps") {
+        EXPECT_TRUE(report.aboveCeiling) << where;
+        EXPECT_GT(ReadFloat(row.at(shown.column)), 3500) << where;
+      } else if (found == report.numbers.end()) {
+        EXPECT_EQ(row.at(shown.column), "") << where << ", " << shown.column;
+      } else {
+        EXPECT_EQ(Shown(row.at(shown.column)), found->second) << where << ", " << shown.column;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothNoses, ReportAgreement, ::testing::ValuesIn(kReportCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs the built nbl-table as a user would: a bad argument leaves standard
+# output empty and exits with 2, --help exits with 0, and a chart is written
+# beside the table. The README's copy of the help and the example chart in
+# docs/ must be what the program writes now.
+# Usage: cli_test.sh PROGRAM SOURCE_DIR
+set -uo pipefail
+
+program=$1 source_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+"$program" --obliquity 95 --plate 0.5 >"$work/out" 2>"$work/err"
+status=$?
+[[ $status == 2 ]] || fail "bad argument: exit status $status, expected 2"
+[[ ! -s "$work/out" ]] || fail "bad argument: standard output not empty"
+[[ $(wc -l <"$work/err") == 2 ]] || fail "bad argument: $(wc -l <"$work/err") lines on standard error"
+grep -q "^nbl-table: --obliquity: '95' is out of range (accepted: degrees, 0 to 80" "$work/err" ||
+  fail "bad argument: message $(head -n 1 "$work/err")"
+
+"$program" --help >"$work/out" 2>"$work/err"
+status=$?
+[[ $status == 0 ]] || fail "--help: exit status $status"
+grep -q '^Usage: nbl-table \[OPTIONS\]' "$work/out" || fail "--help: no usage line"
+[[ ! -s "$work/err" ]] || fail "--help: standard error not empty"
+
+"$program" --plate 0.55 --velocity 1000 --format csv --plot "$work/chart.svg" >"$work/out" 2>"$work/err"
+status=$?
+[[ $status == 0 ]] || fail "chart: exit status $status: $(cat "$work/err")"
+head -c 14 "$work/out" | grep -q '^obliquity_deg,' || fail "chart: no CSV header"
+grep -q '^0,0.55,1.65,718,718,false,false,false,false,' "$work/out" || fail "chart: row $(sed -n 2p "$work/out")"
+head -n 1 "$work/chart.svg" | grep -q '^<?xml' || fail "chart: no SVG written"
+
+# The help as the README shows it: the fenced block after its lead-in line.
+awk '/^programs\. Its whole help, `nbl-table --help`:$/ { lead = 1; next }
+     lead && /^```$/ { if (inside) exit; inside = 1; next }
+     inside { print }' "$source_dir/README.md" >"$work/readme_help"
+"$program" --help | cmp -s - "$work/readme_help" ||
+  fail "the README's copy of --help differs from the program's"
+
+"$program" --quality 0.9 --shatter 1.05 --thickness 0.05:2:0.05 --obliquity 0,30,60 \
+  --plot "$work/example.svg" >/dev/null
+cmp -s "$work/example.svg" "$source_dir/docs/nbl-table-example.svg" ||
+  fail "docs/nbl-table-example.svg is not what the README's command draws"
+
+exit $failed
