@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, where it is missing: a C++
 # compiler, CMake, GoogleTest and tmux (for the real-terminal tests),
-# Google Benchmark and groff (for the manual pages).
+# Google Benchmark and groff (for the manual pages), clang with libFuzzer
+# (for the fuzzer).
 # Usage: scripts/setup.sh [--with-tests]
 set -euo pipefail
 
@@ -15,6 +16,12 @@ if [[ "${1:-}" == "--with-tests" ]]; then
   # The benchmark target is built and run once; the manual pages are rendered.
   dpkg -s libbenchmark-dev >/dev/null 2>&1 || packages+=(libbenchmark-dev)
   command -v groff >/dev/null 2>&1 || packages+=(groff-base)
+  # clang and its libFuzzer runtime, for the number-form fuzzer.
+  if ! command -v clang++ >/dev/null 2>&1; then
+    packages+=(clang libclang-rt-dev)
+  elif [[ ! -f "$(clang++ -print-runtime-dir)/libclang_rt.fuzzer-$(uname -m).a" ]]; then
+    packages+=(libclang-rt-dev)
+  fi
 fi
 ((${#packages[@]} == 0)) && exit 0
 

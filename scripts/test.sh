@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test.
+# Builds everything with warnings as errors and runs every test, then the
+# random sessions under the sanitizers and the fuzzer in builds of their own.
 # Usage: scripts/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,3 +11,17 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build/test --parallel
 ctest --test-dir build/test --output-on-failure --parallel 2
 
+# The random sessions of both programs, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (and float-to-integer overflow checks).
+sanitizers="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug \
+  "-DCMAKE_CXX_FLAGS=$sanitizers -fno-omit-frame-pointer" >/dev/null
+cmake --build build/asan --parallel --target random_sessions_test
+ctest --test-dir build/asan -L robustness --output-on-failure --parallel 2
+
+# The number-form fuzzer, with clang's libFuzzer, for a bounded time.
+cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZERS=ON \
+  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
+  >/dev/null
+cmake --build build/fuzz --parallel --target number_form_fuzzer
+ctest --test-dir build/fuzz -L fuzz --output-on-failure
