@@ -39,6 +39,21 @@ void Console::WriteNumber(float value) { WriteText(FormatNumber(value)); }
 
 void Console::WriteNumberLine(float value) { WriteLine(FormatNumber(value)); }
 
+void Console::WriteLines(std::span<const std::string_view> lines) {
+  for (const std::string_view line : lines) WriteLine(line);
+}
+
+void Console::WriteLabelled(std::string_view label, float value) {
+  WriteText(label);
+  WriteNumber(value);
+}
+
+void Console::WriteLabelledLine(std::string_view label, float value,
+                                std::string_view unit) {
+  WriteLabelled(label, value);
+  WriteLine(unit);
+}
+
 void Console::MoveToColumn(int column) {
   if (Column() > column) WriteLine();
   WriteText(std::string(static_cast<std::size_t>(column - Column()), ' '));

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,14 @@ class Console {
   // Writes the value in the number form (sign place, digits, one blank).
   void WriteNumber(float value);
   void WriteNumberLine(float value);
+  // Writes each line with its line end.
+  void WriteLines(std::span<const std::string_view> lines);
+  // A labelled value: the label, then the number in the number form.
+  void WriteLabelled(std::string_view label, float value);
+  // A labelled value that ends its line: the label, the number and the unit
+  // word (empty: none), then the line end.
+  void WriteLabelledLine(std::string_view label, float value,
+                         std::string_view unit = {});
   // Moves to `column` (1 to 80) by writing blanks; when the cursor already
   // stands past it, ends the line first and goes to that column below.
   void MoveToColumn(int column);

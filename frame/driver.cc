@@ -37,14 +37,10 @@ constexpr std::string_view kDefaultsNotes[] = {
 constexpr std::string_view kFinishedLine =
     "                   *****>>>>>>>FINISHED<<<<<<<*****";
 
-void WriteLines(Console& console, std::span<const std::string_view> lines) {
-  for (const std::string_view line : lines) console.WriteLine(line);
-}
-
 void ShowIntroductionPages(Console& console, const ProgramProfile& profile) {
   for (const IntroductionPage& page : profile.introductionPages) {
     console.ClearScreen();
-    WriteLines(console, page.lines);
+    console.WriteLines(page.lines);
     (void)KeyChoice(console, PageEndQuestion(page.endPrompt));
   }
 }
@@ -52,8 +48,8 @@ void ShowIntroductionPages(Console& console, const ProgramProfile& profile) {
 void ShowDefaultsPage(Console& console, const ProgramProfile& profile) {
   console.ClearScreen();
   console.WriteLine("INITIAL DEFAULTS:");
-  WriteLines(console, profile.defaultsSummary);
-  WriteLines(console, kDefaultsNotes);
+  console.WriteLines(profile.defaultsSummary);
+  console.WriteLines(kDefaultsNotes);
 }
 
 // Start-up up to the defaults page; returns the program's ImpactCase.
@@ -61,11 +57,11 @@ ImpactCase StartUp(Console& console, const ProgramProfile& profile) {
   console.SetUpScreen();
   profile.model.buildTables();
   console.ClearScreen();
-  WriteLines(console, profile.titleLines);
+  console.WriteLines(profile.titleLines);
   console.WriteLine();
   ImpactCase impact = InitialImpactCase(profile);
-  WriteLines(console, kLimitDefinition);
-  WriteLines(console, profile.elongationNote);
+  console.WriteLines(kLimitDefinition);
+  console.WriteLines(profile.elongationNote);
   console.WriteLine();
   if (KeyChoice(console, FirstPageQuestion(profile.firstPageQuestion)) == 'C') {
     ShowIntroductionPages(console, profile);

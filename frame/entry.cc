@@ -60,18 +60,16 @@ bool IsBlankLine(const std::string& line) {
 
 void WriteEcho(Console& console, const PromptedEntryDefinition& entry,
                float value) {
-  console.WriteText(entry.echoLabel);
   switch (entry.unitRule) {
     case UnitRule::kNone:
-      console.WriteNumberLine(value);
+      console.WriteLabelledLine(entry.echoLabel, value);
       return;
     case UnitRule::kFixedWord:
-      console.WriteNumber(value);
-      console.WriteLine(entry.unitWord);
+      console.WriteLabelledLine(entry.echoLabel, value, entry.unitWord);
       return;
     case UnitRule::kSingularPlural:
-      console.WriteNumber(value);
-      console.WriteLine(value <= 1 ? entry.unitWord : entry.pluralUnitWord);
+      console.WriteLabelledLine(entry.echoLabel, value,
+                                value <= 1 ? entry.unitWord : entry.pluralUnitWord);
       return;
   }
 }

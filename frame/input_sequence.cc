@@ -45,15 +45,6 @@ constexpr std::string_view kShatterHelpValues[] = {
     "THESE VALUES WILL GO DOWN WITH SOFTER OR MORE BRITTLE PROJECTILES.",
 };
 
-void WriteLines(Console& console, std::span<const std::string_view> lines) {
-  for (const std::string_view line : lines) console.WriteLine(line);
-}
-
-void WriteValueLine(Console& console, std::string_view label, float value) {
-  console.WriteText(label);
-  console.WriteNumberLine(value);
-}
-
 // A thickness in inches as the thickness lines show it: (1000·a)·b rounded
 // to 0.001; only written, never kept.
 float InchesShown(float first, float second) {
@@ -96,7 +87,7 @@ void RunSinglePlateBranch(Console& console, ImpactCase& impact) {
   impact.plateThicknessCal = RoundScaled(
       1000.0 * impact.plateThicknessIn / impact.projectileDiameterIn, 1000.0);
   console.WriteLine();
-  WriteValueLine(console, "Plate Thickness (Calibers):", impact.plateThicknessCal);
+  console.WriteLabelledLine("Plate Thickness (Calibers):", impact.plateThicknessCal);
   console.WriteLine();
   impact.initialThicknessCal = 0;
   impact.finalThicknessCal = 0;
@@ -105,18 +96,18 @@ void RunSinglePlateBranch(Console& console, ImpactCase& impact) {
 
 void AskThicknessStep(Console& console, ImpactCase& impact) {
   const float diameterIn = impact.projectileDiameterIn;
-  WriteValueLine(console, "CURRENT THICKNESS STEP (CALIBERS) =", impact.thicknessStepCal);
-  WriteValueLine(console, "CURRENT THICKNESS STEP (INCHES)   =",
+  console.WriteLabelledLine("CURRENT THICKNESS STEP (CALIBERS) =", impact.thicknessStepCal);
+  console.WriteLabelledLine("CURRENT THICKNESS STEP (INCHES)   =",
                  InchesShown(impact.thicknessStepCal, diameterIn));
   console.WriteLine();
   const float maximumStepCal = MaximumThicknessStepCal(impact);
-  WriteValueLine(console, "MAXIMUM THICKNESS STEP (CALIBERS) =", maximumStepCal);
-  WriteValueLine(console, "MAXIMUM THICKNESS STEP (INCHES)   =",
+  console.WriteLabelledLine("MAXIMUM THICKNESS STEP (CALIBERS) =", maximumStepCal);
+  console.WriteLabelledLine("MAXIMUM THICKNESS STEP (INCHES)   =",
                  InchesShown(maximumStepCal, diameterIn));
   console.WriteLine();
   PromptedEntry(console, kThicknessStepEntry, impact, maximumStepCal);
   console.WriteLine();
-  WriteValueLine(console, "PLATE THICKNESS STEP (INCHES):",
+  console.WriteLabelledLine("PLATE THICKNESS STEP (INCHES):",
                  InchesShown(diameterIn, impact.thicknessStepCal));
   console.WriteLine();
 }
@@ -127,15 +118,15 @@ void RunMultiPlateBranch(Console& console, ImpactCase& impact) {
   PromptedEntry(console, kInitialThicknessEntry, impact);
   StartAtInitialThickness(impact);
   console.WriteLine();
-  WriteValueLine(console, "INITIAL PLATE THICKNESS (INCHES):", impact.plateThicknessIn);
+  console.WriteLabelledLine("INITIAL PLATE THICKNESS (INCHES):", impact.plateThicknessIn);
   console.WriteLine();
   PromptedEntry(console, kFinalThicknessEntry, impact);
   console.WriteLine();
-  WriteValueLine(console, "FINAL PLATE THICKNESS (INCHES):",
+  console.WriteLabelledLine("FINAL PLATE THICKNESS (INCHES):",
                  InchesShown(impact.projectileDiameterIn, impact.finalThicknessCal));
   console.WriteLine();
   AskThicknessStep(console, impact);
-  WriteLines(console, kDensityHelp);
+  console.WriteLines(kDensityHelp);
 }
 
 void AskMaterialAndImpact(Console& console, ImpactCase& impact) {
@@ -156,22 +147,22 @@ void AskMaterialAndImpact(Console& console, ImpactCase& impact) {
 void AskShatterThickness(Console& console, const InputVariant& variant,
                          ImpactCase& impact) {
   console.WriteLine();
-  WriteLines(console, variant.shatterHelpOpening);
-  WriteLines(console, kShatterHelpReasons);
+  console.WriteLines(variant.shatterHelpOpening);
+  console.WriteLines(kShatterHelpReasons);
   if (!variant.shatterValuesHeading.empty()) {
     console.WriteLine(variant.shatterValuesHeading);
   }
-  WriteLines(console, kShatterHelpValues);
-  WriteLines(console, variant.shatterHelpClosing);
+  console.WriteLines(kShatterHelpValues);
+  console.WriteLines(variant.shatterHelpClosing);
   console.WriteLine();
   PromptedEntry(console, kShatterThicknessEntry, impact);
   if (variant.blankLineAfterShatterEntry) console.WriteLine();
 }
 
 void WriteShatterThickness(Console& console, const ImpactCase& impact) {
-  WriteValueLine(console, "Plate Shatter Thickness at given Obliquity Angle (calibers) =",
+  console.WriteLabelledLine("Plate Shatter Thickness at given Obliquity Angle (calibers) =",
                  impact.shatterThicknessCal);
-  WriteValueLine(console, "Plate Shatter Thickness at given Obliquity Angle (inches)   =",
+  console.WriteLabelledLine("Plate Shatter Thickness at given Obliquity Angle (inches)   =",
                  impact.shatterThicknessIn);
   console.WriteLine();
 }

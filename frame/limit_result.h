@@ -14,3 +14,11 @@ struct LimitResult {
   // due (set by the model); -1: the table has shown it (set by the table).
   float shatterNotice = 0;
 };
+
+// Records for the plate just computed whether it shatters the projectile,
+// and makes the run's one-time notice due at the first plate that does; a
+// notice already due or shown stays as it is.
+inline void RecordShatter(LimitResult& result, bool shattered) {
+  result.shattered = shattered ? 1.0f : 0.0f;
+  if (result.shatterNotice == 0 && shattered) result.shatterNotice = 1;
+}

@@ -120,26 +120,14 @@ void ComputeCollision(const ImpactCase& impact, float nbl, const ExitPath& path,
   figures.projectileVelocity = RoundWhole(projectileVelocity);
 }
 
-void WriteLabelled(Console& console, std::string_view label, float value,
-                   std::string_view unit) {
-  console.WriteText(label);
-  console.WriteNumber(value);
-  console.WriteLine(unit);
-}
-
-void WriteLabelledLine(Console& console, std::string_view label, float value) {
-  console.WriteText(label);
-  console.WriteNumberLine(value);
-}
-
 void WriteEnergyDensities(Console& console, const SinglePlateFigures& figures) {
-  WriteLabelled(console, "Navy Ballistic Limit =", figures.nbl, "feet/second");
+  console.WriteLabelledLine("Navy Ballistic Limit =", figures.nbl, "feet/second");
   console.WriteLine();
   console.WriteLine(
       "ENERGY DENSITY = IMPACT ENERGY/(VOLUME OF CYLINDRICAL D-DIAM HOLE THRU PLATE):");
   console.WriteLine();
-  WriteLabelled(console, "**** Energy Density =", figures.energyDensity,
-                "foot-pounds/cubic inch");
+  console.WriteLabelledLine("**** Energy Density =", figures.energyDensity,
+                            "foot-pounds/cubic inch");
   console.WriteLine();
   console.WriteLine(
       "ENERGY DENSITY USING ONLY NBL COMPONENT POINTING AT RIGHT ANGLES TO PLATE FACE:");
@@ -148,31 +136,31 @@ void WriteEnergyDensities(Console& console, const SinglePlateFigures& figures) {
   console.WriteLine(
       "THEY SHOW TRENDS BY ELIMINATING SIMPLE OBLIQUE IMPACT GEOMETRICAL EFFECTS)");
   console.WriteLine();
-  WriteLabelled(console, "**** Energy Density X COS(OB)^2 =", figures.energyDensityNormal,
-                "foot-pounds/cubic inch");
+  console.WriteLabelledLine("**** Energy Density X COS(OB)^2 =",
+                            figures.energyDensityNormal, "foot-pounds/cubic inch");
   console.WriteLine();
 }
 
 void WritePlugAndCollision(Console& console, const SinglePlateFigures& figures,
                            const ResultsVariant& variant) {
-  for (const std::string_view line : kPlugExplanationStart) console.WriteLine(line);
-  for (const std::string_view line : variant.plugExplanationLines) console.WriteLine(line);
-  for (const std::string_view line : kPlugExplanationEnd) console.WriteLine(line);
+  console.WriteLines(kPlugExplanationStart);
+  console.WriteLines(variant.plugExplanationLines);
+  console.WriteLines(kPlugExplanationEnd);
   console.WriteLine();
-  WriteLabelledLine(console, "Exit Angle (Degrees) =", figures.exitAngleDeg);
+  console.WriteLabelledLine("Exit Angle (Degrees) =", figures.exitAngleDeg);
   if (variant.blankLineAfterExitAngle) console.WriteLine();
   console.WriteText(figures.shattered ? "Shattered Projectile" : "Unshattered Projectile");
-  WriteLabelledLine(console, " Plug Weight (Pounds) =", figures.plugWeightLb);
+  console.WriteLabelledLine(" Plug Weight (Pounds) =", figures.plugWeightLb);
   console.WriteLine();
   console.WriteLine(
       "ELASTIC COLLISION WITH PLUG CALCULATED USING REMAINING VELOCITY & EXIT ANGLE:");
   console.WriteLine();
-  WriteLabelledLine(console,
-                    "Ejected Armor Plug   Velocity in Exit Angle Direction (Feet/Second) =",
-                    figures.plugVelocity);
-  WriteLabelledLine(console,
-                    "Projectile Remaining Velocity in Exit Angle Direction (Feet/Second) =",
-                    figures.projectileVelocity);
+  console.WriteLabelledLine(
+      "Ejected Armor Plug   Velocity in Exit Angle Direction (Feet/Second) =",
+      figures.plugVelocity);
+  console.WriteLabelledLine(
+      "Projectile Remaining Velocity in Exit Angle Direction (Feet/Second) =",
+      figures.projectileVelocity);
 }
 
 }  // namespace

@@ -10,11 +10,6 @@ namespace {
 // 25th row, and only when a 26th follows.
 constexpr int kRowsBeforePause = 24;
 
-void WriteLabelled(Console& console, std::string_view label, float value) {
-  console.WriteText(label);
-  console.WriteNumber(value);
-}
-
 // A limit in its table column: the marker, then the value or the ceiling.
 void WriteLimitColumn(Console& console, bool shattered, std::string_view name,
                       float nbl) {
@@ -74,38 +69,38 @@ void PrintFinalResultsBlock(Console& console, const ImpactCase& impact,
   console.WriteLine("                 *****>>>>>>>FINAL RESULTS<<<<<*****");
   if (variant.blankLinesInBlock) console.WriteLine();
 
-  WriteLabelled(console, "PROJ:  DIAMETER  =", impact.projectileDiameterIn);
+  console.WriteLabelled("PROJ:  DIAMETER  =", impact.projectileDiameterIn);
   console.MoveToColumn(29);
-  WriteLabelled(console, "WEIGHT  =", impact.projectileWeightLb);
+  console.WriteLabelled("WEIGHT  =", impact.projectileWeightLb);
   console.MoveToColumn(47);
-  WriteLabelled(console, "VELOCITY  =", impact.strikingVelocity);
+  console.WriteLabelled("VELOCITY  =", impact.strikingVelocity);
   console.WriteLine();
 
-  WriteLabelled(console, "PLATE: QUALITY   =", impact.plateQuality);
+  console.WriteLabelled("PLATE: QUALITY   =", impact.plateQuality);
   console.MoveToColumn(29);
-  WriteLabelled(console, "DENSITY =", impact.plateDensity);
+  console.WriteLabelled("DENSITY =", impact.plateDensity);
   console.MoveToColumn(47);
-  WriteLabelled(console, "OBLIQUITY =", impact.obliquityDeg);
+  console.WriteLabelled("OBLIQUITY =", impact.obliquityDeg);
   console.WriteLine();
 
   // Shown rounded; the ImpactCase keeps the value as entered.
   const double scale = variant.blockShatterScale;
-  WriteLabelled(console, "       SHATTER T @ OB=0 CALIBERS =",
+  console.WriteLabelled("       SHATTER T @ OB=0 CALIBERS =",
                 RoundScaled(scale * impact.shatterThicknessNormalCal, scale));
   console.MoveToColumn(44);
-  WriteLabelled(console, "SHATTER T @ OB CALIBERS =", impact.shatterThicknessCal);
+  console.WriteLabelled("SHATTER T @ OB CALIBERS =", impact.shatterThicknessCal);
   console.WriteLine();
 
   if (impact.finalThicknessCal == 0) {
-    WriteLabelled(console, "       THICKNESS INCHES =", impact.plateThicknessIn);
+    console.WriteLabelled("       THICKNESS INCHES =", impact.plateThicknessIn);
     console.MoveToColumn(37);
-    WriteLabelled(console, "THICKNESS CALIBERS =", impact.plateThicknessCal);
+    console.WriteLabelled("THICKNESS CALIBERS =", impact.plateThicknessCal);
   } else {
-    WriteLabelled(console, "INITIAL T CALIBERS =", impact.initialThicknessCal);
+    console.WriteLabelled("INITIAL T CALIBERS =", impact.initialThicknessCal);
     console.MoveToColumn(29);
-    WriteLabelled(console, "FINAL T CALIBERS =", impact.finalThicknessCal);
+    console.WriteLabelled("FINAL T CALIBERS =", impact.finalThicknessCal);
     console.MoveToColumn(55);
-    WriteLabelled(console, "T STEP CALIBERS =", impact.thicknessStepCal);
+    console.WriteLabelled("T STEP CALIBERS =", impact.thicknessStepCal);
   }
   console.WriteLine();
   if (variant.blankLinesInBlock) console.WriteLine();
@@ -119,9 +114,9 @@ void PrintTableRow(Console& console, const ImpactCase& impact,
     console.WriteLine(
         "***>> PROJECTILE SHATTERED FROM NOW ON (NOTE THE '$') -- DOUBLE NBL");
   }
-  WriteLabelled(console, "T/D=", impact.plateThicknessCal);
+  console.WriteLabelled("T/D=", impact.plateThicknessCal);
   console.MoveToColumn(13);
-  WriteLabelled(console, "-T(Actual)=", impact.plateThicknessIn);
+  console.WriteLabelled("-T(Actual)=", impact.plateThicknessIn);
   console.MoveToColumn(32);
   WriteLimitColumn(console, result.shattered == 1, "NBL(Actual)", result.nblActual);
   console.MoveToColumn(53);

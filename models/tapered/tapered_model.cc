@@ -168,13 +168,11 @@ float ColumnValue(const ThicknessCell& cell, int column,
   return Interpolate(lowerValue, upperValue, cell.thicknessWeight);
 }
 
-// Sets `shattered` for this plate and raises the one-time notice at the
-// first shattered plate of a run; a notice already due or shown stays.
-// Returns whether the plate shatters the projectile.
+// Whether the plate shatters the projectile under the user's rule, recorded
+// in the result; equality counts as shattered.
 bool MarkShatter(const ImpactCase& impact, LimitResult& result) {
   const bool shattered = impact.plateThicknessCal >= impact.shatterThicknessCal;
-  result.shattered = shattered ? 1.0f : 0.0f;
-  if (result.shatterNotice == 0 && shattered) result.shatterNotice = 1;
+  RecordShatter(result, shattered);
   return shattered;
 }
 
