@@ -98,17 +98,17 @@ void AskThicknessStep(Console& console, ImpactCase& impact) {
   const float diameterIn = impact.projectileDiameterIn;
   console.WriteLabelledLine("CURRENT THICKNESS STEP (CALIBERS) =", impact.thicknessStepCal);
   console.WriteLabelledLine("CURRENT THICKNESS STEP (INCHES)   =",
-                 InchesShown(impact.thicknessStepCal, diameterIn));
+                            InchesShown(impact.thicknessStepCal, diameterIn));
   console.WriteLine();
   const float maximumStepCal = MaximumThicknessStepCal(impact);
   console.WriteLabelledLine("MAXIMUM THICKNESS STEP (CALIBERS) =", maximumStepCal);
   console.WriteLabelledLine("MAXIMUM THICKNESS STEP (INCHES)   =",
-                 InchesShown(maximumStepCal, diameterIn));
+                            InchesShown(maximumStepCal, diameterIn));
   console.WriteLine();
   PromptedEntry(console, kThicknessStepEntry, impact, maximumStepCal);
   console.WriteLine();
   console.WriteLabelledLine("PLATE THICKNESS STEP (INCHES):",
-                 InchesShown(diameterIn, impact.thicknessStepCal));
+                            InchesShown(diameterIn, impact.thicknessStepCal));
   console.WriteLine();
 }
 
@@ -123,7 +123,7 @@ void RunMultiPlateBranch(Console& console, ImpactCase& impact) {
   PromptedEntry(console, kFinalThicknessEntry, impact);
   console.WriteLine();
   console.WriteLabelledLine("FINAL PLATE THICKNESS (INCHES):",
-                 InchesShown(impact.projectileDiameterIn, impact.finalThicknessCal));
+                            InchesShown(impact.projectileDiameterIn, impact.finalThicknessCal));
   console.WriteLine();
   AskThicknessStep(console, impact);
   console.WriteLines(kDensityHelp);
@@ -161,9 +161,9 @@ void AskShatterThickness(Console& console, const InputVariant& variant,
 
 void WriteShatterThickness(Console& console, const ImpactCase& impact) {
   console.WriteLabelledLine("Plate Shatter Thickness at given Obliquity Angle (calibers) =",
-                 impact.shatterThicknessCal);
+                            impact.shatterThicknessCal);
   console.WriteLabelledLine("Plate Shatter Thickness at given Obliquity Angle (inches)   =",
-                 impact.shatterThicknessIn);
+                            impact.shatterThicknessIn);
   console.WriteLine();
 }
 

@@ -86,7 +86,7 @@ void PrintFinalResultsBlock(Console& console, const ImpactCase& impact,
   // Shown rounded; the ImpactCase keeps the value as entered.
   const double scale = variant.blockShatterScale;
   console.WriteLabelled("       SHATTER T @ OB=0 CALIBERS =",
-                RoundScaled(scale * impact.shatterThicknessNormalCal, scale));
+                        RoundScaled(scale * impact.shatterThicknessNormalCal, scale));
   console.MoveToColumn(44);
   console.WriteLabelled("SHATTER T @ OB CALIBERS =", impact.shatterThicknessCal);
   console.WriteLine();
