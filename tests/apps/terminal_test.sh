@@ -10,7 +10,11 @@ set -uo pipefail
 program=$(realpath "$1")
 scenario=$2
 name=$(basename "$program")
-socket="nbl-terminal-$$-$scenario"
+# Each server gets a socket of its own: a server just told to quit may still
+# hold its socket for a moment, and a new session on that socket would die
+# with it.
+servers=0
+socket="nbl-terminal-$$-$scenario-$servers"
 work=$(mktemp -d)
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
@@ -42,6 +46,8 @@ keys() { tmux_ send-keys "$@"; }
 # An interactive shell in the pane, ready for a command line: keys sent
 # before it shows its prompt could be lost while it sets up the terminal.
 start_shell() {
+  servers=$((servers + 1))
+  socket="nbl-terminal-$$-$scenario-$servers"
   tmux_ new-session -d -x 80 -y 43 \
     "env -i PATH=$PATH TERM=tmux-256color HOME=$work PS1='$ ' bash --norc --noprofile -i"
   tmux_ set-option -t 0 status off >/dev/null
