@@ -149,14 +149,26 @@ void WriteAll(int fd, const char* bytes, std::size_t count) {
   }
 }
 
-// Async-signal-safe: only tcsetattr and write.
+// Async-signal-safe: only sigprocmask, tcgetpgrp, tcsetattr and write.
+// The program may no longer hold the terminal: started from a wrapper
+// script, a Ctrl-Z stops the script at once, and its shell takes the
+// terminal back and sets its own modes, possibly before this runs. The
+// modes then belong to the shell and are left alone; and SIGTTOU is held
+// off throughout, since being stopped by it here would stop the program
+// before it has stopped itself, and `fg` would only bring it to that stop.
 void RestoreTerminal() {
+  sigset_t terminalOutput;
+  sigset_t previous;
+  sigemptyset(&terminalOutput);
+  sigaddset(&terminalOutput, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &terminalOutput, &previous);
   if (terminalState.colourSet) {
     WriteAll(STDOUT_FILENO, kColourReset, sizeof kColourReset - 1);
   }
-  if (terminalState.rawModeSet) {
+  if (terminalState.rawModeSet && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &terminalState.saved);
   }
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void ReapplyTerminal() {

@@ -1,0 +1,130 @@
+// The terminal console when the program loses the terminal to its shell
+// before it has handled Ctrl-Z. Started from a wrapper script, the script
+// stops at once; the shell then takes the terminal back and sets its own
+// modes while the program is still on its way to stopping. A program that
+// then touched the modes would be stopped by SIGTTOU instead, and `fg`
+// would find it stopping again, for good.
+//
+// The scene is played on a pseudo-terminal of its own: a stand-in shell
+// leads the session and runs the program in a process group of its own,
+// as a shell with job control does.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "frame/console.h"
+
+namespace {
+
+// Runs in the program's process: sets up the console like the programs do,
+// says so, and waits for signals.
+[[noreturn]] void RunProgram(int readyPipe) {
+  {
+    TerminalConsole console;
+    const char ready = 'r';
+    (void)::write(readyPipe, &ready, 1);
+    while (true) ::pause();
+  }
+}
+
+bool InCanonicalMode(int terminal) {
+  termios modes{};
+  ::tcgetattr(terminal, &modes);
+  return (modes.c_lflag & ICANON) != 0;
+}
+
+// Waits up to `tries` hundredths of a second for the child to change state
+// as `options` ask; returns the status, or -1 when nothing happened.
+int WaitForChange(pid_t child, int options, int tries) {
+  for (int i = 0; i < tries; ++i) {
+    int status = 0;
+    if (::waitpid(child, &status, options | WNOHANG) == child) return status;
+    ::usleep(10000);
+  }
+  return -1;
+}
+
+// Runs in the stand-in shell, the leader of the terminal's session; returns
+// an empty text when all went as it should, else what went wrong.
+std::string RunShell(int terminal) {
+  int ready[2];
+  if (::pipe(ready) != 0) return "no pipe";
+  const pid_t program = ::fork();
+  if (program == 0) {
+    ::setpgid(0, 0);
+    ::close(ready[0]);
+    ::signal(SIGTTOU, SIG_DFL);
+    // Wait until the shell has handed over the terminal.
+    while (::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) ::usleep(1000);
+    RunProgram(ready[1]);
+  }
+  ::close(ready[1]);
+  ::setpgid(program, program);
+  ::tcsetpgrp(terminal, program);
+  char byte;
+  if (::read(ready[0], &byte, 1) != 1) return "the program never set up its console";
+  if (InCanonicalMode(terminal)) return "the program did not set its modes";
+
+  // Ctrl-Z, but the shell has the terminal back, in its own modes, first.
+  ::tcsetpgrp(terminal, ::getpgrp());
+  termios shellModes{};
+  ::tcgetattr(terminal, &shellModes);
+  shellModes.c_lflag |= ICANON | ECHO;
+  ::tcsetattr(terminal, TCSANOW, &shellModes);
+  ::kill(program, SIGTSTP);
+  int status = WaitForChange(program, WUNTRACED, 500);
+  std::string fault;
+  if (status == -1 || !WIFSTOPPED(status)) {
+    fault = "the program did not stop";
+  } else if (WSTOPSIG(status) != SIGTSTP) {
+    fault = std::string("the program was stopped by ") + ::strsignal(WSTOPSIG(status));
+  } else if (!InCanonicalMode(terminal)) {
+    fault = "the program changed the modes of the shell's terminal";
+  } else {
+    // `fg`: the terminal goes back to the program, which goes on.
+    ::tcsetpgrp(terminal, program);
+    ::kill(program, SIGCONT);
+    for (int i = 0; i < 500 && InCanonicalMode(terminal); ++i) ::usleep(10000);
+    if (InCanonicalMode(terminal)) fault = "the program did not set its modes again";
+    if (WaitForChange(program, WUNTRACED, 50) != -1) fault = "the program stopped again";
+  }
+  ::kill(program, SIGKILL);
+  ::waitpid(program, &status, 0);
+  ::tcsetpgrp(terminal, ::getpgrp());
+  return fault;
+}
+
+TEST(TerminalConsole, StopsCleanlyWhenTheShellHasTakenTheTerminalBack) {
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  int master = -1;
+  const pid_t shell = ::forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_NE(shell, -1);
+  if (shell == 0) {
+    ::close(report[0]);
+    // As a shell does: it may set the terminal while in the background.
+    ::signal(SIGTTOU, SIG_IGN);
+    const std::string fault = RunShell(STDIN_FILENO);
+    (void)::write(report[1], fault.data(), fault.size());
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  std::string fault;
+  char buffer[256];
+  ssize_t count;
+  while ((count = ::read(report[0], buffer, sizeof buffer)) > 0) fault.append(buffer, count);
+  int status = 0;
+  ::waitpid(shell, &status, 0);
+  ::close(master);
+  EXPECT_EQ(fault, "");
+}
+
+}  // namespace
