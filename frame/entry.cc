@@ -7,53 +7,6 @@
 
 namespace {
 
-// The thinnest plate allowed is 0.001 caliber; the bound sits a hair below
-// it in double precision so a plate of exactly one thousandth passes.
-constexpr double kMinimumPlateCal = 0.0009999999;
-constexpr double kMaximumPlateCal = 6;
-constexpr double kMaximumInitialCal = 2;
-constexpr double kMaximumStrikingVelocity = 3500;
-constexpr double kMaximumObliquityDeg = 80;
-// The smallest thickness step, and the least gap between initial and final
-// thickness, enter as the single-precision value nearest to 0.001.
-constexpr double kThousandth = 0.001f;
-
-bool AboveZero(double value, const EntryBounds&) { return value > 0; }
-
-bool PlateThicknessLimits(double valueIn, const EntryBounds& bounds) {
-  const double thicknessCal = valueIn / bounds.impact.projectileDiameterIn;
-  return thicknessCal >= kMinimumPlateCal && thicknessCal <= kMaximumPlateCal;
-}
-
-bool InitialThicknessLimits(double valueCal, const EntryBounds&) {
-  return valueCal >= 0 && valueCal <= kMaximumInitialCal;
-}
-
-bool FinalThicknessLimits(double valueCal, const EntryBounds& bounds) {
-  return valueCal >= bounds.impact.initialThicknessCal + kThousandth &&
-         valueCal <= kMaximumPlateCal;
-}
-
-bool ThicknessStepLimits(double valueCal, const EntryBounds& bounds) {
-  return valueCal >= kThousandth && valueCal <= bounds.maximumStepCal;
-}
-
-bool StrikingVelocityLimits(double velocity, const EntryBounds&) {
-  return velocity > 0 && Int(velocity) == velocity &&
-         velocity <= kMaximumStrikingVelocity;
-}
-
-bool ObliquityLimits(double obliquityDeg, const EntryBounds&) {
-  return obliquityDeg >= 0 && obliquityDeg <= kMaximumObliquityDeg;
-}
-
-// An infinite value (a typed number beyond single precision) is outside
-// every entry's limits, whatever its bounds say.
-bool Passes(const PromptedEntryDefinition& entry, float value,
-            const EntryBounds& bounds) {
-  return std::isfinite(value) && entry.withinLimits(value, bounds);
-}
-
 bool IsBlankLine(const std::string& line) {
   return line.find_first_not_of(" \t") == std::string::npos;
 }
@@ -88,17 +41,12 @@ void PromptedEntry(Console& console, const PromptedEntryDefinition& entry,
     console.WriteText(entry.prompt);
     const std::string line = console.ReadLine();
     const bool keepValue = IsBlankLine(line);
-    if (!keepValue) {
-      field = static_cast<float>(ReadNumber(line));
-      if (entry.rounding == EntryRounding::kTypedBeforeTest) {
-        field = RoundThousandth(field);
-      }
-    }
-    if (Passes(entry, field, bounds)) {
+    // A typed value replaces the kept one before its test, so a rejected
+    // value is what the next empty line would keep.
+    if (!keepValue) field = TypedEntryValue(entry.kind, ReadNumber(line));
+    if (WithinEntryLimits(entry.kind, field, bounds)) {
       if (keepValue) WriteEcho(console, entry, field);
-      if (entry.rounding == EntryRounding::kAcceptedAfterTest) {
-        field = RoundThousandth(field);
-      }
+      field = AcceptedEntryValue(entry.kind, field);
       return;
     }
     if (entry.blankLineBeforeRepeat) console.WriteLine();
@@ -123,62 +71,59 @@ char KeyChoice(Console& console, const KeyQuestion& question) {
 
 const PromptedEntryDefinition kDiameterEntry{
     "Projectile Diameter (Inches): ", &ImpactCase::projectileDiameterIn,
-    AboveZero, EntryRounding::kNone, "Projectile Diameter Used is",
+    EntryKind::kDiameter, "Projectile Diameter Used is",
     UnitRule::kFixedWord, "inches", "", false};
 
 const PromptedEntryDefinition kWeightEntry{
     "Projectile Total Weight (Pounds): ", &ImpactCase::projectileWeightLb,
-    AboveZero, EntryRounding::kNone, "Projectile Weight Used is",
+    EntryKind::kWeight, "Projectile Weight Used is",
     UnitRule::kFixedWord, "pounds", "", false};
 
 const PromptedEntryDefinition kPlateThicknessEntry{
     "Plate Thickness   (Inches): ", &ImpactCase::plateThicknessIn,
-    PlateThicknessLimits, EntryRounding::kTypedBeforeTest,
+    EntryKind::kPlateThickness,
     "Plate Thickness Used is", UnitRule::kSingularPlural, "inch", "inches",
     true};
 
 const PromptedEntryDefinition kInitialThicknessEntry{
     "Initial Plate Thickness (Calibers) (Minimum=0 & Maximum=2): ",
-    &ImpactCase::initialThicknessCal, InitialThicknessLimits,
-    EntryRounding::kAcceptedAfterTest, "Initial Plate Thickness Used is",
+    &ImpactCase::initialThicknessCal, EntryKind::kInitialThickness, "Initial Plate Thickness Used is",
     UnitRule::kSingularPlural, "caliber", "calibers", true};
 
 const PromptedEntryDefinition kFinalThicknessEntry{
     "Final Plate Thickness (Calibers) (Min=Initial Thickness+.001 & Max=6): ",
-    &ImpactCase::finalThicknessCal, FinalThicknessLimits,
-    EntryRounding::kTypedBeforeTest, "Final Plate Thickness Used is",
+    &ImpactCase::finalThicknessCal, EntryKind::kFinalThickness, "Final Plate Thickness Used is",
     UnitRule::kSingularPlural, "caliber", "calibers", false};
 
 const PromptedEntryDefinition kThicknessStepEntry{
     "Plate Thickness Step (Calibers) (Min=.001 & Max=Final-Init Thickness): ",
-    &ImpactCase::thicknessStepCal, ThicknessStepLimits,
-    EntryRounding::kAcceptedAfterTest, "Plate Thickness Step Used is",
+    &ImpactCase::thicknessStepCal, EntryKind::kThicknessStep, "Plate Thickness Step Used is",
     UnitRule::kSingularPlural, "caliber", "calibers", false};
 
 const PromptedEntryDefinition kPlateDensityEntry{
     "Plate Density (Pounds/cubic-inch): ", &ImpactCase::plateDensity,
-    AboveZero, EntryRounding::kNone, "Plate Density Used is", UnitRule::kNone,
+    EntryKind::kPlateDensity, "Plate Density Used is", UnitRule::kNone,
     "", "", false};
 
 const PromptedEntryDefinition kPlateQualityEntry{
     "Plate Quality Factor (Dimensionless): ", &ImpactCase::plateQuality,
-    AboveZero, EntryRounding::kNone, "Plate Quality Used is", UnitRule::kNone,
+    EntryKind::kPlateQuality, "Plate Quality Used is", UnitRule::kNone,
     "", "", false};
 
 const PromptedEntryDefinition kStrikingVelocityEntry{
     "Striking Velocity (Feet/Second -- Whole Number Only): ",
-    &ImpactCase::strikingVelocity, StrikingVelocityLimits, EntryRounding::kNone,
+    &ImpactCase::strikingVelocity, EntryKind::kStrikingVelocity,
     "Striking Velocity Used is", UnitRule::kFixedWord, "feet/second", "",
     false};
 
 const PromptedEntryDefinition kObliquityEntry{
     "Obliquity (Degrees) (80 Degrees Maximum): ", &ImpactCase::obliquityDeg,
-    ObliquityLimits, EntryRounding::kNone, "Obliquity Angle Used is",
+    EntryKind::kObliquity, "Obliquity Angle Used is",
     UnitRule::kSingularPlural, "degree", "degrees", false};
 
 const PromptedEntryDefinition kShatterThicknessEntry{
     "Normal (Right-Angles) Projectile Shatter Plate Thickness (Calibers): ",
-    &ImpactCase::shatterThicknessNormalCal, AboveZero, EntryRounding::kNone,
+    &ImpactCase::shatterThicknessNormalCal, EntryKind::kShatterThickness,
     "Normal Projectile Shatter Plate Thickness (Calibers) Used is",
     UnitRule::kNone, "", "", false};
 

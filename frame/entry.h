@@ -10,14 +10,9 @@
 #include <array>
 #include <string_view>
 
+#include "core/entry_rules.h"
 #include "frame/console.h"
 #include "frame/impact_case.h"
-
-enum class EntryRounding {
-  kNone,
-  kTypedBeforeTest,    // a typed value is rounded to 0.001 before the test
-  kAcceptedAfterTest,  // the accepted value is rounded to 0.001
-};
 
 enum class UnitRule {
   kNone,            // the number ends the echo line
@@ -25,17 +20,10 @@ enum class UnitRule {
   kSingularPlural,  // `unitWord` up to 1, `pluralUnitWord` above 1
 };
 
-// What an entry's limits may depend on besides its own value.
-struct EntryBounds {
-  const ImpactCase& impact;
-  float maximumStepCal = 0;  // final minus initial thickness, this run
-};
-
 struct PromptedEntryDefinition {
   std::string_view prompt;  // ends with ": "
   float ImpactCase::* field;
-  bool (*withinLimits)(double value, const EntryBounds& bounds);
-  EntryRounding rounding;
+  EntryKind kind;  // its limits and rounding
   std::string_view echoLabel;
   UnitRule unitRule;
   std::string_view unitWord;

@@ -1,19 +1,9 @@
 #include "frame/input_sequence.h"
 
-#include <cmath>
-
 #include "frame/entry.h"
 #include "frame/number_form.h"
 
 namespace {
-
-// Both constants of the radians conversion are double precision.
-constexpr double kPi = 3.141592654;
-// The shatter thickness falls linearly with obliquity down to 75% at 60
-// degrees; the slope is double precision.
-constexpr double kShatterSlopePerDeg = 0.00416667;
-constexpr float kShatterObliquityCapDeg = 60;
-constexpr float kDefaultThicknessStepCal = 0.001f;
 
 constexpr std::string_view kDensityHelp[] = {
     "PLATE DENSITY VARIES WITH PLATE MATERIAL USED.  THREE COMMON MATERIALS ARE:",
@@ -47,9 +37,7 @@ constexpr std::string_view kShatterHelpValues[] = {
 
 // A thickness in inches as the thickness lines show it: (1000·a)·b rounded
 // to 0.001; only written, never kept.
-float InchesShown(float first, float second) {
-  return RoundScaled(1000.0 * first * second, 1000.0);
-}
+float InchesShown(float first, float second) { return ThousandthsTimes(first, second); }
 
 void AskProjectile(Console& console, ImpactCase& impact) {
   PromptedEntry(console, kDiameterEntry, impact);
@@ -170,15 +158,7 @@ void WriteShatterThickness(Console& console, const ImpactCase& impact) {
 }  // namespace
 
 ImpactCase InitialImpactCase(const ProgramProfile& profile) {
-  ImpactCase impact;
-  impact.plateQuality = 1;
-  impact.projectileDiameterIn = 3;
-  impact.projectileWeightLb = 13;
-  impact.plateDensity = 0.2833f;
-  impact.thicknessStepCal = kDefaultThicknessStepCal;
-  impact.obliquityDeg = 0;
-  impact.shatterThicknessNormalCal = profile.initialShatterThicknessNormalCal;
-  return impact;
+  return DefaultImpactCase(profile.initialShatterThicknessNormalCal);
 }
 
 void RunInputSequence(Console& console, const ProgramProfile& profile,
@@ -203,48 +183,4 @@ void CheckPlateMode(ImpactCase& impact, PlateMode chosen) {
   if (previous != PlateMode::kNone && previous != chosen) {
     ClearThicknessFields(impact);
   }
-}
-
-void StartAtInitialThickness(ImpactCase& impact) {
-  impact.plateThicknessCal = RoundThousandth(impact.initialThicknessCal);
-  impact.initialThicknessCal = impact.plateThicknessCal;
-  impact.plateThicknessIn =
-      InchesShown(impact.plateThicknessCal, impact.projectileDiameterIn);
-}
-
-float MaximumThicknessStepCal(const ImpactCase& impact) {
-  return static_cast<float>(double{impact.finalThicknessCal} -
-                            impact.initialThicknessCal);
-}
-
-void ComputeDerivedValues(ImpactCase& impact, double shatterThicknessScale) {
-  ComputeObliquityValues(impact);
-  ComputeShatterValues(impact, shatterThicknessScale);
-  ComputeWeightPerDiameterCubed(impact);
-}
-
-void ComputeObliquityValues(ImpactCase& impact) {
-  const double obliquityDeg = impact.obliquityDeg;
-  impact.shatterObliquityDeg =
-      obliquityDeg >= kShatterObliquityCapDeg ? kShatterObliquityCapDeg
-                                              : impact.obliquityDeg;
-  impact.obliquityRad = static_cast<float>(obliquityDeg * kPi / 180.0);
-  impact.cosObliquity = static_cast<float>(std::cos(double{impact.obliquityRad}));
-  impact.cosObliquitySquared =
-      static_cast<float>(std::pow(double{impact.cosObliquity}, 2));
-}
-
-void ComputeShatterValues(ImpactCase& impact, double shatterThicknessScale) {
-  impact.shatterObliquityFactor = static_cast<float>(
-      1.0 - impact.shatterObliquityDeg * kShatterSlopePerDeg);
-  const float rawCal = static_cast<float>(double{impact.shatterObliquityFactor} *
-                                          impact.shatterThicknessNormalCal);
-  impact.shatterThicknessCal =
-      RoundScaled(shatterThicknessScale * rawCal, shatterThicknessScale);
-  impact.shatterThicknessIn = InchesShown(rawCal, impact.projectileDiameterIn);
-}
-
-void ComputeWeightPerDiameterCubed(ImpactCase& impact) {
-  impact.weightPerDiameterCubed = static_cast<float>(
-      impact.projectileWeightLb / std::pow(double{impact.projectileDiameterIn}, 3));
 }

@@ -7,6 +7,7 @@
 // degrees, calibers; all stored values single precision.
 #pragma once
 
+#include "core/derived_values.h"
 #include "frame/console.h"
 #include "frame/impact_case.h"
 #include "frame/program_profile.h"
@@ -25,27 +26,3 @@ void RunInputSequence(Console& console, const ProgramProfile& profile,
 // the thickness fields, so no value of one kind of run is offered to the
 // other.
 void CheckPlateMode(ImpactCase& impact, PlateMode chosen);
-
-// The first plate of a multi-plate run: the initial thickness, rounded to
-// 0.001 caliber, becomes the plate computed next, with its thickness in
-// inches formed as (1000 x calibers) x D and rounded to 0.001.
-void StartAtInitialThickness(ImpactCase& impact);
-
-// The largest thickness step of a multi-plate run, final minus initial
-// thickness in calibers, stored in single precision.
-[[nodiscard]] float MaximumThicknessStepCal(const ImpactCase& impact);
-
-// Every value the input sequence derives from the entries: the obliquity
-// values, the shatter values (calibers to 1/scale) and W/D^3.
-void ComputeDerivedValues(ImpactCase& impact, double shatterThicknessScale);
-
-// Capped obliquity, radians, cosine and squared cosine from obliquityDeg.
-void ComputeObliquityValues(ImpactCase& impact);
-
-// Shatter obliquity factor and the shatter thickness at obliquity, in
-// calibers (to 1/scale) and inches (to 0.001). Requires the obliquity
-// values.
-void ComputeShatterValues(ImpactCase& impact, double shatterThicknessScale);
-
-// W/D^3 in pounds per cubic inch.
-void ComputeWeightPerDiameterCubed(ImpactCase& impact);

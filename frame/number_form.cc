@@ -160,9 +160,6 @@ char* WriteExponentForm(const Decimal& decimal, char* out) {
   return out;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 }  // namespace
 
 std::string FormatNumber(float value) {
@@ -185,61 +182,4 @@ std::string FormatNumber(float value) {
   }
   *out++ = ' ';
   return std::string(text, out);
-}
-
-double ReadNumber(std::string_view text) {
-  std::size_t position = 0;
-  while (position < text.size() && IsBlank(text[position])) ++position;
-
-  // The accepted characters are copied into a clean token, so the library
-  // conversion below only ever sees digits, one point, 'e' and signs. The
-  // programs never change the C locale, so the point is always '.'.
-  std::string token;
-  if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
-    if (text[position] == '-') token += '-';
-    ++position;
-  }
-  bool seenDigit = false;
-  bool seenPoint = false;
-  for (; position < text.size(); ++position) {
-    const char c = text[position];
-    if (IsDigit(c)) {
-      seenDigit = true;
-    } else if (c == '.' && !seenPoint) {
-      seenPoint = true;
-    } else {
-      break;
-    }
-    token += c;
-  }
-  if (!seenDigit) return 0.0;
-
-  if (position < text.size() && (text[position] == 'e' || text[position] == 'E')) {
-    std::size_t exponentAt = position + 1;
-    std::string exponent = "e";
-    if (exponentAt < text.size() && (text[exponentAt] == '+' || text[exponentAt] == '-')) {
-      exponent += text[exponentAt++];
-    }
-    // An exponent letter without digits is not part of the number.
-    if (exponentAt < text.size() && IsDigit(text[exponentAt])) {
-      for (; exponentAt < text.size() && IsDigit(text[exponentAt]); ++exponentAt) {
-        exponent += text[exponentAt];
-      }
-      token += exponent;
-    }
-  }
-  return std::strtod(token.c_str(), nullptr);
-}
-
-double Int(double value) { return std::floor(value); }
-
-float RoundScaled(double scaledValue, double scale) {
-  const float sum = static_cast<float>(scaledValue + 0.5);
-  return static_cast<float>(Int(sum) / scale);
-}
-
-float RoundThousandth(double value) { return RoundScaled(1000.0 * value, 1000.0); }
-
-float RoundTenThousandth(double value) {
-  return RoundScaled(10000.0 * value, 10000.0);
 }

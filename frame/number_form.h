@@ -1,13 +1,15 @@
-// The three numeric conventions that every screen of both programs shares:
-// the one form in which numbers are written, the rule by which a typed line
-// becomes a number, and rounding to a fixed step (0.001 or 0.0001) with INT
-// as floor. Used by the console layer and by every computation that keeps a
-// rounded value. Nothing here touches the terminal. Values kept by the
-// programs are single precision; arithmetic here is done in double.
+// The numeric conventions that every screen of both programs shares: the
+// one form in which numbers are written, and (from the core, which every
+// front end shares) the rule by which a typed line becomes a number and
+// rounding to a fixed step with INT as floor. Used by the console layer and
+// by every computation that keeps a rounded value. Nothing here touches the
+// terminal. Values kept are single precision; arithmetic is done in double.
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "core/number_reading.h"
+#include "core/rounding.h"
 
 // The number form: a minus sign or one blank, the value to 7 significant
 // digits (halves away from zero) with trailing zeros dropped, no zero before
@@ -16,26 +18,3 @@
 // A non-finite value never reaches the screen: infinities are written as the
 // largest single-precision magnitude with their sign, NaN as 0.
 [[nodiscard]] std::string FormatNumber(float value);
-
-// The reading rule: blanks skipped, an optional sign, digits with at most one
-// point, an optional exponent (E or e, optional sign, digits). Reading stops
-// at the first character that cannot continue the number; text that does not
-// begin with one reads as 0. Only these characters are ever converted, so
-// "inf", "nan", hexadecimal and locale forms read as 0 or stop early.
-// A value beyond double range reads as an infinity of its sign.
-[[nodiscard]] double ReadNumber(std::string_view text);
-
-// INT: the largest whole number not greater than the value.
-[[nodiscard]] double Int(double value);
-
-// INT(s) / scale with s = scaledValue + 0.5 rounded to single precision
-// before INT, the quotient rounded to single precision. The caller forms
-// scaledValue = scale * x in the order the computation needs, so products
-// keep their order: (1000 * thicknessCal) * diameterIn.
-[[nodiscard]] float RoundScaled(double scaledValue, double scale);
-
-// The value rounded to the nearest 0.001: RoundScaled(1000 * value, 1000).
-[[nodiscard]] float RoundThousandth(double value);
-
-// The value rounded to the nearest 0.0001: RoundScaled(10000 * value, 10000).
-[[nodiscard]] float RoundTenThousandth(double value);

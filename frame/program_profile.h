@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/plate_report.h"
 #include "frame/impact_case.h"
 #include "frame/limit_result.h"
 
@@ -41,15 +42,6 @@ struct InputVariant {
   bool blankLineAfterShatterEntry = false;
   // The shatter thickness at obliquity is rounded to 1/scale of a caliber.
   double shatterThicknessScale = 1000;
-};
-
-// How the plug of a perforated plate is weighed.
-enum class PlugRule {
-  // A cylinder of the full diameter; 1.333 times that when shattered.
-  kFullDiameter,
-  // A cylinder of the 0.85-caliber face when whole; twice a full-diameter
-  // cylinder when shattered.
-  kTaperedFace,
 };
 
 // The results-screen texts and rules that differ between the programs.

@@ -124,13 +124,3 @@ void PrintTableRow(Console& console, const ImpactCase& impact,
                    result.nblStsDefault);
   console.WriteLine();
 }
-
-void AdvanceThickness(ImpactCase& impact) {
-  impact.plateThicknessCal = RoundScaled(
-      (double{impact.plateThicknessCal} + impact.thicknessStepCal) * 1000.0, 1000.0);
-  if (impact.plateThicknessCal >= impact.finalThicknessCal) {
-    impact.plateThicknessCal = impact.finalThicknessCal;
-  }
-  impact.plateThicknessIn = RoundScaled(
-      1000.0 * impact.plateThicknessCal * impact.projectileDiameterIn, 1000.0);
-}

@@ -7,6 +7,7 @@
 // ImpactCase as the table advances. Thicknesses in calibers and inches.
 #pragma once
 
+#include "core/derived_values.h"
 #include "frame/console.h"
 #include "frame/impact_case.h"
 #include "frame/limit_result.h"
@@ -39,8 +40,3 @@ void PrintFinalResultsBlock(Console& console, const ImpactCase& impact,
 // blockShown and moves a due shatterNotice to shown (-1).
 void PrintTableRow(Console& console, const ImpactCase& impact,
                    LimitResult& result, ResultsRunState& runState);
-
-// Moves plateThicknessCal by the step, rounded to 0.001 and never past the
-// final thickness, and plateThicknessIn with it.
-// Requires: plateThicknessCal < finalThicknessCal.
-void AdvanceThickness(ImpactCase& impact);

@@ -1,6 +1,7 @@
 #include "apps/corvane/corvane_profile.h"
 
 #include "apps/corvane/introduction_pages.h"
+#include "core/nose_model.h"
 
 namespace {
 
@@ -67,13 +68,13 @@ ProgramProfile CorvaneProfile(ModelHooks model) {
       .firstPageQuestion = kFirstPageQuestion,
       .introductionPages = IntroductionPages(),
       .defaultsSummary = kDefaultsSummary,
-      .initialShatterThicknessNormalCal = 0.8f,
+      .initialShatterThicknessNormalCal = kFullFlatRules.initialShatterThicknessNormalCal,
       .input = {.maximumThicknessLabel = "MAXIMUM PLATE THICKNESS ALLOWED IS 6 CALIBERS =",
                 .shatterHelpOpening = kShatterHelpOpening,
                 .shatterValuesHeading = {},
                 .shatterHelpClosing = {},
                 .blankLineAfterShatterEntry = false,
-                .shatterThicknessScale = 1000},
+                .shatterThicknessScale = kFullFlatRules.shatterThicknessScale},
       .results = {.blankLinesInBlock = false,
                   .blockShatterScale = 1000,
                   .shatteredVerdict =
@@ -85,7 +86,7 @@ ProgramProfile CorvaneProfile(ModelHooks model) {
                        "WEIGHT (ONE TEST",
                        "RESULT), FORMED BY ENLARGED, IRREGULAR HOLE.  PLUG USUALLY "
                        "REMAINS IN ONE"},
-                  .plugRule = PlugRule::kFullDiameter,
+                  .plugRule = kFullFlatRules.plugRule,
                   .blankLineAfterExitAngle = false},
       .model = std::move(model),
   };

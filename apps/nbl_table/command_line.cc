@@ -94,18 +94,6 @@ std::string Fault(OptionId id, std::string_view what, std::string_view text,
          std::string(accepted) + ")";
 }
 
-// A value typed into the dialogue's entry: stored in single precision,
-// rounded where the entry rounds, then tested against its limits. Empty
-// when the entry would ask again.
-std::optional<float> AcceptLikeEntry(const PromptedEntryDefinition& entry, double typed,
-                                     const EntryBounds& bounds) {
-  float value = static_cast<float>(typed);
-  if (entry.rounding == EntryRounding::kTypedBeforeTest) value = RoundThousandth(value);
-  if (!std::isfinite(value) || !entry.withinLimits(value, bounds)) return std::nullopt;
-  if (entry.rounding == EntryRounding::kAcceptedAfterTest) value = RoundThousandth(value);
-  return value;
-}
-
 // Reads one number of an option and checks it as the entry would; the
 // fault names the option, the part (`what`, may be empty) and the range.
 std::optional<float> ReadEntryValue(OptionId id, std::string_view what, std::string_view text,
@@ -117,7 +105,7 @@ std::optional<float> ReadEntryValue(OptionId id, std::string_view what, std::str
     error = Fault(id, what, text, "is not a number", accepted);
     return std::nullopt;
   }
-  const std::optional<float> value = AcceptLikeEntry(entry, *typed, bounds);
+  const std::optional<float> value = AcceptEntryValue(entry.kind, *typed, bounds);
   if (!value) error = Fault(id, what, text, "is out of range", accepted);
   return value;
 }
@@ -377,36 +365,6 @@ constexpr std::string_view kMissingText =
     "(true) from -infinity (false).";
 
 }  // namespace
-
-std::optional<double> ReadWholeNumber(std::string_view text) {
-  const auto isDigit = [&text](std::size_t at) {
-    return at < text.size() && text[at] >= '0' && text[at] <= '9';
-  };
-  const auto isSign = [&text](std::size_t at) {
-    return at < text.size() && (text[at] == '+' || text[at] == '-');
-  };
-  std::size_t position = isSign(0) ? 1 : 0;
-  bool seenDigit = false;
-  bool seenPoint = false;
-  for (; position < text.size(); ++position) {
-    if (isDigit(position)) {
-      seenDigit = true;
-    } else if (text[position] == '.' && !seenPoint) {
-      seenPoint = true;
-    } else {
-      break;
-    }
-  }
-  if (!seenDigit) return std::nullopt;
-  if (position < text.size() && (text[position] == 'e' || text[position] == 'E')) {
-    ++position;
-    if (isSign(position)) ++position;
-    if (!isDigit(position)) return std::nullopt;
-    while (isDigit(position)) ++position;
-  }
-  if (position != text.size()) return std::nullopt;
-  return ReadNumber(text);
-}
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   RawValues raw;

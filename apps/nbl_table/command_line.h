@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "apps/nbl_table/thickness_tables.h"
+#include "core/number_reading.h"
 
 enum class OutputFormat { kText, kCsv, kJson };
 
@@ -35,12 +36,6 @@ struct ParsedCommandLine {
 // end the reading where they stand. The values are checked after all are
 // read, in the order the help lists them, and the first fault is reported.
 [[nodiscard]] ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
-
-// The whole text as a number by the dialogue's reading rule: an optional
-// sign, digits with at most one point, an optional exponent (E or e, an
-// optional sign, digits). Empty when anything else is in the text,
-// blanks included. Too large a magnitude reads as an infinity.
-[[nodiscard]] std::optional<double> ReadWholeNumber(std::string_view text);
 
 // The usage text of --help: every option with its unit, limits and
 // default, the columns, and how numbers and missing values are written.

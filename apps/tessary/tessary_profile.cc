@@ -1,6 +1,7 @@
 #include "apps/tessary/tessary_profile.h"
 
 #include "apps/tessary/introduction_pages.h"
+#include "core/nose_model.h"
 
 namespace {
 
@@ -74,14 +75,14 @@ ProgramProfile TessaryProfile(ModelHooks model) {
       .firstPageQuestion = kFirstPageQuestion,
       .introductionPages = {{tessary::IntroductionPageLines(0), kLastPagePrompt}},
       .defaultsSummary = kDefaultsSummary,
-      .initialShatterThicknessNormalCal = 1.1073f,
+      .initialShatterThicknessNormalCal = kTaperedFlatRules.initialShatterThicknessNormalCal,
       .input = {.maximumThicknessLabel = "MAXIMUM PLATE THICKNESS ALLOWED IS 6 CALIBERS   =",
                 .shatterHelpOpening = kShatterHelpOpening,
                 .shatterValuesHeading =
                     "               ***>>IF USING A FULL-WIDTH FLAT-NOSE<<***",
                 .shatterHelpClosing = kShatterHelpClosing,
                 .blankLineAfterShatterEntry = true,
-                .shatterThicknessScale = 10000},
+                .shatterThicknessScale = kTaperedFlatRules.shatterThicknessScale},
       .results = {.blankLinesInBlock = true,
                   .blockShatterScale = 10000,
                   .shatteredVerdict = "Projectile shattered: Use double NBL &, if hole, "
@@ -93,7 +94,7 @@ ProgramProfile TessaryProfile(ModelHooks model) {
                        "PLUG WEIGHT,",
                        "FORMED FROM ENLARGED, IRREGULARLY-SHAPED HOLE.  PLUG USUALLY "
                        "REMAINS IN ONE"},
-                  .plugRule = PlugRule::kTaperedFace,
+                  .plugRule = kTaperedFlatRules.plugRule,
                   .blankLineAfterExitAngle = true},
       .model = std::move(model),
   };

@@ -1,0 +1,78 @@
+#include "core/entry_rules.h"
+
+#include <cmath>
+
+#include "core/rounding.h"
+
+namespace {
+
+// The thinnest plate allowed is 0.001 caliber; the bound sits a hair below
+// it in double precision so a plate of exactly one thousandth passes.
+constexpr double kMinimumPlateCal = 0.0009999999;
+constexpr double kMaximumPlateCal = 6;
+constexpr double kMaximumInitialCal = 2;
+constexpr double kMaximumStrikingVelocity = 3500;
+constexpr double kMaximumObliquityDeg = 80;
+// The smallest thickness step, and the least gap between initial and final
+// thickness, enter as the single-precision value nearest to 0.001.
+constexpr double kThousandth = 0.001f;
+
+bool PlateThicknessLimits(double valueIn, const EntryBounds& bounds) {
+  const double thicknessCal = valueIn / bounds.impact.projectileDiameterIn;
+  return thicknessCal >= kMinimumPlateCal && thicknessCal <= kMaximumPlateCal;
+}
+
+bool StrikingVelocityLimits(double velocity) {
+  return velocity > 0 && Int(velocity) == velocity && velocity <= kMaximumStrikingVelocity;
+}
+
+}  // namespace
+
+EntryRounding RoundingOf(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::kPlateThickness:
+    case EntryKind::kFinalThickness: return EntryRounding::kTypedBeforeTest;
+    case EntryKind::kInitialThickness:
+    case EntryKind::kThicknessStep: return EntryRounding::kAcceptedAfterTest;
+    default: return EntryRounding::kNone;
+  }
+}
+
+float TypedEntryValue(EntryKind kind, double typed) {
+  const float value = static_cast<float>(typed);
+  return RoundingOf(kind) == EntryRounding::kTypedBeforeTest ? RoundThousandth(value) : value;
+}
+
+bool WithinEntryLimits(EntryKind kind, float stored, const EntryBounds& bounds) {
+  // An infinite value (a number beyond single precision) is outside every
+  // entry's limits, whatever its bounds say.
+  if (!std::isfinite(stored)) return false;
+  const double value = stored;
+  switch (kind) {
+    case EntryKind::kDiameter:
+    case EntryKind::kWeight:
+    case EntryKind::kPlateDensity:
+    case EntryKind::kPlateQuality:
+    case EntryKind::kShatterThickness: return value > 0;
+    case EntryKind::kPlateThickness: return PlateThicknessLimits(value, bounds);
+    case EntryKind::kInitialThickness: return value >= 0 && value <= kMaximumInitialCal;
+    case EntryKind::kFinalThickness:
+      return value >= bounds.impact.initialThicknessCal + kThousandth &&
+             value <= kMaximumPlateCal;
+    case EntryKind::kThicknessStep:
+      return value >= kThousandth && value <= bounds.maximumStepCal;
+    case EntryKind::kStrikingVelocity: return StrikingVelocityLimits(value);
+    case EntryKind::kObliquity: return value >= 0 && value <= kMaximumObliquityDeg;
+  }
+  return false;
+}
+
+float AcceptedEntryValue(EntryKind kind, float value) {
+  return RoundingOf(kind) == EntryRounding::kAcceptedAfterTest ? RoundThousandth(value) : value;
+}
+
+std::optional<float> AcceptEntryValue(EntryKind kind, double typed, const EntryBounds& bounds) {
+  const float value = TypedEntryValue(kind, typed);
+  if (!WithinEntryLimits(kind, value, bounds)) return std::nullopt;
+  return AcceptedEntryValue(kind, value);
+}

@@ -1,0 +1,57 @@
+// The limits and the rounding of every value a user gives, one rule shared
+// by the dialogue's entries and every front end of the core: a given value
+// is stored in single precision, rounded to 0.001 where its entry rounds
+// before the test, tested against the entry's limits, and rounded to 0.001
+// where the entry rounds after it. A value that is not finite in single
+// precision passes no limits. Units as the entries take them: inches,
+// pounds, pounds per cubic inch, feet/second, degrees, calibers.
+#pragma once
+
+#include <optional>
+
+#include "frame/impact_case.h"
+
+// The eleven values, by the entry that takes each in the dialogue.
+enum class EntryKind {
+  kDiameter,           // inches, greater than 0
+  kWeight,             // pounds, greater than 0
+  kPlateThickness,     // inches, 0.001 to 6 calibers of the diameter
+  kInitialThickness,   // calibers, 0 to 2
+  kFinalThickness,     // calibers, initial + 0.001 to 6
+  kThicknessStep,      // calibers, 0.001 to final - initial
+  kPlateDensity,       // pounds per cubic inch, greater than 0
+  kPlateQuality,       // greater than 0
+  kStrikingVelocity,   // feet/second, a whole number from 1 to 3500
+  kObliquity,          // degrees, 0 to 80
+  kShatterThickness,   // calibers, greater than 0
+};
+
+enum class EntryRounding {
+  kNone,
+  kTypedBeforeTest,    // a typed value is rounded to 0.001 before the test
+  kAcceptedAfterTest,  // the accepted value is rounded to 0.001
+};
+
+// What an entry's limits may depend on besides its own value: the diameter
+// (plate thickness), the initial thickness (final thickness) and the
+// largest step (thickness step).
+struct EntryBounds {
+  const ImpactCase& impact;
+  float maximumStepCal = 0;  // final minus initial thickness, this run
+};
+
+[[nodiscard]] EntryRounding RoundingOf(EntryKind kind);
+
+// The value the entry keeps when `typed` is given, before its test.
+[[nodiscard]] float TypedEntryValue(EntryKind kind, double typed);
+
+// Whether a kept value passes the entry's limits, tested in double.
+[[nodiscard]] bool WithinEntryLimits(EntryKind kind, float value, const EntryBounds& bounds);
+
+// The value an entry keeps once its test is passed.
+[[nodiscard]] float AcceptedEntryValue(EntryKind kind, float value);
+
+// The whole rule: the value kept when `typed` is accepted, empty when the
+// entry would ask again.
+[[nodiscard]] std::optional<float> AcceptEntryValue(EntryKind kind, double typed,
+                                                    const EntryBounds& bounds);
