@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test, then the
-# random sessions under the sanitizers and the fuzzer in builds of their own.
+# web page's tests, then the random sessions under the sanitizers and the
+# fuzzer in builds of their own.
 # Usage: scripts/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +11,12 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_BENCHMARKS=ON >/dev/null
 cmake --build build/test --parallel
 ctest --test-dir build/test --output-on-failure --parallel 2
+
+# The web page, built with Emscripten: its module under node against the
+# native nbl-table just built, and the page in headless chromium.
+scripts/web.sh --build-only
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+node --test tests/web/*.test.mjs
 
 # The random sessions of both programs, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (and float-to-integer overflow checks).

@@ -114,12 +114,12 @@ std::optional<nbl::Nose> CheckNose(std::string_view text, std::vector<FieldMessa
 void CheckRange(const PageFields& fields, PageRequest& request,
                 std::vector<FieldMessage>& messages) {
   nbl::ThicknessRange& range = request.range;
+  // FROM alone: the widest TO and the smallest STEP never refuse it.
+  range = {.fromCal = 0, .toCal = 6, .stepCal = 0.001};
   const std::optional<double> fromCal =
       CheckNumber(PageField::kFrom, fields.Text(PageField::kFrom), range, messages);
   if (!fromCal) return;
   range.fromCal = *fromCal;
-  range.toCal = 6;
-  range.stepCal = 0.001;
   const std::optional<double> toCal =
       CheckNumber(PageField::kTo, fields.Text(PageField::kTo), range, messages);
   if (!toCal) return;
