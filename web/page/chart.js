@@ -48,7 +48,7 @@ export class Chart {
     svg.addEventListener('pointermove', (event) => this.pointAt(event));
     svg.addEventListener('click', (event) => { this.pointAt(event); this.choose(); });
     svg.addEventListener('keydown', (event) => this.key(event));
-    svg.addEventListener('focus', () => { if (this.index < 0) this.show(0); });
+    svg.addEventListener('focus', () => { if (this.data && this.index < 0) this.show(0); });
   }
 
   // Nothing computed: an empty chart and a note instead of values.

@@ -13,7 +13,8 @@ export const FIELD_KEYS = [
 const TEXT_KEYS = FIELD_KEYS.filter((key) => key !== 'nose');
 
 export function readFields(form) {
-  const fields = { nose: form.elements.nose.value };
+  // A nose no radio offers is kept as given, so its message can name it.
+  const fields = { nose: form.elements.nose.value || form.dataset.givenNose || '' };
   for (const key of TEXT_KEYS) fields[key] = form.elements[key].value;
   return fields;
 }
@@ -24,6 +25,7 @@ export function writeFields(form, fields) {
   for (const radio of form.querySelectorAll('input[name="nose"]')) {
     radio.checked = radio.value === fields.nose;
   }
+  form.dataset.givenNose = fields.nose;
   for (const key of TEXT_KEYS) form.elements[key].value = fields[key] ?? '';
   showMaterialOf(form);
 }
