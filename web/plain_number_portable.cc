@@ -90,6 +90,10 @@ std::string FixedForm(Decimal decimal) {
 std::string PlainNumber(float value) {
   assert(std::isfinite(value));
   if (value == 0) return "0";
+  // A whole number (every NBL and velocity) is its own shortest text.
+  if (std::trunc(value) == value && std::fabs(value) < 1e18f) {
+    return std::to_string(static_cast<long long>(value));
+  }
   const std::optional<Decimal> shortest = Shortest(std::fabs(value));
   assert(shortest);
   if (shortest->firstExponent >= shortest->count - 1) {

@@ -165,6 +165,16 @@ describe('the page in chromium', () => {
     await page.focus('#table-next');
     await page.keyboard.press('Enter');
     assert.deepEqual(await shownRows(), csv.slice(51, 101));
+    // The last page disables Next and Last; the focus stays in the pager.
+    await page.focus('#table-last');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await shownRows(), csv.slice(1, -1).slice(-((csv.length - 2) % 50 || 50)));
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'table-position');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    await page.keyboard.press('Enter');
+    assert.match(await page.$eval('#table-position', (node) => node.textContent), /^Rows 351–400 of /);
   });
 
   test('a bad value in each field shows its message and no number', async () => {

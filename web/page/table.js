@@ -24,6 +24,7 @@ export class PlateTable {
     }
     this.position = document.createElement('span');
     this.position.id = 'table-position';
+    this.position.tabIndex = -1;
     this.position.setAttribute('aria-live', 'polite');
     nav.append(this.buttons.first, this.buttons.previous, this.position, this.buttons.next, this.buttons.last);
     this.table = document.createElement('table');
@@ -85,6 +86,7 @@ export class PlateTable {
   }
 
   render() {
+    const focusInPager = this.nav.contains(document.activeElement);
     const first = this.page * PAGE_ROWS;
     const rows = this.source.rows(first, PAGE_ROWS);
     const lines = rows.map((cells) => {
@@ -102,5 +104,9 @@ export class PlateTable {
       `${(first + rows.length).toLocaleString('en')} of ${count.toLocaleString('en')}`;
     this.buttons.first.disabled = this.buttons.previous.disabled = this.page === 0;
     this.buttons.next.disabled = this.buttons.last.disabled = this.page === this.lastPage();
+    // A button that has just turned to the first or last page is disabled;
+    // the keyboard's focus stays in the pager instead of leaving the page.
+    if (focusInPager && !this.nav.contains(document.activeElement)) this.position.focus();
+    if (focusInPager && document.activeElement?.disabled) this.position.focus();
   }
 }
