@@ -294,13 +294,14 @@ describe('the page in chromium', () => {
     assert.ok(median < 100, `median update ${median} ms`);
   });
 
-  test('screenshots at 1280x800 and 390x844', async () => {
-    for (const [width, height] of [[1280, 800], [390, 844]]) {
+  test('fits 360 px and wide screens; screenshots at 1280x800 and 390x844', async () => {
+    for (const [width, height, shot] of [[360, 740, false], [1920, 1080, false], [1280, 800, true],
+      [390, 844, true]]) {
       await page.setViewport({ width, height });
       await open('?obliquity=0,30,60&thickness=0:2:0.01&velocity=1500&plate=1');
       const overflow = await page.evaluate(() => document.documentElement.scrollWidth - innerWidth);
       assert.ok(overflow <= 0, `${width} px wide: ${overflow} px too wide`);
-      await page.screenshot({ path: join(buildDir, `screenshot-${width}x${height}.png`) });
+      if (shot) await page.screenshot({ path: join(buildDir, `screenshot-${width}x${height}.png`) });
     }
   });
 
