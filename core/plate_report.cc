@@ -24,6 +24,17 @@ float Stored(double value) { return static_cast<float>(value); }
 // floor(x + 0.5) with the sum stored in single precision first.
 float RoundWhole(float value) { return RoundScaled(value, 1); }
 
+// The impact energy over the volume of the hole. Where both are 0 (a plate
+// rounded to 0 inches at a limit of 0) or both infinite (a diameter beyond
+// single range), the quotient has no value and the energy decides: none
+// gives 0, an infinite energy stays infinite.
+float EnergyOverVolume(double energy, double volume) {
+  const bool bothZero = energy == 0 && volume == 0;
+  const bool bothInfinite = std::isinf(energy) && std::isinf(volume);
+  if (bothZero || bothInfinite) return Stored(std::fabs(energy));
+  return Stored(energy / volume);
+}
+
 struct ExitPath {
   float turningAngleDeg = 0;
   float turningAngleRad = 0;
@@ -122,8 +133,8 @@ SinglePlateFigures ComputeSinglePlateFigures(const ImpactCase& impact,
   const double nbl = result.nblActual;
   const double radiusIn = impact.projectileDiameterIn / 2.0;
   const float impactEnergy = Stored(nbl * nbl * kEnergyFactor * impact.projectileWeightLb);
-  const float energyDensity = Stored(
-      impactEnergy / (radiusIn * radiusIn * impact.plateThicknessIn * kPi));
+  const float energyDensity =
+      EnergyOverVolume(impactEnergy, radiusIn * radiusIn * impact.plateThicknessIn * kPi);
   figures.energyDensity = Stored(std::floor(double{energyDensity} + 0.5));
   const float energyDensityNormal =
       Stored(double{energyDensity} * impact.cosObliquitySquared);

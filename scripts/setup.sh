@@ -17,6 +17,8 @@ if [[ "${1:-}" == "--with-tests" ]]; then
   # The benchmark target is built and run once; the manual pages are rendered.
   dpkg -s libbenchmark-dev >/dev/null 2>&1 || packages+=(libbenchmark-dev)
   command -v groff >/dev/null 2>&1 || packages+=(groff-base)
+  # The installed core is built against with pkg-config too.
+  command -v pkg-config >/dev/null 2>&1 || packages+=(pkgconf)
   # clang and its libFuzzer runtime, for the number-form fuzzer.
   if ! command -v clang++ >/dev/null 2>&1; then
     packages+=(clang libclang-rt-dev)
