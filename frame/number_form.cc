@@ -1,8 +1,10 @@
 #include "frame/number_form.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,13 +20,13 @@ constexpr int kExactPrecision = 120;
 
 // A magnitude to 7 significant digits: value = 0.d1d2d3... * 10^(exponent + 1).
 struct Decimal {
-  char digits[kSignificantDigits] = {};  // significant digits
-  int count = 0;                         // without trailing zeros, at least 1
+  char digits[kSignificantDigits];  // significant digits
+  int count = 0;                    // without trailing zeros, at least 1
   int exponent = 0;
 };
 
 // The digits of `whole` (1000000 to 9999999), trailing zeros dropped.
-void StoreDigits(unsigned whole, Decimal& decimal) {
+void StoreDigits(std::uint32_t whole, Decimal& decimal) {
   for (int position = kSignificantDigits - 1; position >= 0; --position) {
     decimal.digits[position] = static_cast<char>('0' + whole % 10);
     whole /= 10;
@@ -42,9 +44,9 @@ Decimal RoundExactly(double magnitude) {
   char buffer[kExactPrecision + 16];
   std::snprintf(buffer, sizeof buffer, "%.*e", kExactPrecision, magnitude);
   // buffer: d.ddd...e±XX; the first 8 significant digits decide.
-  unsigned whole = static_cast<unsigned>(buffer[0] - '0');
+  std::uint32_t whole = static_cast<std::uint32_t>(buffer[0] - '0');
   for (int position = 2; position < kSignificantDigits + 1; ++position) {
-    whole = 10 * whole + static_cast<unsigned>(buffer[position] - '0');
+    whole = 10 * whole + static_cast<std::uint32_t>(buffer[position] - '0');
   }
   const char* exponentText = std::strchr(buffer, 'e');
   Decimal decimal;
@@ -83,6 +85,19 @@ double ScaleToSevenDigits(double magnitude, int exponent) {
   return magnitude * kPowersOfTen[power - kLowestPower];
 }
 
+// The decimal exponent of the magnitude or one less: floor(b log10 2) for
+// its binary exponent b, read from the bits of the double (every float is
+// a normal double) and multiplied by log10 2 in fixed point, 78913 / 2^18,
+// which gives the floor exactly for every b of a float.
+int DecimalExponentEstimate(double magnitude) {
+  constexpr int kExponentBias = 1023;
+  constexpr int kSignificandBits = 52;
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int binaryExponent =
+      static_cast<int>(bits >> kSignificandBits) - kExponentBias;
+  return (binaryExponent * 78913) >> 18;
+}
+
 // How far the scaled value may lie from the exact product: the power of ten
 // and the product are each rounded once, a relative error of at most 2^-52
 // in all, so under 2.3E-09 below 10^7. A fraction of the seventh digit this
@@ -95,9 +110,7 @@ constexpr double kHalfMargin = 1e-7;
 // one multiplication in double; only near a half does the exact path run.
 // Requires: a finite magnitude > 0 that is a float value.
 Decimal RoundToSignificant(double magnitude) {
-  // floor(log10(2^b)) is the decimal exponent or one less.
-  const int binaryExponent = std::ilogb(magnitude);
-  int exponent = static_cast<int>(std::floor(binaryExponent * 0.30102999566398120));
+  int exponent = DecimalExponentEstimate(magnitude);
   double scaled = ScaleToSevenDigits(magnitude, exponent);
   if (scaled >= 1e7) {
     scaled = ScaleToSevenDigits(magnitude, ++exponent);
@@ -107,10 +120,11 @@ Decimal RoundToSignificant(double magnitude) {
   // A scaled value that the product's error moved across 10^6 or 10^7
   // rounds to that power either way, so the choice of scale cannot change
   // the digits; the carry below brings 10^7 back to 10^6.
-  const double whole = std::floor(scaled);
+  // The whole part by truncation, which is the floor of a positive value.
+  const auto whole = static_cast<std::uint32_t>(scaled);
   const double fraction = scaled - whole;  // exact: scaled < 2^24
   if (std::fabs(fraction - 0.5) < kHalfMargin) return RoundExactly(magnitude);
-  unsigned rounded = static_cast<unsigned>(whole) + (fraction > 0.5 ? 1U : 0U);
+  std::uint32_t rounded = whole + (fraction > 0.5 ? 1U : 0U);
   Decimal decimal;
   decimal.exponent = exponent;
   if (rounded == 10'000'000) {
@@ -165,15 +179,12 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-std::string FormatNumber(float value) {
+char* WriteNumberForm(float value, char* out) {
   float shown = value;
   if (std::isnan(shown)) shown = 0;
   if (std::isinf(shown)) {
     shown = std::copysign(std::numeric_limits<float>::max(), shown);
   }
-  // Sign, at most 7 digits and a point or the exponent form, and a blank.
-  char text[16];
-  char* out = text;
   *out++ = shown < 0 ? '-' : ' ';
   if (shown == 0) {
     *out++ = '0';
@@ -184,7 +195,12 @@ std::string FormatNumber(float value) {
               : WriteExponentForm(decimal, out);
   }
   *out++ = ' ';
-  return std::string(text, out);
+  return out;
+}
+
+std::string FormatNumber(float value) {
+  char text[kNumberFormMaxLength];
+  return std::string(text, WriteNumberForm(value, text));
 }
 
 double ReadNumber(std::string_view text) {

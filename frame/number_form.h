@@ -17,6 +17,15 @@
 // largest single-precision magnitude with their sign, NaN as 0.
 [[nodiscard]] std::string FormatNumber(float value);
 
+// The most characters the number form takes: the sign place, seven digits
+// with a point or an exponent ("-1.234567E-38"), and the blank.
+inline constexpr int kNumberFormMaxLength = 14;
+
+// Writes the number form of the value at `out`, as FormatNumber gives it,
+// and returns the end of what it wrote; for writers that keep their own
+// buffer. Requires: room for kNumberFormMaxLength characters at `out`.
+char* WriteNumberForm(float value, char* out);
+
 // The reading rule: blanks skipped, an optional sign, digits with at most one
 // point, an optional exponent (E or e, optional sign, digits). Reading stops
 // at the first character that cannot continue the number; text that does not
