@@ -2,7 +2,8 @@
 // of both programs is written, and every answer read, through a Console&,
 // so a whole dialogue can run in tests against a ScriptedConsole.
 // The layer keeps the cursor column on the 80-column screen for "move to
-// column", counting every character written, echoed typed lines included.
+// column", counting what each write leaves on the row, echoed typed lines
+// included.
 // When input ends (no byte left for a key or a line), reading throws
 // InputEnded, which the driver turns into the program's end.
 // TerminalConsole sends escape sequences only to a terminal: one colour and
@@ -11,7 +12,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,9 +59,17 @@ class Console {
   [[nodiscard]] char ReadKey();
 
   // The column (1 to 80) where the next character goes.
-  [[nodiscard]] int Column() const { return charsOnRow_ % kScreenColumns + 1; }
+  [[nodiscard]] int Column() const {
+    return static_cast<int>(charsOnRow_ % kScreenColumns) + 1;
+  }
 
  protected:
+  // Writes are gathered in a buffer of `bufferBytes` and reach Emit in
+  // large pieces: when the buffer is full, before each read, and when the
+  // derived console calls Deliver. With 0, each write reaches Emit at once,
+  // as a call of its own.
+  explicit Console(std::size_t bufferBytes = 0);
+
   // Sends bytes to the screen; the column is already accounted for.
   virtual void Emit(std::string_view bytes) = 0;
   virtual void EmitClearScreen() = 0;
@@ -66,11 +77,46 @@ class Console {
   // the line already stands on the screen; otherwise ReadLine writes it.
   virtual std::optional<std::string> ReceiveLine(bool& echoed) = 0;
   virtual std::optional<char> ReceiveKey() = 0;
-  // For echoes written by a derived class during line editing.
-  void CountWritten(std::string_view text);
+  // Hands the gathered bytes to Emit.
+  void Deliver();
+  // Writes bytes that do not move the cursor (a form feed), in their place
+  // among the text.
+  void WriteControl(std::string_view bytes) { Send(bytes); }
+  // For a derived class that moves the cursor back over a character it
+  // has erased during line editing.
   void CountErased() { if (charsOnRow_ > 0) --charsOnRow_; }
 
  private:
+  // Moves the column past text written on the screen: a line end sets it
+  // to the row's start, so only the text after the last one counts.
+  void CountWritten(std::string_view text);
+  // Writes text that holds no line end.
+  void WriteOnRow(std::string_view text) {
+    charsOnRow_ += text.size();
+    Send(text);
+  }
+  void EndLine() {
+    charsOnRow_ = 0;
+    Send("\n");
+  }
+  [[nodiscard]] std::size_t RoomLeft() const {
+    return static_cast<std::size_t>(bufferEnd_ - bufferNext_);
+  }
+  // Gathers the bytes, or sends them on when they do not fit.
+  void Send(std::string_view bytes) {
+    if (bytes.size() < RoomLeft()) {
+      std::memcpy(bufferNext_, bytes.data(), bytes.size());
+      bufferNext_ += bytes.size();
+    } else {
+      SendPast(bytes);
+    }
+  }
+  void SendPast(std::string_view bytes);
+
+  std::unique_ptr<char[]> buffer_;  // none when each write goes to Emit
+  char* bufferNext_;
+  char* bufferEnd_;
+  std::size_t bufferBytes_;
   std::size_t charsOnRow_ = 0;
 };
 
@@ -106,6 +152,8 @@ class ByteReader {
 // Standard input that is not a terminal is read as a script, and standard
 // output that is not a terminal gets no escape sequences at all (a clear
 // screen is one form feed), so a scripted run is the same byte for byte.
+// Output is written before each read, so a screen appears whole; output
+// that is not a terminal also goes out whenever 64 KiB of it are gathered.
 class TerminalConsole final : public Console {
  public:
   TerminalConsole();
@@ -122,6 +170,7 @@ class TerminalConsole final : public Console {
   std::optional<char> ReceiveKey() override;
 
  private:
+  TerminalConsole(bool inputIsTerminal, bool outputIsTerminal);
   // Sends bytes that move the cursor or erase, not text of the row.
   void EmitControl(std::string_view bytes);
   std::size_t ReadInput(char* buffer, std::size_t capacity);
@@ -129,10 +178,13 @@ class TerminalConsole final : public Console {
   std::optional<std::string> EditLine();
   void EraseLastTyped(std::string& line);
 
-  bool inputIsTerminal_;
-  bool outputIsTerminal_;
+  const bool inputIsTerminal_;
+  const bool outputIsTerminal_;
   bool pendingWrap_ = false;
-  std::string rowText_;  // what stands on the current row, for a redraw
+  // On a terminal only: what stands on the current row, for a redraw, and
+  // the bytes for the screen not yet written. Elsewhere the gathered bytes
+  // go out as they come.
+  std::string rowText_;
   std::string output_;
   ByteReader input_;
 };
