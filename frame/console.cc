@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <termios.h>
 #include <unistd.h>
 
@@ -38,7 +40,7 @@ void Console::ClearScreen() {
   charsOnRow_ = 0;
 }
 
-void Console::CountWritten(std::string_view text) {
+void Console::CountFromLastLineEnd(std::string_view text) {
   for (std::size_t end = text.size(); end > 0; --end) {
     const char c = text[end - 1];
     if (c == '\n' || c == '\r') {
@@ -47,16 +49,6 @@ void Console::CountWritten(std::string_view text) {
     }
   }
   charsOnRow_ += text.size();
-}
-
-void Console::WriteText(std::string_view text) {
-  CountWritten(text);
-  Send(text);
-}
-
-void Console::WriteLine(std::string_view text) {
-  WriteText(text);
-  EndLine();
 }
 
 void Console::WriteNumber(float value) {
@@ -81,25 +73,10 @@ void Console::WriteLines(std::span<const std::string_view> lines) {
   for (const std::string_view line : lines) WriteLine(line);
 }
 
-void Console::WriteLabelled(std::string_view label, float value) {
-  WriteText(label);
-  WriteNumber(value);
-}
-
 void Console::WriteLabelledLine(std::string_view label, float value,
                                 std::string_view unit) {
   WriteLabelled(label, value);
   WriteLine(unit);
-}
-
-void Console::MoveToColumn(int column) {
-  // Blanks enough for any move on the row.
-  constexpr std::string_view kBlanks =
-      "                                        "
-      "                                        ";
-  static_assert(kBlanks.size() == kScreenColumns);
-  if (Column() > column) WriteLine();
-  WriteOnRow(kBlanks.substr(0, static_cast<std::size_t>(column - Column())));
 }
 
 std::string Console::ReadLine() {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -35,23 +36,35 @@ class Console {
   // Blanks the screen; the cursor goes to row 1, column 1.
   void ClearScreen();
   // Writes text at the cursor, which stays behind it on the same row.
-  void WriteText(std::string_view text);
+  void WriteText(std::string_view text) {
+    CountWritten(text);
+    Send(text);
+  }
   // Writes text and ends the line; empty text writes a blank line.
-  void WriteLine(std::string_view text = {});
+  void WriteLine(std::string_view text = {}) {
+    WriteText(text);
+    EndLine();
+  }
   // Writes the value in the number form (sign place, digits, one blank).
   void WriteNumber(float value);
   void WriteNumberLine(float value);
   // Writes each line with its line end.
   void WriteLines(std::span<const std::string_view> lines);
   // A labelled value: the label, then the number in the number form.
-  void WriteLabelled(std::string_view label, float value);
+  void WriteLabelled(std::string_view label, float value) {
+    WriteText(label);
+    WriteNumber(value);
+  }
   // A labelled value that ends its line: the label, the number and the unit
   // word (empty: none), then the line end.
   void WriteLabelledLine(std::string_view label, float value,
                          std::string_view unit = {});
   // Moves to `column` (1 to 80) by writing blanks; when the cursor already
   // stands past it, ends the line first and goes to that column below.
-  void MoveToColumn(int column);
+  void MoveToColumn(int column) {
+    if (Column() > column) WriteLine();
+    WriteOnRow(kBlanks.substr(0, static_cast<std::size_t>(column - Column())));
+  }
   // Waits for a line ended by Enter and returns it without the line end.
   // The line is shown as typed; afterwards the cursor is at column 1.
   [[nodiscard]] std::string ReadLine();
@@ -87,9 +100,30 @@ class Console {
   void CountErased() { if (charsOnRow_ > 0) --charsOnRow_; }
 
  private:
+  // Blanks enough for any move on the row.
+  static constexpr std::string_view kBlanks =
+      "                                        "
+      "                                        ";
+  static_assert(kBlanks.size() == kScreenColumns);
+
   // Moves the column past text written on the screen: a line end sets it
-  // to the row's start, so only the text after the last one counts.
-  void CountWritten(std::string_view text);
+  // to the row's start, so only the text after the last one counts. The
+  // writes are inline, so for a label known when compiling the search
+  // for a line end folds away.
+  void CountWritten(std::string_view text) {
+    if (HoldsLineEnd(text)) {
+      CountFromLastLineEnd(text);
+    } else {
+      charsOnRow_ += text.size();
+    }
+  }
+  void CountFromLastLineEnd(std::string_view text);
+  static bool HoldsLineEnd(std::string_view text) {
+    for (const char c : text) {
+      if (c == '\n' || c == '\r') return true;
+    }
+    return false;
+  }
   // Writes text that holds no line end.
   void WriteOnRow(std::string_view text) {
     charsOnRow_ += text.size();
@@ -105,11 +139,39 @@ class Console {
   // Gathers the bytes, or sends them on when they do not fit.
   void Send(std::string_view bytes) {
     if (bytes.size() < RoomLeft()) {
-      std::memcpy(bufferNext_, bytes.data(), bytes.size());
+      CopyBytes(bytes, bufferNext_);
       bufferNext_ += bytes.size();
     } else {
       SendPast(bytes);
     }
+  }
+  // std::memcpy, with the short pieces that make up most writes (a label,
+  // a few blanks) copied inline as two overlapping loads and stores.
+  static void CopyBytes(std::string_view bytes, char* to) {
+    const char* const from = bytes.data();
+    const std::size_t count = bytes.size();
+    if (count >= 8 && count <= 16) {
+      CopyOverlapping<std::uint64_t>(from, count, to);
+    } else if (count >= 4 && count < 8) {
+      CopyOverlapping<std::uint32_t>(from, count, to);
+    } else if (count > 0 && count < 4) {
+      to[0] = from[0];
+      to[count / 2] = from[count / 2];
+      to[count - 1] = from[count - 1];
+    } else {
+      std::memcpy(to, from, count);
+    }
+  }
+  // The first and the last sizeof(Word) of count bytes, which overlap.
+  // Requires: sizeof(Word) <= count <= 2 * sizeof(Word).
+  template <typename Word>
+  static void CopyOverlapping(const char* from, std::size_t count, char* to) {
+    Word first;
+    Word last;
+    std::memcpy(&first, from, sizeof first);
+    std::memcpy(&last, from + count - sizeof last, sizeof last);
+    std::memcpy(to, &first, sizeof first);
+    std::memcpy(to + count - sizeof last, &last, sizeof last);
   }
   void SendPast(std::string_view bytes);
 
