@@ -118,11 +118,37 @@ class Console {
     }
   }
   void CountFromLastLineEnd(std::string_view text);
+  // Eight bytes at a time, the last eight overlapping those before them.
   static bool HoldsLineEnd(std::string_view text) {
-    for (const char c : text) {
-      if (c == '\n' || c == '\r') return true;
+    const std::size_t size = text.size();
+    if (size < 8) {
+      for (const char c : text) {
+        if (c == '\n' || c == '\r') return true;
+      }
+      return false;
     }
-    return false;
+    for (std::size_t start = 0; start + 8 < size; start += 8) {
+      if (HoldsLineEnd(EightBytes(text.data() + start))) return true;
+    }
+    return HoldsLineEnd(EightBytes(text.data() + size - 8));
+  }
+  // The bytes as one word, in whatever order: only the set of its bytes
+  // matters to HoldsLineEnd.
+  static std::uint64_t EightBytes(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+  // True when one of the eight bytes of the word is '\n' or '\r': a byte
+  // equal to the one sought becomes zero, and (x - 0x01..) & ~x & 0x80..
+  // is not zero exactly when x has a zero byte.
+  static bool HoldsLineEnd(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101U;
+    constexpr std::uint64_t kHighBits = 0x8080'8080'8080'8080U;
+    const std::uint64_t newlines = word ^ (kOnes * '\n');
+    const std::uint64_t returns = word ^ (kOnes * '\r');
+    return (((newlines - kOnes) & ~newlines) | ((returns - kOnes) & ~returns)) &
+           kHighBits;
   }
   // Writes text that holds no line end.
   void WriteOnRow(std::string_view text) {
