@@ -89,7 +89,9 @@ std::uint64_t ScaleToSevenDigits(double magnitude, int exponent) {
   assert(power >= kLowestPower && power <= kHighestPower);
   const double scaled =
       magnitude * kFixedPointPowersOfTen[static_cast<std::size_t>(power - kLowestPower)];
-  return static_cast<std::uint64_t>(scaled);
+  // Through the signed conversion, which is one instruction; the scaled
+  // value is positive and below 2^53 for every float magnitude.
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled));
 }
 
 // The decimal exponent of the magnitude or one less: floor(b log10 2) for
@@ -189,8 +191,10 @@ DigitText SevenDigitCharacters(std::uint32_t digits) {
                     Characters{'0'} << 56;
   // Each '0' becomes a zero byte: the trailing zeros, the eighth character
   // among them, are the zero bytes at the high end. The first digit is
-  // never 0.
-  text.count = 8 - std::countl_zero(text.characters ^ kEightZeros) / 8;
+  // never 0, so the word is not zero; the low bit tells the compiler so.
+  const auto zeroBits =
+      static_cast<unsigned>(std::countl_zero((text.characters ^ kEightZeros) | 1U));
+  text.count = 8 - static_cast<int>(zeroBits / 8);
   return text;
 }
 
