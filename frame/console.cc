@@ -1,5 +1,6 @@
 #include "frame/console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -28,7 +29,7 @@ void Console::Deliver() {
 void Console::SendPast(std::string_view bytes) {
   Deliver();
   if (bytes.size() < bufferBytes_) {
-    std::memcpy(bufferNext_, bytes.data(), bytes.size());
+    CopyBytes(bytes, bufferNext_);
     bufferNext_ += bytes.size();
   } else {
     Emit(bytes);
@@ -61,7 +62,10 @@ void Console::WriteNumber(float value) {
     return;
   }
   char text[kNumberFormRoom];
-  WriteOnRow({text, WriteNumberForm(value, text)});
+  // The form is never longer than its maximum; the bound tells the
+  // compiler so.
+  const auto length = static_cast<std::size_t>(WriteNumberForm(value, text) - text);
+  WriteOnRow({text, std::min<std::size_t>(length, kNumberFormMaxLength)});
 }
 
 void Console::WriteNumberLine(float value) {

@@ -172,20 +172,21 @@ class Console {
     }
   }
   // std::memcpy, with the short pieces that make up most writes (a label,
-  // a few blanks) copied inline as two overlapping loads and stores.
+  // a few blanks) copied inline as two overlapping loads and stores. An
+  // empty piece, whose data may be null, copies nothing.
   static void CopyBytes(std::string_view bytes, char* to) {
     const char* const from = bytes.data();
     const std::size_t count = bytes.size();
-    if (count >= 8 && count <= 16) {
+    if (count > 16) {
+      std::memcpy(to, from, count);
+    } else if (count >= 8) {
       CopyOverlapping<std::uint64_t>(from, count, to);
-    } else if (count >= 4 && count < 8) {
+    } else if (count >= 4) {
       CopyOverlapping<std::uint32_t>(from, count, to);
-    } else if (count > 0 && count < 4) {
+    } else if (count > 0) {
       to[0] = from[0];
       to[count / 2] = from[count / 2];
       to[count - 1] = from[count - 1];
-    } else {
-      std::memcpy(to, from, count);
     }
   }
   // The first and the last sizeof(Word) of count bytes, which overlap.
