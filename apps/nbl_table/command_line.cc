@@ -1,14 +1,11 @@
 #include "apps/nbl_table/command_line.h"
 
 #include <array>
-#include <cmath>
-#include <sstream>
 #include <vector>
 
 #include "apps/nbl_table/plain_number.h"
-#include "frame/entry.h"
-#include "frame/input_sequence.h"
-#include "frame/number_form.h"
+#include "core/nbl_core.h"
+#include "core/number_reading.h"
 
 namespace {
 
@@ -94,20 +91,29 @@ std::string Fault(OptionId id, std::string_view what, std::string_view text,
          std::string(accepted) + ")";
 }
 
-// Reads one number of an option and checks it as the entry would; the
-// fault names the option, the part (`what`, may be empty) and the range.
-std::optional<float> ReadEntryValue(OptionId id, std::string_view what, std::string_view text,
-                                    const PromptedEntryDefinition& entry,
-                                    const EntryBounds& bounds, std::string_view accepted,
-                                    std::string& error) {
-  const std::optional<double> typed = ReadWholeNumber(text);
-  if (!typed) {
-    error = Fault(id, what, text, "is not a number", accepted);
-    return std::nullopt;
-  }
-  const std::optional<float> value = AcceptEntryValue(entry.kind, *typed, bounds);
-  if (!value) error = Fault(id, what, text, "is out of range", accepted);
-  return value;
+// One number of an option's value, as given; the fault names the option,
+// the part (`what`, may be empty) and what it accepts.
+std::optional<double> ReadGiven(OptionId id, std::string_view what, std::string_view text,
+                                std::string_view accepted, std::string& error) {
+  const std::optional<double> given = ReadWholeNumber(text);
+  if (!given) error = Fault(id, what, text, "is not a number", accepted);
+  return given;
+}
+
+// Whether the core accepts `value` (in the model's unit) for `input`.
+// When it does not, or rejects another part of `range` first, `failed`
+// says which input it rejected.
+bool CoreAccepts(nbl::Input input, double value, const nbl::ThicknessRange& range,
+                 nbl::Input& failed) {
+  const nbl::Result<float> kept = nbl::AcceptInput(input, value, range);
+  if (!kept.ok()) failed = kept.error().input;
+  return kept.ok();
+}
+
+bool OutOfRange(OptionId id, std::string_view what, std::string_view text,
+                std::string_view accepted, std::string& error) {
+  error = Fault(id, what, text, "is out of range", accepted);
+  return false;
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -122,85 +128,104 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 }
 
 // The values that need no other value to be checked.
-bool CheckSimpleValue(OptionId id, std::string_view text, TableRequest& request,
+struct SimpleValue {
+  OptionId id;
+  nbl::Input input;
+  std::optional<double> TableRequest::* field;
+};
+
+constexpr SimpleValue kSimpleValues[] = {
+    {OptionId::kDiameter, nbl::Input::kDiameter, &TableRequest::diameterIn},
+    {OptionId::kWeight, nbl::Input::kWeight, &TableRequest::weightLb},
+    {OptionId::kQuality, nbl::Input::kPlateQuality,
+     &TableRequest::plateQuality},
+    {OptionId::kDensity, nbl::Input::kPlateDensity,
+     &TableRequest::plateDensityLbPerIn3},
+    {OptionId::kShatter, nbl::Input::kShatterNormal,
+     &TableRequest::shatterNormalCal},
+    {OptionId::kVelocity, nbl::Input::kVelocity,
+     &TableRequest::velocityFps},
+};
+
+bool CheckSimpleValue(const SimpleValue& simple, std::string_view text, TableRequest& request,
                       std::string& error) {
-  const ImpactCase unused;
-  const EntryBounds bounds{unused};
-  const std::string_view accepted = Definition(id).accepted;
-  const auto read = [&](const PromptedEntryDefinition& entry, std::optional<float>& field) {
-    field = ReadEntryValue(id, {}, text, entry, bounds, accepted, error);
-    return field.has_value();
-  };
-  switch (id) {
-    case OptionId::kDiameter: return read(kDiameterEntry, request.projectileDiameterIn);
-    case OptionId::kWeight: return read(kWeightEntry, request.projectileWeightLb);
-    case OptionId::kQuality: return read(kPlateQualityEntry, request.plateQuality);
-    case OptionId::kDensity: return read(kPlateDensityEntry, request.plateDensity);
-    case OptionId::kShatter:
-      return read(kShatterThicknessEntry, request.shatterThicknessNormalCal);
-    case OptionId::kVelocity: return read(kStrikingVelocityEntry, request.strikingVelocity);
-    default: return true;
+  const std::string_view accepted = Definition(simple.id).accepted;
+  const std::optional<double> given = ReadGiven(simple.id, {}, text, accepted, error);
+  if (!given) return false;
+  const double value = *given;
+  nbl::Input failed{};
+  if (!CoreAccepts(simple.input, value, {}, failed)) {
+    return OutOfRange(simple.id, {}, text, accepted, error);
   }
+  request.*simple.field = value;
+  return true;
 }
 
 bool CheckObliquities(std::string_view text, TableRequest& request, std::string& error) {
-  const ImpactCase unused;
+  const std::string_view accepted = Definition(OptionId::kObliquity).accepted;
   request.obliquitiesDeg.clear();
   for (const std::string_view item : Split(text, ',')) {
-    const std::optional<float> obliquityDeg =
-        ReadEntryValue(OptionId::kObliquity, {}, item, kObliquityEntry, EntryBounds{unused},
-                       Definition(OptionId::kObliquity).accepted, error);
+    const std::optional<double> obliquityDeg =
+        ReadGiven(OptionId::kObliquity, {}, item, accepted, error);
     if (!obliquityDeg) return false;
+    nbl::Input failed{};
+    if (!CoreAccepts(nbl::Input::kObliquity, *obliquityDeg, {}, failed)) {
+      return OutOfRange(OptionId::kObliquity, {}, item, accepted, error);
+    }
     request.obliquitiesDeg.push_back(*obliquityDeg);
   }
   return true;
 }
 
 // FROM, TO and STEP as the initial-thickness, final-thickness and step
-// entries of a multi-plate run take them, each checked against the ones
-// before it.
+// entries of a multi-plate run take them: each is read and checked in
+// turn against the ones before it. The core checks a range in that order,
+// so a part is out of range exactly when the core rejects that part; the
+// parts not yet read keep their defaults meanwhile.
 bool CheckThicknessRange(std::string_view text, TableRequest& request, std::string& error) {
-  const std::vector<std::string_view> parts = Split(text, ':');
-  if (parts.size() != 3) {
+  const std::vector<std::string_view> texts = Split(text, ':');
+  if (texts.size() != 3) {
     error = Fault(OptionId::kThickness, {}, text, "is not FROM:TO:STEP",
                   Definition(OptionId::kThickness).accepted);
     return false;
   }
-  ImpactCase range;
-  const std::optional<float> initialCal =
-      ReadEntryValue(OptionId::kThickness, "FROM", parts[0], kInitialThicknessEntry,
-                     EntryBounds{range}, "calibers, 0 to 2", error);
-  if (!initialCal) return false;
-  range.initialThicknessCal = *initialCal;
-  const std::optional<float> finalCal = ReadEntryValue(
-      OptionId::kThickness, "TO", parts[1], kFinalThicknessEntry, EntryBounds{range},
-      "calibers, FROM + 0.001 to 6, after rounding to 0.001", error);
-  if (!finalCal) return false;
-  range.finalThicknessCal = *finalCal;
-  const std::optional<float> stepCal = ReadEntryValue(
-      OptionId::kThickness, "STEP", parts[2], kThicknessStepEntry,
-      EntryBounds{range, MaximumThicknessStepCal(range)}, "calibers, 0.001 to TO - FROM",
-      error);
-  if (!stepCal) return false;
-  request.initialThicknessCal = *initialCal;
-  request.finalThicknessCal = *finalCal;
-  request.thicknessStepCal = *stepCal;
-  request.singlePlate = false;
+  const struct {
+    std::string_view what;
+    nbl::Input input;
+    double nbl::ThicknessRange::* field;
+    std::string_view accepted;
+  } parts[] = {
+      {"FROM", nbl::Input::kRangeFrom, &nbl::ThicknessRange::fromCal, "calibers, 0 to 2"},
+      {"TO", nbl::Input::kRangeTo, &nbl::ThicknessRange::toCal,
+       "calibers, FROM + 0.001 to 6, after rounding to 0.001"},
+      {"STEP", nbl::Input::kRangeStep, &nbl::ThicknessRange::stepCal,
+       "calibers, 0.001 to TO - FROM"},
+  };
+  nbl::ThicknessRange range;
+  for (std::size_t index = 0; index < std::size(parts); ++index) {
+    const auto& part = parts[index];
+    const std::optional<double> givenCal =
+        ReadGiven(OptionId::kThickness, part.what, texts[index], part.accepted, error);
+    if (!givenCal) return false;
+    range.*part.field = *givenCal;
+    nbl::Input failed{};
+    if (!CoreAccepts(part.input, *givenCal, range, failed) && failed == part.input) {
+      return OutOfRange(OptionId::kThickness, part.what, texts[index], part.accepted, error);
+    }
+  }
+  request.range = range;
   return true;
 }
 
-// One plate: the plate-thickness entry's limits are in calibers of the
-// diameter, so against a diameter of 1 they read calibers directly.
 bool CheckPlate(std::string_view text, TableRequest& request, std::string& error) {
-  ImpactCase unitDiameter;
-  unitDiameter.projectileDiameterIn = 1;
-  const std::optional<float> plateCal =
-      ReadEntryValue(OptionId::kPlate, {}, text, kPlateThicknessEntry,
-                     EntryBounds{unitDiameter}, Definition(OptionId::kPlate).accepted, error);
+  const std::string_view accepted = Definition(OptionId::kPlate).accepted;
+  const std::optional<double> plateCal = ReadGiven(OptionId::kPlate, {}, text, accepted, error);
   if (!plateCal) return false;
-  request.initialThicknessCal = *plateCal;
-  request.finalThicknessCal = *plateCal;
-  request.singlePlate = true;
+  nbl::Input failed{};
+  if (!CoreAccepts(nbl::Input::kPlateThickness, *plateCal, {}, failed)) {
+    return OutOfRange(OptionId::kPlate, {}, text, accepted, error);
+  }
+  request.plateCal = *plateCal;
   return true;
 }
 
@@ -210,8 +235,8 @@ bool CheckWord(OptionId id, std::string_view text, std::string& error) {
 }
 
 bool CheckNose(std::string_view text, TableRequest& request, std::string& error) {
-  if (text == "full") request.nose = Nose::kFull;
-  else if (text == "tapered") request.nose = Nose::kTapered;
+  if (text == "full") request.nose = nbl::Nose::kFullFlat;
+  else if (text == "tapered") request.nose = nbl::Nose::kTaperedFlat;
   else return CheckWord(OptionId::kNose, text, error);
   return true;
 }
@@ -237,8 +262,12 @@ bool CheckValue(OptionId id, std::string_view text, CommandLine& commandLine,
       if (text.empty()) return CheckWord(id, text, error);
       commandLine.plotPath = std::string(text);
       return true;
-    default: return CheckSimpleValue(id, text, request, error);
+    default: break;
   }
+  for (const SimpleValue& simple : kSimpleValues) {
+    if (simple.id == id) return CheckSimpleValue(simple, text, request, error);
+  }
+  return true;
 }
 
 ParsedCommandLine BadArguments(std::string error) {
@@ -252,6 +281,10 @@ const OptionDefinition* FindOption(std::string_view name) {
   return nullptr;
 }
 
+bool Given(const RawValues& raw, OptionId id) {
+  return raw[static_cast<std::size_t>(id)].has_value();
+}
+
 // Checks the gathered values in the order of the help.
 ParsedCommandLine CheckValues(const RawValues& raw) {
   ParsedCommandLine parsed;
@@ -262,8 +295,8 @@ ParsedCommandLine CheckValues(const RawValues& raw) {
       return BadArguments(error);
     }
   }
-  const bool hasRange = raw[static_cast<std::size_t>(OptionId::kThickness)].has_value();
-  const bool hasPlate = raw[static_cast<std::size_t>(OptionId::kPlate)].has_value();
+  const bool hasRange = Given(raw, OptionId::kThickness);
+  const bool hasPlate = Given(raw, OptionId::kPlate);
   if (hasRange && hasPlate) {
     return BadArguments("--thickness and --plate exclude each other (accepted: one of them)");
   }
@@ -273,19 +306,22 @@ ParsedCommandLine CheckValues(const RawValues& raw) {
   return parsed;
 }
 
+// A default of the core, as the model keeps it.
+std::string DefaultNumber(double value) { return PlainNumber(static_cast<float>(value)); }
+
 std::string DefaultText(OptionId id) {
-  const ImpactCase full = InitialImpactCase(ProfileWithoutModel(Nose::kFull));
-  const ImpactCase tapered = InitialImpactCase(ProfileWithoutModel(Nose::kTapered));
+  const nbl::ShotAndPlate full = nbl::DefaultShotAndPlate(nbl::Nose::kFullFlat);
+  const nbl::ShotAndPlate tapered = nbl::DefaultShotAndPlate(nbl::Nose::kTaperedFlat);
   switch (id) {
     case OptionId::kNose: return "full";
-    case OptionId::kDiameter: return PlainNumber(full.projectileDiameterIn);
-    case OptionId::kWeight: return PlainNumber(full.projectileWeightLb);
-    case OptionId::kQuality: return PlainNumber(full.plateQuality);
-    case OptionId::kDensity: return PlainNumber(full.plateDensity);
+    case OptionId::kDiameter: return DefaultNumber(full.diameterIn);
+    case OptionId::kWeight: return DefaultNumber(full.weightLb);
+    case OptionId::kQuality: return DefaultNumber(full.plateQuality);
+    case OptionId::kDensity: return DefaultNumber(full.plateDensityLbPerIn3);
     case OptionId::kShatter:
-      return PlainNumber(full.shatterThicknessNormalCal) + " full, " +
-             PlainNumber(tapered.shatterThicknessNormalCal) + " tapered";
-    case OptionId::kObliquity: return PlainNumber(full.obliquityDeg);
+      return DefaultNumber(full.shatterNormalCal) + " full, " +
+             DefaultNumber(tapered.shatterNormalCal) + " tapered";
+    case OptionId::kObliquity: return DefaultNumber(full.obliquityDeg);
     case OptionId::kFormat: return "text";
     default: return {};
   }

@@ -1,10 +1,10 @@
 // The command line of nbl-table: long options with values (`--name VALUE`
-// or `--name=VALUE`), checked against the same limits, with the same
-// rounding, as the dialogue's entries for the same values. A value must be
-// a number as a whole by the dialogue's reading rule ("3abc", "inf" and
-// blanks are refused), finite in single precision, and within its entry's
-// limits. A bad command line yields one line naming the option and what it
-// accepts; nothing here writes. Units as in the options' help.
+// or `--name=VALUE`). A value must be a number as a whole by the reading
+// rule the dialogue and the core share ("3abc", "inf" and blanks are
+// refused), and checked by the core's accept rule, the one the dialogue's
+// entries use, with the entry's rounding. A bad command line yields one
+// line naming the option and what it accepts; nothing here writes. Units
+// as in the options' help.
 #pragma once
 
 #include <optional>
@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "apps/nbl_table/thickness_tables.h"
-#include "core/number_reading.h"
 
 enum class OutputFormat { kText, kCsv, kJson };
 

@@ -15,6 +15,11 @@ constexpr int kDone = 0;
 constexpr int kCannotWrite = 1;
 constexpr int kBadArguments = 2;
 
+int BadArguments(std::string_view error, std::ostream& err) {
+  err << "nbl-table: " << error << '\n' << UsageHint();
+  return kBadArguments;
+}
+
 // Writes the chart; on failure says why on `err`.
 bool WriteChartFile(const std::string& path, const TableSet& set, std::ostream& err) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -37,6 +42,28 @@ void WriteTables(std::ostream& out, const TableSet& set, OutputFormat format) {
   }
 }
 
+int Finished(std::ostream& out, std::ostream& err) {
+  out.flush();
+  if (!out) {
+    err << "nbl-table: cannot write the tables to standard output\n";
+    return kCannotWrite;
+  }
+  return kDone;
+}
+
+int AnswerTables(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
+  const nbl::Result<TableSet> set = ComputeTables(commandLine.request);
+  if (!set.ok()) return BadArguments(set.error().message, err);
+  // The chart comes first, so a chart that cannot be written leaves no
+  // half-finished run on standard output.
+  errno = 0;
+  if (commandLine.plotPath && !WriteChartFile(*commandLine.plotPath, set.value(), err)) {
+    return kCannotWrite;
+  }
+  WriteTables(out, set.value(), commandLine.format);
+  return Finished(out, err);
+}
+
 }  // namespace
 
 int RunNblTable(std::span<const std::string_view> arguments, std::ostream& out,
@@ -45,24 +72,9 @@ int RunNblTable(std::span<const std::string_view> arguments, std::ostream& out,
   switch (parsed.action) {
     case CommandAction::kHelp: out << HelpText(); return kDone;
     case CommandAction::kVersion: out << VersionText(); return kDone;
-    case CommandAction::kBadArguments:
-      err << "nbl-table: " << parsed.error << '\n' << UsageHint();
-      return kBadArguments;
+    case CommandAction::kBadArguments: return BadArguments(parsed.error, err);
     case CommandAction::kRun: break;
   }
   const CommandLine& commandLine = parsed.commandLine;
-  const TableSet set = ComputeTables(commandLine.request);
-  // The chart comes first, so a chart that cannot be written leaves no
-  // half-finished run on standard output.
-  errno = 0;
-  if (commandLine.plotPath && !WriteChartFile(*commandLine.plotPath, set, err)) {
-    return kCannotWrite;
-  }
-  WriteTables(out, set, commandLine.format);
-  out.flush();
-  if (!out) {
-    err << "nbl-table: cannot write the tables to standard output\n";
-    return kCannotWrite;
-  }
-  return kDone;
+  return AnswerTables(commandLine, out, err);
 }

@@ -3,7 +3,8 @@
 # compares standard output, standard error, the exit status and any chart
 # written with the captures beside the list, byte for byte. The captures
 # come from the program as it was before it computed through the core, so
-# a command line that worked then gives the same bytes now.
+# a command line that worked then gives the same bytes now, except for
+# the intended changes that golden/intended_changes.txt lists.
 # Usage: golden_test.sh PROGRAM GOLDEN_DIR
 #        golden_test.sh --capture PROGRAM GOLDEN_DIR   (writes the captures)
 set -uo pipefail
@@ -42,6 +43,39 @@ compare() {
   fi
 }
 
+# Whether every line of the first file is in the second, in order.
+lines_kept_in_order() {
+  local -a kept added
+  mapfile -t kept <"$1"
+  mapfile -t added <"$2"
+  local at=0 line
+  for line in "${added[@]}"; do
+    ((at < ${#kept[@]})) && [[ $line == "${kept[at]}" ]] && at=$((at + 1))
+  done
+  ((at == ${#kept[@]}))
+}
+
+# Compares standard output with the capture as the intended change of the
+# case (if any) makes it.
+compare_output() {
+  local name=$1 change
+  change=$(awk -v name="$name" '$1 == name { print $2 }' "$golden/intended_changes.txt")
+  case $change in
+    "") compare "$name" "$golden/$name.out" "$work/$name.out" ;;
+    overflow)
+      sed -E ':a; s/(^| )inf( |$)/\1overflow\2/; ta' "$golden/$name.out" >"$work/$name.now"
+      grep -qw inf "$golden/$name.out" || { echo "FAIL: $name: no inf to change"; failed=1; }
+      compare "$name" "$work/$name.now" "$work/$name.out" ;;
+    added-lines)
+      if ! lines_kept_in_order "$golden/$name.out" "$work/$name.out"; then
+        echo "FAIL: $name: a line of the capture is gone or moved"
+        diff "$golden/$name.out" "$work/$name.out" | grep '^<' | head -n 4
+        failed=1
+      fi ;;
+    *) echo "FAIL: $name: unknown change '$change'"; failed=1 ;;
+  esac
+}
+
 while IFS= read -r entry; do
   [[ -z $entry || $entry == \#* ]] && continue
   name=${entry%% *} line=${entry#* }
@@ -55,7 +89,8 @@ while IFS= read -r entry; do
     for chart in $charts; do cp "$work/charts/$chart" "$golden/"; done
     continue
   fi
-  for stream in out err status; do
+  compare_output "$name"
+  for stream in err status; do
     compare "$name" "$golden/$name.$stream" "$work/$name.$stream"
   done
   for chart in $charts; do
@@ -64,5 +99,5 @@ while IFS= read -r entry; do
 done <"$golden/cases.txt"
 
 ((cases > 0)) || { echo "FAIL: no cases in $golden/cases.txt"; exit 1; }
-((failed == 0)) && echo "$cases command lines give the captured bytes"
+((failed == 0)) && echo "$cases command lines give the captured bytes or their intended changes"
 exit $failed

@@ -38,9 +38,7 @@ class Chart : public ::testing::Test {
     content << file.rdbuf();
     svg_ = content.str();
     elements_ = ReadXml(svg_);
-    const ParsedCommandLine parsed =
-        ParseCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()));
-    set_ = ComputeTables(parsed.commandLine.request);
+    set_ = nbl_table_test::ComputedTables(arguments);
   }
 
   std::vector<const XmlElement*> All(std::string_view name, std::string_view cssClass = {}) const {
@@ -170,11 +168,11 @@ TEST_F(Chart, LinesPassThroughTheComputedLimits) {
   for (std::size_t index = 0; index < actual.size(); ++index) {
     const auto subpaths = Points(actual[index]->attributes.at("d"));
     ASSERT_EQ(subpaths.size(), 1U);
-    const std::vector<TableRow>& rows = set_.tables[index].rows;
+    const std::vector<nbl::TableRow>& rows = set_.tables[index].rows;
     ASSERT_EQ(subpaths[0].size(), rows.size());
     for (std::size_t row = 0; row < rows.size(); ++row) {
-      EXPECT_NEAR(across.At(subpaths[0][row].first), rows[row].thicknessCal, 0.001);
-      EXPECT_NEAR(up.At(subpaths[0][row].second), rows[row].limits.nblActual, 1);
+      EXPECT_NEAR(across.At(subpaths[0][row].first), rows[row].limits.thicknessCal, 0.001);
+      EXPECT_NEAR(up.At(subpaths[0][row].second), rows[row].limits.nblActualFps, 1);
     }
   }
 }
@@ -189,7 +187,7 @@ TEST_F(Chart, LimitsFarAboveTheCeilingAreCutAtTheTop) {
     }
   }
   EXPECT_NEAR(up.At(top), 7000, 1);
-  EXPECT_GT(set_.tables.front().rows.back().limits.nblActual, 7000);
+  EXPECT_GT(set_.tables.front().rows.back().limits.nblActualFps, 7000);
   for (const XmlElement* path : All("path")) {
     for (const auto& subpath : Points(path->attributes.at("d"))) {
       for (const auto& point : subpath) EXPECT_GE(point.second, top - 0.01);
