@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "apps/nbl_table/plain_number.h"
+#include "apps/nbl_table/units.h"
 #include "core/nbl_core.h"
 #include "core/number_reading.h"
 
@@ -12,7 +13,7 @@ namespace {
 constexpr std::string_view kVersionNumber = "1.0.0";
 
 enum class OptionId {
-  kNose, kDiameter, kWeight, kQuality, kDensity, kShatter, kObliquity,
+  kNose, kUnits, kDiameter, kWeight, kQuality, kDensity, kShatter, kObliquity,
   kThickness, kPlate, kVelocity, kFormat, kPlot, kHelp, kVersion,
 };
 
@@ -22,20 +23,38 @@ struct OptionDefinition {
   std::string_view valueName;  // empty: the option takes no value
   std::string_view meaning;
   std::string_view accepted;   // in messages and the help
+  // With metric units, for a value in a metric unit; empty: as above.
+  std::string_view metricValueName = {};
+  std::string_view metricAccepted = {};
 };
 
-// In the order of the help, which is also the order values are checked.
+// A metric velocity, as it is rounded to whole feet/second: the least
+// accepted is 0.5 x 0.3048, the first not accepted 3500.5 x 0.3048.
+constexpr std::string_view kMetricVelocityAccepted =
+    "metres/second, at least 0.1524 and below 1066.9524, rounded to the nearest "
+    "whole feet/second, 1 to 3500";
+
+constexpr std::string_view kUnitsMeaning =
+    "units of the values given and written: english (inches, pounds, pounds per cubic "
+    "inch, feet/second) or metric (--diameter in mm, --weight in kg, --density in "
+    "kg/m3, --velocity in m/s; every value written in mm, kg, kg/m3, "
+    "m/s or J/cm3); calibers and degrees stay";
+
+// In the order of the help, which is also the order values are checked:
+// the units before every value given in them.
 constexpr OptionDefinition kOptions[] = {
     {OptionId::kNose, "nose", "full|tapered",
      "nose shape: full as in corvane, tapered as in tessary", "full or tapered"},
+    {OptionId::kUnits, "units", "english|metric", kUnitsMeaning, "english or metric"},
     {OptionId::kDiameter, "diameter", "IN", "projectile diameter",
-     "inches, greater than 0"},
+     "inches, greater than 0", "MM", "millimetres, greater than 0"},
     {OptionId::kWeight, "weight", "LB", "projectile total weight",
-     "pounds, greater than 0"},
+     "pounds, greater than 0", "KG", "kilograms, greater than 0"},
     {OptionId::kQuality, "quality", "QA",
      "plate quality factor, multiplies the STS limit (1 is STS)", "greater than 0"},
     {OptionId::kDensity, "density", "LB/IN3", "plate density",
-     "pounds per cubic inch, greater than 0"},
+     "pounds per cubic inch, greater than 0", "KG/M3",
+     "kilograms per cubic metre, greater than 0"},
     {OptionId::kShatter, "shatter", "CAL", "right-angles shatter thickness",
      "calibers, greater than 0"},
     {OptionId::kObliquity, "obliquity", "DEG[,DEG...]",
@@ -51,7 +70,7 @@ constexpr OptionDefinition kOptions[] = {
      "calibers, 0.001 to 6, rounded to 0.001"},
     {OptionId::kVelocity, "velocity", "FPS",
      "striking velocity; adds the single-plate report's values to every row",
-     "feet/second, a whole number from 1 to 3500"},
+     "feet/second, a whole number from 1 to 3500", "MPS", kMetricVelocityAccepted},
     {OptionId::kFormat, "format", "text|csv|json",
      "text: an aligned table per obliquity; csv: RFC 4180 with a header row "
      "and CRLF line ends; json: one object with the inputs and an array of rows",
@@ -77,6 +96,18 @@ static_assert(OptionsInIdOrder());
 const OptionDefinition& Definition(OptionId id) { return kOptions[static_cast<std::size_t>(id)]; }
 
 std::string OptionName(OptionId id) { return "--" + std::string(Definition(id).name); }
+
+// What an option accepts, and its value's name, in the given units.
+std::string_view Accepted(OptionId id, Units units) {
+  const OptionDefinition& option = Definition(id);
+  return units == Units::kMetric && !option.metricAccepted.empty() ? option.metricAccepted
+                                                                   : option.accepted;
+}
+std::string_view ValueName(OptionId id, Units units) {
+  const OptionDefinition& option = Definition(id);
+  return units == Units::kMetric && !option.metricValueName.empty() ? option.metricValueName
+                                                                    : option.valueName;
+}
 
 // The raw values as given, by option.
 using RawValues = std::array<std::optional<std::string_view>, kOptionCount>;
@@ -127,32 +158,37 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
 }
 
-// The values that need no other value to be checked.
+// The values that need no other value to be checked, and what each
+// measures: the given number is converted from the request's units first.
 struct SimpleValue {
   OptionId id;
   nbl::Input input;
+  Quantity quantity;
   std::optional<double> TableRequest::* field;
 };
 
 constexpr SimpleValue kSimpleValues[] = {
-    {OptionId::kDiameter, nbl::Input::kDiameter, &TableRequest::diameterIn},
-    {OptionId::kWeight, nbl::Input::kWeight, &TableRequest::weightLb},
-    {OptionId::kQuality, nbl::Input::kPlateQuality,
+    {OptionId::kDiameter, nbl::Input::kDiameter, Quantity::kLength, &TableRequest::diameterIn},
+    {OptionId::kWeight, nbl::Input::kWeight, Quantity::kMass, &TableRequest::weightLb},
+    {OptionId::kQuality, nbl::Input::kPlateQuality, Quantity::kPlain,
      &TableRequest::plateQuality},
-    {OptionId::kDensity, nbl::Input::kPlateDensity,
+    {OptionId::kDensity, nbl::Input::kPlateDensity, Quantity::kDensity,
      &TableRequest::plateDensityLbPerIn3},
-    {OptionId::kShatter, nbl::Input::kShatterNormal,
+    {OptionId::kShatter, nbl::Input::kShatterNormal, Quantity::kPlain,
      &TableRequest::shatterNormalCal},
-    {OptionId::kVelocity, nbl::Input::kVelocity,
+    {OptionId::kVelocity, nbl::Input::kVelocity, Quantity::kVelocity,
      &TableRequest::velocityFps},
 };
 
 bool CheckSimpleValue(const SimpleValue& simple, std::string_view text, TableRequest& request,
                       std::string& error) {
-  const std::string_view accepted = Definition(simple.id).accepted;
+  const std::string_view accepted = Accepted(simple.id, request.units);
   const std::optional<double> given = ReadGiven(simple.id, {}, text, accepted, error);
   if (!given) return false;
-  const double value = *given;
+  // A velocity is a whole number of feet/second: a metric one is rounded.
+  const double value = simple.quantity == Quantity::kVelocity
+                           ? ToModelVelocityFps(request.units, *given)
+                           : ToModelUnits(request.units, simple.quantity, *given);
   nbl::Input failed{};
   if (!CoreAccepts(simple.input, value, {}, failed)) {
     return OutOfRange(simple.id, {}, text, accepted, error);
@@ -162,7 +198,7 @@ bool CheckSimpleValue(const SimpleValue& simple, std::string_view text, TableReq
 }
 
 bool CheckObliquities(std::string_view text, TableRequest& request, std::string& error) {
-  const std::string_view accepted = Definition(OptionId::kObliquity).accepted;
+  const std::string_view accepted = Accepted(OptionId::kObliquity, request.units);
   request.obliquitiesDeg.clear();
   for (const std::string_view item : Split(text, ',')) {
     const std::optional<double> obliquityDeg =
@@ -186,7 +222,7 @@ bool CheckThicknessRange(std::string_view text, TableRequest& request, std::stri
   const std::vector<std::string_view> texts = Split(text, ':');
   if (texts.size() != 3) {
     error = Fault(OptionId::kThickness, {}, text, "is not FROM:TO:STEP",
-                  Definition(OptionId::kThickness).accepted);
+                  Accepted(OptionId::kThickness, request.units));
     return false;
   }
   const struct {
@@ -218,7 +254,7 @@ bool CheckThicknessRange(std::string_view text, TableRequest& request, std::stri
 }
 
 bool CheckPlate(std::string_view text, TableRequest& request, std::string& error) {
-  const std::string_view accepted = Definition(OptionId::kPlate).accepted;
+  const std::string_view accepted = Accepted(OptionId::kPlate, request.units);
   const std::optional<double> plateCal = ReadGiven(OptionId::kPlate, {}, text, accepted, error);
   if (!plateCal) return false;
   nbl::Input failed{};
@@ -241,6 +277,19 @@ bool CheckNose(std::string_view text, TableRequest& request, std::string& error)
   return true;
 }
 
+std::optional<Units> UnitsNamed(std::string_view text) {
+  if (text == "english") return Units::kEnglish;
+  if (text == "metric") return Units::kMetric;
+  return std::nullopt;
+}
+
+bool CheckUnits(std::string_view text, TableRequest& request, std::string& error) {
+  const std::optional<Units> units = UnitsNamed(text);
+  if (!units) return CheckWord(OptionId::kUnits, text, error);
+  request.units = *units;
+  return true;
+}
+
 bool CheckFormat(std::string_view text, OutputFormat& format, std::string& error) {
   if (text == "text") format = OutputFormat::kText;
   else if (text == "csv") format = OutputFormat::kCsv;
@@ -254,6 +303,7 @@ bool CheckValue(OptionId id, std::string_view text, CommandLine& commandLine,
   TableRequest& request = commandLine.request;
   switch (id) {
     case OptionId::kNose: return CheckNose(text, request, error);
+    case OptionId::kUnits: return CheckUnits(text, request, error);
     case OptionId::kObliquity: return CheckObliquities(text, request, error);
     case OptionId::kThickness: return CheckThicknessRange(text, request, error);
     case OptionId::kPlate: return CheckPlate(text, request, error);
@@ -306,6 +356,22 @@ ParsedCommandLine CheckValues(const RawValues& raw) {
   return parsed;
 }
 
+// The units named by the last well-formed --units among the arguments,
+// for a message about an option whose value is missing.
+Units UnitsAmong(std::span<const std::string_view> arguments) {
+  Units units = Units::kEnglish;
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    std::optional<Units> named;
+    if (arguments[index].starts_with("--units=")) {
+      named = UnitsNamed(arguments[index].substr(8));
+    } else if (arguments[index] == "--units" && index + 1 < arguments.size()) {
+      named = UnitsNamed(arguments[index + 1]);
+    }
+    if (named) units = *named;
+  }
+  return units;
+}
+
 // A default of the core, as the model keeps it.
 std::string DefaultNumber(double value) { return PlainNumber(static_cast<float>(value)); }
 
@@ -314,6 +380,7 @@ std::string DefaultText(OptionId id) {
   const nbl::ShotAndPlate tapered = nbl::DefaultShotAndPlate(nbl::Nose::kTaperedFlat);
   switch (id) {
     case OptionId::kNose: return "full";
+    case OptionId::kUnits: return "english";
     case OptionId::kDiameter: return DefaultNumber(full.diameterIn);
     case OptionId::kWeight: return DefaultNumber(full.weightLb);
     case OptionId::kQuality: return DefaultNumber(full.plateQuality);
@@ -400,6 +467,17 @@ constexpr std::string_view kMissingText =
     "shows \"overflow\"; for an NBL, above_ceiling_* then tells +infinity "
     "(true) from -infinity (false).";
 
+constexpr std::string_view kUnitsText =
+    "With --units metric, a value given is converted to the English unit the "
+    "model computes in, and a value written is converted back: 25.4 mm per "
+    "inch, 0.45359237 kg per pound, 0.3048 m/s per foot/second, 27679.9047102 "
+    "kg/m3 per pound per cubic inch, 1.3558179483314004 J per foot-pound and "
+    "16.387064 cm3 per cubic inch. A value converted back can differ in its "
+    "last digit from the one given. A metric velocity is rounded to the "
+    "nearest whole feet/second; the text and json forms show the velocity "
+    "used in both units. Names end in _mm, _kg, _kg_per_m3, _mps and "
+    "_j_per_cm3 instead of _in, _lb, _lb_per_in3, _fps and _ftlb_per_in3.";
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
@@ -430,9 +508,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
     } else if (index + 1 < arguments.size() && !arguments[index + 1].starts_with("--")) {
       raw[static_cast<std::size_t>(option->id)] = arguments[++index];
     } else {
+      const Units units = UnitsAmong(arguments);
       return BadArguments(OptionName(option->id) + " needs a value " +
-                          std::string(option->valueName) +
-                          " (accepted: " + std::string(option->accepted) + ")");
+                          std::string(ValueName(option->id, units)) + " (accepted: " +
+                          std::string(Accepted(option->id, units)) + ")");
     }
   }
   return CheckValues(raw);
@@ -457,6 +536,8 @@ std::string HelpText() {
   help += "\nNumbers and missing values:\n";
   AppendParagraph(help, kNumbersText);
   AppendParagraph(help, kMissingText);
+  help += "\nUnits:\n";
+  AppendParagraph(help, kUnitsText);
   help +=
       "\nExit status: 0 when done, 1 when the chart cannot be written, 2 for bad\n"
       "arguments (a message on standard error, nothing on standard output).\n";

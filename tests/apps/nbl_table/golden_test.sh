@@ -4,7 +4,8 @@
 # written with the captures beside the list, byte for byte. The captures
 # come from the program as it was before it computed through the core, so
 # a command line that worked then gives the same bytes now, except for
-# the intended changes that golden/intended_changes.txt lists.
+# the intended changes that golden/intended_changes.txt lists. Each line
+# runs again after "--units english", the default, and must give the same.
 # Usage: golden_test.sh PROGRAM GOLDEN_DIR
 #        golden_test.sh --capture PROGRAM GOLDEN_DIR   (writes the captures)
 set -uo pipefail
@@ -19,12 +20,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0 cases=0
 
-# Runs one case into $work/NAME.{out,err,status} and $work/charts/.
+# Runs one case into $work/NAME.{out,err,status} and $work/charts/, with
+# the arguments after PREFIX (may be empty).
 run_case() {
-  local name=$1 line=$2
+  local name=$1 line=$2 prefix=$3
   local -a arguments
   rm -rf "$work/charts" && mkdir "$work/charts"
-  eval "arguments=(${line//@DIR@/\$work/charts})"
+  eval "arguments=($prefix ${line//@DIR@/\$work/charts})"
   "$program" "${arguments[@]}" >"$work/$name.out" 2>"$work/$name.err"
   echo $? >"$work/$name.status"
 }
@@ -37,7 +39,7 @@ first_difference() {
 compare() {
   local name=$1 expected=$2 actual=$3
   if ! cmp -s "$expected" "$actual"; then
-    echo "FAIL: $name: $(basename "$expected") differs"
+    echo "FAIL: $name${prefix:+ after $prefix}: $(basename "$expected") differs"
     first_difference "$expected" "$actual"
     failed=1
   fi
@@ -80,21 +82,24 @@ while IFS= read -r entry; do
   [[ -z $entry || $entry == \#* ]] && continue
   name=${entry%% *} line=${entry#* }
   [[ $line == "$entry" ]] && line=
-  run_case "$name" "$line"
   cases=$((cases + 1))
   # The charts the command line names, by file name.
   charts=$(grep -o '@DIR@/[^ ]*' <<<"$line" | sed 's|@DIR@/||')
   if ((capture)); then
+    run_case "$name" "$line" ""
     cp "$work/$name.out" "$work/$name.err" "$work/$name.status" "$golden/"
     for chart in $charts; do cp "$work/charts/$chart" "$golden/"; done
     continue
   fi
-  compare_output "$name"
-  for stream in err status; do
-    compare "$name" "$golden/$name.$stream" "$work/$name.$stream"
-  done
-  for chart in $charts; do
-    compare "$name" "$golden/$chart" "$work/charts/$chart"
+  for prefix in "" "--units english"; do
+    run_case "$name" "$line" "$prefix"
+    compare_output "$name"
+    for stream in err status; do
+      compare "$name" "$golden/$name.$stream" "$work/$name.$stream"
+    done
+    for chart in $charts; do
+      compare "$name" "$golden/$chart" "$work/charts/$chart"
+    done
   done
 done <"$golden/cases.txt"
 
