@@ -14,7 +14,7 @@ constexpr std::string_view kVersionNumber = "1.0.0";
 
 enum class OptionId {
   kNose, kUnits, kDiameter, kWeight, kQuality, kDensity, kShatter, kObliquity,
-  kThickness, kPlate, kVelocity, kFormat, kPlot, kHelp, kVersion,
+  kThickness, kPlate, kVelocity, kPerforatedBy, kFormat, kPlot, kHelp, kVersion,
 };
 
 struct OptionDefinition {
@@ -37,8 +37,13 @@ constexpr std::string_view kMetricVelocityAccepted =
 constexpr std::string_view kUnitsMeaning =
     "units of the values given and written: english (inches, pounds, pounds per cubic "
     "inch, feet/second) or metric (--diameter in mm, --weight in kg, --density in "
-    "kg/m3, --velocity in m/s; every value written in mm, kg, kg/m3, "
+    "kg/m3, --velocity and --perforated-by in m/s; every value written in mm, kg, kg/m3, "
     "m/s or J/cm3); calibers and degrees stay";
+
+constexpr std::string_view kPerforatedByMeaning =
+    "instead of a table, which plates of 0.001 to 6 calibers by 0.001 (inches = CAL x D "
+    "rounded to 0.001) this striking velocity perforates, one row per obliquity; not "
+    "with --thickness, --plate, --velocity or --plot";
 
 // In the order of the help, which is also the order values are checked:
 // the units before every value given in them.
@@ -70,6 +75,8 @@ constexpr OptionDefinition kOptions[] = {
      "calibers, 0.001 to 6, rounded to 0.001"},
     {OptionId::kVelocity, "velocity", "FPS",
      "striking velocity; adds the single-plate report's values to every row",
+     "feet/second, a whole number from 1 to 3500", "MPS", kMetricVelocityAccepted},
+    {OptionId::kPerforatedBy, "perforated-by", "FPS", kPerforatedByMeaning,
      "feet/second, a whole number from 1 to 3500", "MPS", kMetricVelocityAccepted},
     {OptionId::kFormat, "format", "text|csv|json",
      "text: an aligned table per obliquity; csv: RFC 4180 with a header row "
@@ -178,6 +185,8 @@ constexpr SimpleValue kSimpleValues[] = {
      &TableRequest::shatterNormalCal},
     {OptionId::kVelocity, nbl::Input::kVelocity, Quantity::kVelocity,
      &TableRequest::velocityFps},
+    {OptionId::kPerforatedBy, nbl::Input::kVelocity, Quantity::kVelocity,
+     &TableRequest::perforatedByFps},
 };
 
 bool CheckSimpleValue(const SimpleValue& simple, std::string_view text, TableRequest& request,
@@ -335,6 +344,19 @@ bool Given(const RawValues& raw, OptionId id) {
   return raw[static_cast<std::size_t>(id)].has_value();
 }
 
+// The inverse question takes no plates and no table velocity: the first
+// of them given excludes it.
+std::optional<std::string> PerforatedByConflict(const RawValues& raw) {
+  for (const OptionId other :
+       {OptionId::kThickness, OptionId::kPlate, OptionId::kVelocity, OptionId::kPlot}) {
+    if (Given(raw, other)) {
+      return OptionName(OptionId::kPerforatedBy) + " and " + OptionName(other) +
+             " exclude each other (accepted: one of them)";
+    }
+  }
+  return std::nullopt;
+}
+
 // Checks the gathered values in the order of the help.
 ParsedCommandLine CheckValues(const RawValues& raw) {
   ParsedCommandLine parsed;
@@ -344,6 +366,12 @@ ParsedCommandLine CheckValues(const RawValues& raw) {
     if (text && !CheckValue(option.id, *text, parsed.commandLine, error)) {
       return BadArguments(error);
     }
+  }
+  if (Given(raw, OptionId::kPerforatedBy)) {
+    if (const std::optional<std::string> conflict = PerforatedByConflict(raw)) {
+      return BadArguments(*conflict);
+    }
+    return parsed;
   }
   const bool hasRange = Given(raw, OptionId::kThickness);
   const bool hasPlate = Given(raw, OptionId::kPlate);
@@ -467,6 +495,23 @@ constexpr std::string_view kMissingText =
     "shows \"overflow\"; for an NBL, above_ceiling_* then tells +infinity "
     "(true) from -infinity (false).";
 
+constexpr std::string_view kPerforationColumnsText =
+    "With --perforated-by, one row per obliquity: obliquity_deg, velocity_fps, "
+    "thickest_perforated_cal, thickest_perforated_in, nbl_at_thickest_fps, "
+    "thinnest_stopping_cal, thinnest_stopping_in, nbl_at_thinnest_stopping_fps, "
+    "perforated_again, beyond_6_calibers.";
+
+constexpr std::string_view kPerforationMeaningsText =
+    "A plate is perforated when the striking velocity reaches its NBL(Actual) "
+    "and that NBL is at most 3500 feet/second. thickest_perforated_*: the "
+    "thickest plate such that every plate from 0.001 caliber up to it is "
+    "perforated; thinnest_stopping_*: the next plate, the thinnest that stops "
+    "the shot. Where there is no such plate (even 0.001 caliber stops the "
+    "shot, or no plate up to 6 calibers does) the csv cells are empty and "
+    "json has null. perforated_again: a thicker plate than the thinnest "
+    "stopping one is perforated again, as the NBL need not rise with the "
+    "thickness. beyond_6_calibers: every plate up to 6 calibers is perforated.";
+
 constexpr std::string_view kUnitsText =
     "With --units metric, a value given is converted to the English unit the "
     "model computes in, and a value written is converted back: 25.4 mm per "
@@ -527,12 +572,16 @@ std::string HelpText() {
       "(tapered flat nose), without their dialogue, and writes it as a text table,\n"
       "CSV or JSON. Unlike those tables it does not stop at 3500 feet/second.\n"
       "Give the plates with --thickness or --plate.\n"
+      "With --perforated-by it answers the inverse question instead: which plates\n"
+      "a striking velocity perforates.\n"
       "\n"
       "Options:\n";
   for (const OptionDefinition& option : kOptions) AppendOption(help, option);
   help += "\nColumns, with their units in their names:\n";
   AppendParagraph(help, kColumnsText);
   AppendParagraph(help, kMeaningsText);
+  AppendParagraph(help, kPerforationColumnsText);
+  AppendParagraph(help, kPerforationMeaningsText);
   help += "\nNumbers and missing values:\n";
   AppendParagraph(help, kNumbersText);
   AppendParagraph(help, kMissingText);

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "apps/nbl_table/command_line.h"
+#include "apps/nbl_table/perforation.h"
+#include "apps/nbl_table/perforation_output.h"
 #include "apps/nbl_table/svg_chart.h"
 #include "apps/nbl_table/table_output.h"
 #include "apps/nbl_table/thickness_tables.h"
@@ -42,6 +44,14 @@ void WriteTables(std::ostream& out, const TableSet& set, OutputFormat format) {
   }
 }
 
+void WritePerforation(std::ostream& out, const PerforationSet& set, OutputFormat format) {
+  switch (format) {
+    case OutputFormat::kText: WritePerforationText(out, set); return;
+    case OutputFormat::kCsv: WritePerforationCsv(out, set); return;
+    case OutputFormat::kJson: WritePerforationJson(out, set); return;
+  }
+}
+
 int Finished(std::ostream& out, std::ostream& err) {
   out.flush();
   if (!out) {
@@ -49,6 +59,13 @@ int Finished(std::ostream& out, std::ostream& err) {
     return kCannotWrite;
   }
   return kDone;
+}
+
+int AnswerPerforation(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
+  const nbl::Result<PerforationSet> set = ComputePerforation(commandLine.request);
+  if (!set.ok()) return BadArguments(set.error().message, err);
+  WritePerforation(out, set.value(), commandLine.format);
+  return Finished(out, err);
 }
 
 int AnswerTables(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
@@ -76,5 +93,6 @@ int RunNblTable(std::span<const std::string_view> arguments, std::ostream& out,
     case CommandAction::kRun: break;
   }
   const CommandLine& commandLine = parsed.commandLine;
+  if (commandLine.request.perforatedByFps) return AnswerPerforation(commandLine, out, err);
   return AnswerTables(commandLine, out, err);
 }

@@ -32,6 +32,8 @@ struct TableRequest {
   std::optional<double> plateCal;
   // Feet/second; with it every plate carries the report's values.
   std::optional<double> velocityFps;
+  // Feet/second; asks which grid plates it perforates instead of a table.
+  std::optional<double> perforatedByFps;
 };
 
 // The shot and plate of the request at one of its obliquities.

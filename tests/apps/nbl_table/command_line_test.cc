@@ -243,7 +243,11 @@ TEST(Help, ListsEveryOptionWithItsUnitAndDefault) {
         "(default 0.8 full, 1.1073 tapered)", "--obliquity DEG[,DEG...]", "degrees, 0 to 80",
         "(default 0)", "--thickness FROM:TO:STEP", "--plate CAL", "--velocity FPS",
         "feet/second", "--format text|csv|json", "(default text)", "--plot FILE.svg",
-        "--help", "--version", "null", "overflow"}) {
+        "--help", "--version", "null", "overflow", "--units english|metric",
+        "(default english)", "--perforated-by FPS", "thickest_perforated_cal",
+        "nbl_at_thinnest_stopping_fps", "beyond_6_calibers", "25.4 mm per inch",
+        "0.45359237 kg", "0.3048 m/s", "27679.9047102 kg/m3", "1.3558179483314004 J",
+        "16.387064 cm3", "_j_per_cm3", "last digit"}) {
     EXPECT_NE(words.find(expected), std::string::npos) << expected;
   }
   for (const std::string_view line : {std::string_view(run.out)}) {

@@ -155,6 +155,11 @@ const MetricCase kMetricCases[] = {
     {"full_rebound",
      {"--weight", "10", "--plate", "2", "--velocity", "3500", "--obliquity", "0,10"},
      {"--weight", "4.5359237", "--plate", "2", "--velocity", "1066.8", "--obliquity", "0,10"}},
+    {"inverse_tapered", {"--nose", "tapered", "--perforated-by", "1200", "--obliquity", "0,45,60,80"},
+     {"--nose", "tapered", "--perforated-by", "365.76", "--obliquity", "0,45,60,80"}},
+    {"inverse_beyond_6_calibers", {"--weight", "1000", "--perforated-by", "500"},
+     {"--weight", "453.59237", "--perforated-by", "152.4"}},
+    {"inverse_stopped_by_thinnest", {"--perforated-by", "100"}, {"--perforated-by", "30.48"}},
 };
 
 std::vector<std::string> With(std::vector<std::string> arguments,
@@ -300,6 +305,10 @@ const InputUnderTest kInputs[] = {
      "metres/second, at least 0.1524 and below 1066.9524, rounded to the nearest whole "
      "feet/second, 1 to 3500",
      "3501", "1067", false},
+    {"--perforated-by", "", "", "", "feet/second, a whole number from 1 to 3500",
+     "metres/second, at least 0.1524 and below 1066.9524, rounded to the nearest whole "
+     "feet/second, 1 to 3500",
+     "3501", "1067", false},
 };
 
 struct BadValue {
@@ -331,7 +340,7 @@ TEST(BadValues, EveryInputNamesItsErrorInBothUnitSystems) {
                                               input.option,
                                               input.before + value + input.after};
         const std::string option = input.option;
-        if (option != "--plate" && option != "--thickness") {
+        if (option != "--plate" && option != "--thickness" && option != "--perforated-by") {
           arguments.insert(arguments.end(), {"--plate", "0.5"});
         }
         const std::string where = arguments[1] + " " + arguments[2] + " " + arguments[3];
