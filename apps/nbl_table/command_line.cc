@@ -138,14 +138,14 @@ std::optional<double> ReadGiven(OptionId id, std::string_view what, std::string_
   return given;
 }
 
-// Whether the core accepts `value` (in the model's unit) for `input`.
-// When it does not, or rejects another part of `range` first, `failed`
-// says which input it rejected.
-bool CoreAccepts(nbl::Input input, double value, const nbl::ThicknessRange& range,
-                 nbl::Input& failed) {
+// The input the core rejects when `value` (in the model's unit) is given
+// for `input`: that input, or another part of `range` checked before it;
+// empty when the core accepts it.
+std::optional<nbl::Input> Rejected(nbl::Input input, double value,
+                                   const nbl::ThicknessRange& range = {}) {
   const nbl::Result<float> kept = nbl::AcceptInput(input, value, range);
-  if (!kept.ok()) failed = kept.error().input;
-  return kept.ok();
+  if (kept.ok()) return std::nullopt;
+  return kept.error().input;
 }
 
 bool OutOfRange(OptionId id, std::string_view what, std::string_view text,
@@ -198,8 +198,7 @@ bool CheckSimpleValue(const SimpleValue& simple, std::string_view text, TableReq
   const double value = simple.quantity == Quantity::kVelocity
                            ? ToModelVelocityFps(request.units, *given)
                            : ToModelUnits(request.units, simple.quantity, *given);
-  nbl::Input failed{};
-  if (!CoreAccepts(simple.input, value, {}, failed)) {
+  if (Rejected(simple.input, value)) {
     return OutOfRange(simple.id, {}, text, accepted, error);
   }
   request.*simple.field = value;
@@ -213,8 +212,7 @@ bool CheckObliquities(std::string_view text, TableRequest& request, std::string&
     const std::optional<double> obliquityDeg =
         ReadGiven(OptionId::kObliquity, {}, item, accepted, error);
     if (!obliquityDeg) return false;
-    nbl::Input failed{};
-    if (!CoreAccepts(nbl::Input::kObliquity, *obliquityDeg, {}, failed)) {
+    if (Rejected(nbl::Input::kObliquity, *obliquityDeg)) {
       return OutOfRange(OptionId::kObliquity, {}, item, accepted, error);
     }
     request.obliquitiesDeg.push_back(*obliquityDeg);
@@ -253,8 +251,7 @@ bool CheckThicknessRange(std::string_view text, TableRequest& request, std::stri
         ReadGiven(OptionId::kThickness, part.what, texts[index], part.accepted, error);
     if (!givenCal) return false;
     range.*part.field = *givenCal;
-    nbl::Input failed{};
-    if (!CoreAccepts(part.input, *givenCal, range, failed) && failed == part.input) {
+    if (Rejected(part.input, *givenCal, range) == part.input) {
       return OutOfRange(OptionId::kThickness, part.what, texts[index], part.accepted, error);
     }
   }
@@ -266,8 +263,7 @@ bool CheckPlate(std::string_view text, TableRequest& request, std::string& error
   const std::string_view accepted = Accepted(OptionId::kPlate, request.units);
   const std::optional<double> plateCal = ReadGiven(OptionId::kPlate, {}, text, accepted, error);
   if (!plateCal) return false;
-  nbl::Input failed{};
-  if (!CoreAccepts(nbl::Input::kPlateThickness, *plateCal, {}, failed)) {
+  if (Rejected(nbl::Input::kPlateThickness, *plateCal)) {
     return OutOfRange(OptionId::kPlate, {}, text, accepted, error);
   }
   request.plateCal = *plateCal;
@@ -521,7 +517,9 @@ constexpr std::string_view kUnitsText =
     "last digit from the one given. A metric velocity is rounded to the "
     "nearest whole feet/second; the text and json forms show the velocity "
     "used in both units. Names end in _mm, _kg, _kg_per_m3, _mps and "
-    "_j_per_cm3 instead of _in, _lb, _lb_per_in3, _fps and _ftlb_per_in3.";
+    "_j_per_cm3 instead of _in, _lb, _lb_per_in3, _fps and _ftlb_per_in3. "
+    "The defaults are the same values: 3 in is 76.2 mm, 13 lb 5.896701 kg "
+    "and 0.2833 lb/in3 7841.717 kg/m3.";
 
 }  // namespace
 

@@ -22,7 +22,9 @@ void WriteJsonMember(std::ostream& out, Units units, std::string_view englishNam
 
 }  // namespace
 
-Cell NumberCell(float value) { return {.kind = Cell::Kind::kNumber, .number = value, .flag = false}; }
+Cell NumberCell(float value) {
+  return {.kind = Cell::Kind::kNumber, .number = value, .flag = false};
+}
 
 Cell FlagCell(bool value) { return {.kind = Cell::Kind::kFlag, .number = 0, .flag = value}; }
 

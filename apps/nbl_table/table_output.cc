@@ -196,7 +196,8 @@ void WriteJson(std::ostream& out, const TableSet& set) {
       out << (first ? "\n    {" : ",\n    {");
       first = false;
       for (std::size_t column = 0; column < columns.size(); ++column) {
-        out << (column > 0 ? ", " : "") << JsonKey(UnitName(set.request.units, columns[column].name))
+        out << (column > 0 ? ", " : "")
+            << JsonKey(UnitName(set.request.units, columns[column].name))
             << JsonCell(ShownCell(set, columns[column], table, row));
       }
       out << "}";
