@@ -253,7 +253,8 @@ TEST(InverseFormats, TextSaysPlainlyWhenEvenTheThinnestPlateStopsTheShot) {
 }
 
 TEST(InverseFormats, TextSaysWhenNoPlateStopsTheShotAndNamesTheCeiling) {
-  const nbl_table_test::ProgramRun beyond = RunTable({"--perforated-by", "500", "--weight", "1000"});
+  const nbl_table_test::ProgramRun beyond =
+      RunTable({"--perforated-by", "500", "--weight", "1000"});
   EXPECT_EQ(AnswerLines(beyond.out, "0").back(), "  No plate up to 6 cal stops the shot.")
       << beyond.out;
   const nbl_table_test::ProgramRun ceiling =
@@ -289,6 +290,37 @@ TEST(InverseFormats, TextSaysWhenAThickerPlateIsPerforatedAgain) {
   std::ostringstream csv;
   WritePerforationCsv(csv, set);
   EXPECT_EQ(ReadCsv(csv.str()).records.at(0).at("perforated_again"), "true");
+}
+
+// Absurd inputs overflow the plates' inches (a diameter of 1e38) or
+// their NBL (a quality of 1e38): never inf or nan in any format.
+TEST(InverseFormats, OverflowsAreWrittenAsOverflowEmptyOrNull) {
+  for (const char* option : {"--diameter", "--quality"}) {
+    const std::vector<std::string> arguments = {option, "1e38", "--perforated-by", "1000"};
+    for (const char* format : {"text", "csv", "json"}) {
+      const nbl_table_test::ProgramRun run = RunTable(With(arguments, {"--format", format}));
+      ASSERT_EQ(run.status, 0) << option << " " << format << run.err;
+      for (const char* word : {"inf", "nan", "Inf", "NaN"}) {
+        EXPECT_EQ(run.out.find(word), std::string::npos) << option << " " << format << run.out;
+      }
+    }
+    const Record answer = Csv(With(arguments, {"--format", "csv"})).records.at(0);
+    const std::string stopping = answer.at("thinnest_stopping_cal");
+    // The calibers are finite; the inches or the NBL beside them are not.
+    if (std::string(option) == "--diameter") {
+      EXPECT_EQ(answer.at("thickest_perforated_cal"), "6");
+      EXPECT_EQ(answer.at("thickest_perforated_in"), "");
+    } else {
+      EXPECT_EQ(stopping, "0.001");
+      EXPECT_EQ(answer.at("nbl_at_thinnest_stopping_fps"), "");
+    }
+  }
+  const nbl_table_test::ProgramRun text =
+      RunTable({"--diameter", "1e38", "--perforated-by", "1000"});
+  EXPECT_NE(text.out.find("  Every plate up to 6 cal = overflow in (NBL overflow ft/s) is "
+                          "perforated.\n"),
+            std::string::npos)
+      << text.out;
 }
 
 TEST(InverseUsage, PlatesAndATableVelocityExcludeIt) {
