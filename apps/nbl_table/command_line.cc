@@ -130,7 +130,7 @@ std::string Fault(OptionId id, std::string_view what, std::string_view text,
 }
 
 // One number of an option's value, as given; the fault names the option,
-// the part (`what`, may be empty) and what it accepts.
+// which of its numbers it is (`what`, may be empty) and what it accepts.
 std::optional<double> ReadGiven(OptionId id, std::string_view what, std::string_view text,
                                 std::string_view accepted, std::string& error) {
   const std::optional<double> given = ReadWholeNumber(text);
@@ -139,7 +139,7 @@ std::optional<double> ReadGiven(OptionId id, std::string_view what, std::string_
 }
 
 // The input the core rejects when `value` (in the model's unit) is given
-// for `input`: that input, or another part of `range` checked before it;
+// for `input`: that input, or another value of `range` checked before it;
 // empty when the core accepts it.
 std::optional<nbl::Input> Rejected(nbl::Input input, double value,
                                    const nbl::ThicknessRange& range = {}) {
@@ -223,8 +223,8 @@ bool CheckObliquities(std::string_view text, TableRequest& request, std::string&
 // FROM, TO and STEP as the initial-thickness, final-thickness and step
 // entries of a multi-plate run take them: each is read and checked in
 // turn against the ones before it. The core checks a range in that order,
-// so a part is out of range exactly when the core rejects that part; the
-// parts not yet read keep their defaults meanwhile.
+// so a value is out of range exactly when the core rejects that value;
+// the values not yet read keep their defaults meanwhile.
 bool CheckThicknessRange(std::string_view text, TableRequest& request, std::string& error) {
   const std::vector<std::string_view> texts = Split(text, ':');
   if (texts.size() != 3) {
@@ -237,7 +237,7 @@ bool CheckThicknessRange(std::string_view text, TableRequest& request, std::stri
     nbl::Input input;
     double nbl::ThicknessRange::* field;
     std::string_view accepted;
-  } parts[] = {
+  } rangeValues[] = {
       {"FROM", nbl::Input::kRangeFrom, &nbl::ThicknessRange::fromCal, "calibers, 0 to 2"},
       {"TO", nbl::Input::kRangeTo, &nbl::ThicknessRange::toCal,
        "calibers, FROM + 0.001 to 6, after rounding to 0.001"},
@@ -245,14 +245,15 @@ bool CheckThicknessRange(std::string_view text, TableRequest& request, std::stri
        "calibers, 0.001 to TO - FROM"},
   };
   nbl::ThicknessRange range;
-  for (std::size_t index = 0; index < std::size(parts); ++index) {
-    const auto& part = parts[index];
-    const std::optional<double> givenCal =
-        ReadGiven(OptionId::kThickness, part.what, texts[index], part.accepted, error);
+  for (std::size_t index = 0; index < std::size(rangeValues); ++index) {
+    const auto& rangeValue = rangeValues[index];
+    const std::optional<double> givenCal = ReadGiven(OptionId::kThickness, rangeValue.what,
+                                                     texts[index], rangeValue.accepted, error);
     if (!givenCal) return false;
-    range.*part.field = *givenCal;
-    if (Rejected(part.input, *givenCal, range) == part.input) {
-      return OutOfRange(OptionId::kThickness, part.what, texts[index], part.accepted, error);
+    range.*rangeValue.field = *givenCal;
+    if (Rejected(rangeValue.input, *givenCal, range) == rangeValue.input) {
+      return OutOfRange(OptionId::kThickness, rangeValue.what, texts[index], rangeValue.accepted,
+                        error);
     }
   }
   request.range = range;

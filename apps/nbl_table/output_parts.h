@@ -64,7 +64,7 @@ inline constexpr std::string_view kCsvLineEnd = "\r\n";
 void WriteInputsLine(std::ostream& out, const TableRequest& request, const nbl::RunValues& run,
                      std::optional<float> velocityFps);
 
-// The blank line and heading above one obliquity's part of the text form:
+// The blank line and heading above each obliquity in the text form:
 // the obliquity and its shatter thickness in calibers and length.
 void WriteObliquityHeading(std::ostream& out, Units units, const nbl::RunValues& run);
 

@@ -272,7 +272,7 @@ struct InputUnderTest {
   const char* option;
   const char* before;  // the value is written between these
   const char* after;
-  const char* part;    // FROM, TO, STEP or empty
+  const char* which;   // "FROM ", "TO ", "STEP " or empty
   const char* acceptedEnglish;
   const char* acceptedMetric;
   const char* aboveEnglish;  // above the limit, or beyond single precision
@@ -349,7 +349,7 @@ TEST(BadValues, EveryInputNamesItsErrorInBothUnitSystems) {
         EXPECT_EQ(run.status, 2) << where;
         EXPECT_EQ(run.out, "") << where;
         const std::string expected =
-            "nbl-table: " + option + ": " + input.part + "'" + shown + "' " + bad.problem +
+            "nbl-table: " + option + ": " + input.which + "'" + shown + "' " + bad.problem +
             " (accepted: " + (metric ? input.acceptedMetric : input.acceptedEnglish) + ")\n";
         EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), expected) << where;
       }
