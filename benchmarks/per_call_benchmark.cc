@@ -27,15 +27,21 @@
 
 namespace {
 
-// A console that counts the bytes written and has no input.
+// A console that gathers its output as the real console does when it
+// writes to a file or a pipe, counts the bytes and drops them, and has no
+// input.
 class NullConsole final : public Console {
  public:
+  NullConsole() : Console(64 * 1024) {}
   void SetUpScreen() override {}
-  [[nodiscard]] std::size_t BytesWritten() const { return bytesWritten_; }
+  [[nodiscard]] std::size_t BytesWritten() {
+    Deliver();
+    return bytesWritten_;
+  }
 
  protected:
   void Emit(std::string_view bytes) override { bytesWritten_ += bytes.size(); }
-  void EmitClearScreen() override { ++bytesWritten_; }
+  void EmitClearScreen() override { WriteControl("\f"); }
   std::optional<std::string> ReceiveLine(bool& /*echoed*/) override { return {}; }
   std::optional<char> ReceiveKey() override { return {}; }
 

@@ -1,8 +1,11 @@
 #include "frame/console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,42 +13,68 @@
 
 // ---------------------------------------------------------------- Console
 
+Console::Console(std::size_t bufferBytes)
+    : buffer_(bufferBytes > 0 ? std::make_unique_for_overwrite<char[]>(bufferBytes)
+                              : nullptr),
+      bufferNext_(buffer_.get()),
+      bufferEnd_(buffer_.get() + bufferBytes),
+      bufferBytes_(bufferBytes) {}
+
+void Console::Deliver() {
+  if (bufferNext_ == buffer_.get()) return;
+  Emit({buffer_.get(), static_cast<std::size_t>(bufferNext_ - buffer_.get())});
+  bufferNext_ = buffer_.get();
+}
+
+void Console::SendPast(std::string_view bytes) {
+  Deliver();
+  if (bytes.size() < bufferBytes_) {
+    CopyBytes(bytes, bufferNext_);
+    bufferNext_ += bytes.size();
+  } else {
+    Emit(bytes);
+  }
+}
+
 void Console::ClearScreen() {
   EmitClearScreen();
   charsOnRow_ = 0;
 }
 
-void Console::CountWritten(std::string_view text) {
-  for (const char c : text) {
+void Console::CountFromLastLineEnd(std::string_view text) {
+  for (std::size_t end = text.size(); end > 0; --end) {
+    const char c = text[end - 1];
     if (c == '\n' || c == '\r') {
-      charsOnRow_ = 0;
-    } else {
-      ++charsOnRow_;
+      charsOnRow_ = text.size() - end;
+      return;
     }
   }
+  charsOnRow_ += text.size();
 }
 
-void Console::WriteText(std::string_view text) {
-  CountWritten(text);
-  Emit(text);
+void Console::WriteNumber(float value) {
+  if (RoomLeft() < kNumberFormRoom) Deliver();
+  if (RoomLeft() >= kNumberFormRoom) {
+    // Formed in place in the buffer.
+    char* const start = bufferNext_;
+    bufferNext_ = WriteNumberForm(value, start);
+    charsOnRow_ += static_cast<std::size_t>(bufferNext_ - start);
+    return;
+  }
+  char text[kNumberFormRoom];
+  // The form is never longer than its maximum; the bound tells the
+  // compiler so.
+  const auto length = static_cast<std::size_t>(WriteNumberForm(value, text) - text);
+  WriteOnRow({text, std::min<std::size_t>(length, kNumberFormMaxLength)});
 }
 
-void Console::WriteLine(std::string_view text) {
-  WriteText(text);
-  WriteText("\n");
+void Console::WriteNumberLine(float value) {
+  WriteNumber(value);
+  EndLine();
 }
-
-void Console::WriteNumber(float value) { WriteText(FormatNumber(value)); }
-
-void Console::WriteNumberLine(float value) { WriteLine(FormatNumber(value)); }
 
 void Console::WriteLines(std::span<const std::string_view> lines) {
   for (const std::string_view line : lines) WriteLine(line);
-}
-
-void Console::WriteLabelled(std::string_view label, float value) {
-  WriteText(label);
-  WriteNumber(value);
 }
 
 void Console::WriteLabelledLine(std::string_view label, float value,
@@ -54,12 +83,8 @@ void Console::WriteLabelledLine(std::string_view label, float value,
   WriteLine(unit);
 }
 
-void Console::MoveToColumn(int column) {
-  if (Column() > column) WriteLine();
-  WriteText(std::string(static_cast<std::size_t>(column - Column()), ' '));
-}
-
 std::string Console::ReadLine() {
+  Deliver();
   bool echoed = false;
   std::optional<std::string> line = ReceiveLine(echoed);
   if (!line) throw InputEnded{};
@@ -72,6 +97,7 @@ std::string Console::ReadLine() {
 }
 
 char Console::ReadKey() {
+  Deliver();
   const std::optional<char> key = ReceiveKey();
   if (!key) throw InputEnded{};
   return *key;
@@ -123,6 +149,8 @@ constexpr char kEscape = '\x1b';
 constexpr char kColourThirteen[] = "\x1b[95m";
 constexpr char kGeometry[] = "\x1b[8;43;80t";
 constexpr char kColourReset[] = "\x1b[0m";
+// Output that is not a terminal goes out in pieces of this size.
+constexpr std::size_t kGatheredOutputBytes = 64 * 1024;
 
 // What a signal handler needs to put the terminal back; set once by the
 // console and read from handlers, so it holds plain values only.
@@ -253,8 +281,12 @@ bool IsPrintable(char c) { return c >= ' ' && c <= '~'; }
 // -------------------------------------------------------- TerminalConsole
 
 TerminalConsole::TerminalConsole()
-    : inputIsTerminal_(::isatty(STDIN_FILENO) == 1),
-      outputIsTerminal_(::isatty(STDOUT_FILENO) == 1),
+    : TerminalConsole(::isatty(STDIN_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1) {}
+
+TerminalConsole::TerminalConsole(bool inputIsTerminal, bool outputIsTerminal)
+    : Console(outputIsTerminal ? 0 : kGatheredOutputBytes),
+      inputIsTerminal_(inputIsTerminal),
+      outputIsTerminal_(outputIsTerminal),
       input_([this](char* buffer, std::size_t capacity) {
         return ReadInput(buffer, capacity);
       }) {
@@ -274,26 +306,26 @@ TerminalConsole::~TerminalConsole() {
 
 void TerminalConsole::SetUpScreen() {
   if (!outputIsTerminal_) return;
-  output_ += kColourThirteen;
+  EmitControl(kColourThirteen);
   terminalState.colourSet = 1;
-  output_ += kGeometry;
+  EmitControl(kGeometry);
 }
 
 void TerminalConsole::Emit(std::string_view bytes) {
-  for (const char c : bytes) {
-    if (c == '\n') {
-      rowText_.clear();
-    } else {
-      rowText_ += c;
-    }
+  if (!outputIsTerminal_) {
+    WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+    return;
   }
-  EmitControl(bytes);
-}
-
-void TerminalConsole::EmitControl(std::string_view bytes) {
-  if (!bytes.empty()) pendingWrap_ = false;
+  const std::size_t lineEnd = bytes.rfind('\n');
+  if (lineEnd == std::string_view::npos) {
+    rowText_ += bytes;
+  } else {
+    rowText_.assign(bytes.substr(lineEnd + 1));
+  }
   output_ += bytes;
 }
+
+void TerminalConsole::EmitControl(std::string_view bytes) { output_ += bytes; }
 
 // Reads standard input, retrying when a signal interrupts the wait. After a
 // suspension the shell has written its own lines, so the row the program
@@ -315,12 +347,18 @@ std::size_t TerminalConsole::ReadInput(char* buffer, std::size_t capacity) {
 }
 
 void TerminalConsole::EmitClearScreen() {
-  rowText_.clear();
-  output_ += outputIsTerminal_ ? "\x1b[2J\x1b[H" : "\f";
+  if (outputIsTerminal_) {
+    EmitControl("\x1b[2J\x1b[H");
+    rowText_.clear();
+  } else {
+    WriteControl("\f");
+  }
   pendingWrap_ = false;
 }
 
 void TerminalConsole::Flush() {
+  Deliver();
+  if (output_.empty()) return;
   WriteAll(STDOUT_FILENO, output_.data(), output_.size());
   output_.clear();
 }
@@ -360,12 +398,14 @@ std::optional<char> TerminalConsole::ReceiveKey() {
 // ends input. Other control bytes and escape sequences are dropped.
 std::optional<std::string> TerminalConsole::EditLine() {
   std::string line;
+  pendingWrap_ = false;
   while (true) {
     const std::optional<char> key = ReceiveKey();
     if (!key) return std::nullopt;
     const char c = *key;
     if (c == '\n' || c == '\r') {
-      if (outputIsTerminal_) Emit("\n");
+      if (outputIsTerminal_) WriteText("\n");
+      pendingWrap_ = false;
       return line;
     }
     if (c == '\x04') {
@@ -377,9 +417,7 @@ std::optional<std::string> TerminalConsole::EditLine() {
     } else if (IsPrintable(c)) {
       line += c;
       if (outputIsTerminal_) {
-        const char typed[1] = {c};
-        CountWritten({typed, 1});
-        Emit({typed, 1});
+        WriteText({&c, 1});
         // A character in the last column leaves the cursor waiting there.
         pendingWrap_ = Column() == 1;
       }
@@ -401,5 +439,6 @@ void TerminalConsole::EraseLastTyped(std::string& line) {
   } else {
     EmitControl("\b \b");
   }
+  pendingWrap_ = false;
   CountErased();
 }

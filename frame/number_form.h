@@ -18,3 +18,15 @@
 // A non-finite value never reaches the screen: infinities are written as the
 // largest single-precision magnitude with their sign, NaN as 0.
 [[nodiscard]] std::string FormatNumber(float value);
+
+// The most characters the number form takes: the sign place, seven digits
+// with a point or an exponent ("-1.234567E-38"), and the blank.
+inline constexpr int kNumberFormMaxLength = 14;
+// The room WriteNumberForm needs: it copies digits in groups of eight, so
+// it may store a few bytes past the end of the form.
+inline constexpr int kNumberFormRoom = 16;
+
+// Writes the number form of the value at `out`, as FormatNumber gives it,
+// and returns the end of the form; for writers that keep their own buffer.
+// Requires: room for kNumberFormRoom characters at `out`.
+char* WriteNumberForm(float value, char* out);

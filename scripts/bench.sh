@@ -1,21 +1,33 @@
 #!/usr/bin/env bash
-# Measures both programs in a Release build: a whole scripted table of
-# 6001 plates (0 to 6 calibers by .001 at plate quality .01, so the
-# 3500 stop never comes), timed against cat moving the same output bytes
-# in the same run, the peak resident size of that run, and the per-call
-# figures of the benchmark target. Prints the figures; asserts nothing.
-# Usage: scripts/bench.sh [REPETITIONS]   (default 31; the median is shown)
+# Measures the programs in a Release build against cat, side by side in
+# one run, and prints the ratios of the medians:
+# - corvane and tessary on a whole scripted table of 6001 plates (0 to 6
+#   calibers by .001 at plate quality .01, so the 3500 stop never comes),
+#   against cat of the same output bytes, both to /dev/null and to a file;
+# - each program on an empty input (its start-up: the title page, then the
+#   end of input) against cat of an empty file;
+# - nbl-table's CSV of 30,005 rows (--thickness 0:6:0.001 --obliquity
+#   0,20,40,60,80) against cat of the same bytes, to /dev/null and a file.
+# Each program and its cat alternate, and which of the two goes first
+# alternates too, so a load on the machine falls on both alike. Then the
+# peak resident size of the table runs and the per-call figures of the
+# benchmark target. Prints the figures; asserts nothing.
+# Usage: scripts/bench.sh [REPETITIONS]   (default 31, at least 21)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 repetitions=${1:-31}
+if ! [[ $repetitions =~ ^[0-9]+$ ]] || ((repetitions < 21)); then
+  echo "usage: scripts/bench.sh [REPETITIONS]   (at least 21)" >&2
+  exit 2
+fi
 build=build/bench
 
 scripts/setup.sh --with-tests
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DBUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" --parallel \
-  --target corvane tessary per_call_benchmark peak_rss >/dev/null
+  --target corvane tessary nbl-table per_call_benchmark peak_rss >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,6 +39,8 @@ trap 'rm -rf "$work"' EXIT
 # after the 25th row, N the "Run Again (Y/N)? " at the end. A key answer
 # has no line end after it.
 printf 'S\n\nN0\n6\n\n\n.01\n1000\n0\n\nCN' >"$work/table.in"
+: >"$work/empty"
+nbl_table_arguments=(--thickness 0:6:0.001 --obliquity 0,20,40,60,80 --format csv)
 
 # Microseconds, from bash's own clock, so no process of the measurement
 # itself is timed.
@@ -35,52 +49,103 @@ now_us() { local t=${EPOCHREALTIME/./}; echo "$((10#$t))"; }
 # The median of the numbers on standard input.
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
-# Prints "program_us cat_us start_us" for one repetition: the program
-# reads the script and writes its output to a file; cat copies that output,
-# byte for byte, to another file; and the program starts on an empty input,
-# writes its title page and ends, which is its start-up alone.
-time_once() {
-  local program=$1 start run copied started
+# Runs the command line "$@" once and prints its wall time in microseconds.
+# Its standard input, output and exit status are the caller's business.
+time_us() {
+  local start
   start=$(now_us)
-  "$program" <"$work/table.in" >"$work/run.out"
-  run=$(now_us)
-  cat "$work/expected.out" >"$work/cat.out"
-  copied=$(now_us)
-  "$program" </dev/null >/dev/null || true
-  started=$(now_us)
-  echo "$((run - start)) $((copied - run)) $((started - copied))"
+  "$@" || true
+  echo "$(($(now_us) - start))"
+}
+
+# One pair of measurements, program and cat, in the order `first` asks
+# (0: program first); appends "program_us cat_us" to the file $1.
+# The commands are the functions run_program and run_cat of the caller.
+time_pair() {
+  local times=$1 first=$2 program_us cat_us
+  if ((first == 0)); then
+    program_us=$(time_us run_program)
+    cat_us=$(time_us run_cat)
+  else
+    cat_us=$(time_us run_cat)
+    program_us=$(time_us run_program)
+  fi
+  echo "$program_us $cat_us" >>"$times"
+}
+
+# Prints one result line from a file of "program_us cat_us" pairs.
+report() {
+  local name=$1 case=$2 bytes=$3 goal=$4 times=$5 program_us cat_us
+  program_us=$(cut -d' ' -f1 "$times" | median)
+  cat_us=$(cut -d' ' -f2 "$times" | median)
+  awk -v n="$name" -v c="$case" -v b="$bytes" -v p="$program_us" -v r="$cat_us" \
+      -v g="$goal" 'BEGIN {
+        ratio = p / r
+        printf "%-9s %-18s %9d %9.2f %8.2f %6.2fx %7s  %s\n", n, c, b, p / 1000,
+               r / 1000, ratio, "<= " g "x", ratio <= g ? "met" : "NOT MET"
+      }'
 }
 
 echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')," \
      "$(nproc) cores; $(g++ --version | head -n1)"
 echo
-printf '%-8s %5s %7s %8s %8s %6s %10s %10s\n' \
-  program rows bytes "run ms" "cat ms" ratio "start ms" "peak RSS"
+printf '%-9s %-18s %9s %9s %8s %7s %7s\n' \
+  program case bytes "run ms" "cat ms" ratio goal
+
 for program in corvane tessary; do
   binary="$build/apps/$program/$program"
   "$binary" <"$work/table.in" >"$work/expected.out"
-  rows=$(grep -c '^T/D=' "$work/expected.out")
   bytes=$(wc -c <"$work/expected.out")
-  : >"$work/times"
+  : >"$work/null.times"
+  : >"$work/file.times"
+  : >"$work/start.times"
   for ((i = 0; i < repetitions; i++)); do
-    time_once "$binary" >>"$work/times"
+    run_program() { "$binary" <"$work/table.in" >/dev/null; }
+    run_cat() { cat "$work/expected.out" >/dev/null; }
+    time_pair "$work/null.times" $((i % 2))
+    run_program() { "$binary" <"$work/table.in" >"$work/run.out"; }
+    run_cat() { cat "$work/expected.out" >"$work/cat.out"; }
+    time_pair "$work/file.times" $((i % 2))
     cmp -s "$work/expected.out" "$work/run.out" ||
       { echo "$program: output differs between runs" >&2; exit 1; }
+    run_program() { "$binary" <"$work/empty" >/dev/null; }
+    run_cat() { cat "$work/empty" >/dev/null; }
+    time_pair "$work/start.times" $((i % 2))
   done
-  run_us=$(cut -d' ' -f1 "$work/times" | median)
-  cat_us=$(cut -d' ' -f2 "$work/times" | median)
-  start_us=$(cut -d' ' -f3 "$work/times" | median)
-  peak=$("$build/benchmarks/peak_rss" "$binary" <"$work/table.in" 2>&1 >/dev/null |
-         sed -n 's/^peak resident size: //p')
-  awk -v p="$program" -v r="$rows" -v b="$bytes" -v run="$run_us" -v cat="$cat_us" \
-      -v start="$start_us" -v peak="$peak" 'BEGIN {
-        printf "%-8s %5d %7d %8.2f %8.2f %5.1fx %10.2f %10s\n",
-               p, r, b, run / 1000, cat / 1000, run / cat, start / 1000, peak
-      }'
+  report "$program" "table, /dev/null" "$bytes" 1.5 "$work/null.times"
+  report "$program" "table, file" "$bytes" 1.5 "$work/file.times"
+  report "$program" "empty input" 0 1.2 "$work/start.times"
 done
+
+binary="$build/apps/nbl_table/nbl-table"
+"$binary" "${nbl_table_arguments[@]}" >"$work/expected.out"
+bytes=$(wc -c <"$work/expected.out")
+: >"$work/null.times"
+: >"$work/file.times"
+for ((i = 0; i < repetitions; i++)); do
+  run_program() { "$binary" "${nbl_table_arguments[@]}" >/dev/null; }
+  run_cat() { cat "$work/expected.out" >/dev/null; }
+  time_pair "$work/null.times" $((i % 2))
+  run_program() { "$binary" "${nbl_table_arguments[@]}" >"$work/run.out"; }
+  run_cat() { cat "$work/expected.out" >"$work/cat.out"; }
+  time_pair "$work/file.times" $((i % 2))
+done
+report nbl-table "csv, /dev/null" "$bytes" 2 "$work/null.times"
+report nbl-table "csv, file" "$bytes" 2 "$work/file.times"
+
 echo
-echo "Medians of $repetitions repetitions. cat copies the same output bytes;"
-echo "start is the program on an empty input (title page only)."
+echo "Medians of $repetitions runs of each, program and cat alternating."
+echo "cat copies the same output bytes; \"empty input\" is the start-up alone"
+echo "(title page, then end of input) against cat of an empty file."
+echo
+printf '%-9s %10s\n' program "peak RSS"
+for program in corvane tessary; do
+  peak=$("$build/benchmarks/peak_rss" "$build/apps/$program/$program" \
+           <"$work/table.in" 2>&1 >/dev/null | sed -n 's/^peak resident size: //p')
+  printf '%-9s %10s\n' "$program" "$peak"
+done
 echo
 "$build/benchmarks/per_call_benchmark" --benchmark_min_time=0.2 2>&1 |
   grep -v 'Library was built as DEBUG'
+echo
+echo "Goal for TableRow (model, row text, thickness advance): at most 200 ns."

@@ -10,7 +10,12 @@ case "$program" in
   *) echo "usage: scripts/run.sh [corvane|tessary]" >&2; exit 2 ;;
 esac
 
+# The first run installs what is missing and builds, which takes a while;
+# it says so, on standard error, so that a script's output stays clean.
+binary="build/release/apps/$program/$program"
+[[ -x "$binary" ]] || echo "building $program (first run only)..." >&2
+
 scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build build/release --parallel --target "$program" >/dev/null
-exec "build/release/apps/$program/$program"
+exec "$binary"

@@ -1,22 +1,20 @@
 #include "apps/nbl_table/command_line.h"
 
 #include <array>
-#include <cmath>
-#include <sstream>
 #include <vector>
 
 #include "apps/nbl_table/plain_number.h"
-#include "frame/entry.h"
-#include "frame/input_sequence.h"
-#include "frame/number_form.h"
+#include "apps/nbl_table/units.h"
+#include "core/nbl_core.h"
+#include "core/number_reading.h"
 
 namespace {
 
 constexpr std::string_view kVersionNumber = "1.0.0";
 
 enum class OptionId {
-  kNose, kDiameter, kWeight, kQuality, kDensity, kShatter, kObliquity,
-  kThickness, kPlate, kVelocity, kFormat, kPlot, kHelp, kVersion,
+  kNose, kUnits, kDiameter, kWeight, kQuality, kDensity, kShatter, kObliquity,
+  kThickness, kPlate, kVelocity, kPerforatedBy, kFormat, kPlot, kHelp, kVersion,
 };
 
 struct OptionDefinition {
@@ -25,20 +23,43 @@ struct OptionDefinition {
   std::string_view valueName;  // empty: the option takes no value
   std::string_view meaning;
   std::string_view accepted;   // in messages and the help
+  // With metric units, for a value in a metric unit; empty: as above.
+  std::string_view metricValueName = {};
+  std::string_view metricAccepted = {};
 };
 
-// In the order of the help, which is also the order values are checked.
+// A metric velocity, as it is rounded to whole feet/second: the least
+// accepted is 0.5 x 0.3048, the first not accepted 3500.5 x 0.3048.
+constexpr std::string_view kMetricVelocityAccepted =
+    "metres/second, at least 0.1524 and below 1066.9524, rounded to the nearest "
+    "whole feet/second, 1 to 3500";
+
+constexpr std::string_view kUnitsMeaning =
+    "units of the values given and written: english (inches, pounds, pounds per cubic "
+    "inch, feet/second) or metric (--diameter in mm, --weight in kg, --density in "
+    "kg/m3, --velocity and --perforated-by in m/s; every value written in mm, kg, kg/m3, "
+    "m/s or J/cm3); calibers and degrees stay";
+
+constexpr std::string_view kPerforatedByMeaning =
+    "instead of a table, which plates of 0.001 to 6 calibers by 0.001 (inches = CAL x D "
+    "rounded to 0.001) this striking velocity perforates, one row per obliquity; not "
+    "with --thickness, --plate, --velocity or --plot";
+
+// In the order of the help, which is also the order values are checked:
+// the units before every value given in them.
 constexpr OptionDefinition kOptions[] = {
     {OptionId::kNose, "nose", "full|tapered",
      "nose shape: full as in corvane, tapered as in tessary", "full or tapered"},
+    {OptionId::kUnits, "units", "english|metric", kUnitsMeaning, "english or metric"},
     {OptionId::kDiameter, "diameter", "IN", "projectile diameter",
-     "inches, greater than 0"},
+     "inches, greater than 0", "MM", "millimetres, greater than 0"},
     {OptionId::kWeight, "weight", "LB", "projectile total weight",
-     "pounds, greater than 0"},
+     "pounds, greater than 0", "KG", "kilograms, greater than 0"},
     {OptionId::kQuality, "quality", "QA",
      "plate quality factor, multiplies the STS limit (1 is STS)", "greater than 0"},
     {OptionId::kDensity, "density", "LB/IN3", "plate density",
-     "pounds per cubic inch, greater than 0"},
+     "pounds per cubic inch, greater than 0", "KG/M3",
+     "kilograms per cubic metre, greater than 0"},
     {OptionId::kShatter, "shatter", "CAL", "right-angles shatter thickness",
      "calibers, greater than 0"},
     {OptionId::kObliquity, "obliquity", "DEG[,DEG...]",
@@ -54,7 +75,9 @@ constexpr OptionDefinition kOptions[] = {
      "calibers, 0.001 to 6, rounded to 0.001"},
     {OptionId::kVelocity, "velocity", "FPS",
      "striking velocity; adds the single-plate report's values to every row",
-     "feet/second, a whole number from 1 to 3500"},
+     "feet/second, a whole number from 1 to 3500", "MPS", kMetricVelocityAccepted},
+    {OptionId::kPerforatedBy, "perforated-by", "FPS", kPerforatedByMeaning,
+     "feet/second, a whole number from 1 to 3500", "MPS", kMetricVelocityAccepted},
     {OptionId::kFormat, "format", "text|csv|json",
      "text: an aligned table per obliquity; csv: RFC 4180 with a header row "
      "and CRLF line ends; json: one object with the inputs and an array of rows",
@@ -81,6 +104,18 @@ const OptionDefinition& Definition(OptionId id) { return kOptions[static_cast<st
 
 std::string OptionName(OptionId id) { return "--" + std::string(Definition(id).name); }
 
+// What an option accepts, and its value's name, in the given units.
+std::string_view Accepted(OptionId id, Units units) {
+  const OptionDefinition& option = Definition(id);
+  return units == Units::kMetric && !option.metricAccepted.empty() ? option.metricAccepted
+                                                                   : option.accepted;
+}
+std::string_view ValueName(OptionId id, Units units) {
+  const OptionDefinition& option = Definition(id);
+  return units == Units::kMetric && !option.metricValueName.empty() ? option.metricValueName
+                                                                    : option.valueName;
+}
+
 // The raw values as given, by option.
 using RawValues = std::array<std::optional<std::string_view>, kOptionCount>;
 
@@ -94,20 +129,29 @@ std::string Fault(OptionId id, std::string_view what, std::string_view text,
          std::string(accepted) + ")";
 }
 
-// Reads one number of an option and checks it as the entry would; the
-// fault names the option, the part (`what`, may be empty) and the range.
-std::optional<float> ReadEntryValue(OptionId id, std::string_view what, std::string_view text,
-                                    const PromptedEntryDefinition& entry,
-                                    const EntryBounds& bounds, std::string_view accepted,
-                                    std::string& error) {
-  const std::optional<double> typed = ReadWholeNumber(text);
-  if (!typed) {
-    error = Fault(id, what, text, "is not a number", accepted);
-    return std::nullopt;
-  }
-  const std::optional<float> value = AcceptEntryValue(entry.kind, *typed, bounds);
-  if (!value) error = Fault(id, what, text, "is out of range", accepted);
-  return value;
+// One number of an option's value, as given; the fault names the option,
+// which of its numbers it is (`what`, may be empty) and what it accepts.
+std::optional<double> ReadGiven(OptionId id, std::string_view what, std::string_view text,
+                                std::string_view accepted, std::string& error) {
+  const std::optional<double> given = ReadWholeNumber(text);
+  if (!given) error = Fault(id, what, text, "is not a number", accepted);
+  return given;
+}
+
+// The input the core rejects when `value` (in the model's unit) is given
+// for `input`: that input, or another value of `range` checked before it;
+// empty when the core accepts it.
+std::optional<nbl::Input> Rejected(nbl::Input input, double value,
+                                   const nbl::ThicknessRange& range = {}) {
+  const nbl::Result<float> kept = nbl::AcceptInput(input, value, range);
+  if (kept.ok()) return std::nullopt;
+  return kept.error().input;
+}
+
+bool OutOfRange(OptionId id, std::string_view what, std::string_view text,
+                std::string_view accepted, std::string& error) {
+  error = Fault(id, what, text, "is out of range", accepted);
+  return false;
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -121,86 +165,109 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
 }
 
-// The values that need no other value to be checked.
-bool CheckSimpleValue(OptionId id, std::string_view text, TableRequest& request,
+// The values that need no other value to be checked, and what each
+// measures: the given number is converted from the request's units first.
+struct SimpleValue {
+  OptionId id;
+  nbl::Input input;
+  Quantity quantity;
+  std::optional<double> TableRequest::* field;
+};
+
+constexpr SimpleValue kSimpleValues[] = {
+    {OptionId::kDiameter, nbl::Input::kDiameter, Quantity::kLength, &TableRequest::diameterIn},
+    {OptionId::kWeight, nbl::Input::kWeight, Quantity::kMass, &TableRequest::weightLb},
+    {OptionId::kQuality, nbl::Input::kPlateQuality, Quantity::kPlain,
+     &TableRequest::plateQuality},
+    {OptionId::kDensity, nbl::Input::kPlateDensity, Quantity::kDensity,
+     &TableRequest::plateDensityLbPerIn3},
+    {OptionId::kShatter, nbl::Input::kShatterNormal, Quantity::kPlain,
+     &TableRequest::shatterNormalCal},
+    {OptionId::kVelocity, nbl::Input::kVelocity, Quantity::kVelocity,
+     &TableRequest::velocityFps},
+    {OptionId::kPerforatedBy, nbl::Input::kVelocity, Quantity::kVelocity,
+     &TableRequest::perforatedByFps},
+};
+
+bool CheckSimpleValue(const SimpleValue& simple, std::string_view text, TableRequest& request,
                       std::string& error) {
-  const ImpactCase unused;
-  const EntryBounds bounds{unused};
-  const std::string_view accepted = Definition(id).accepted;
-  const auto read = [&](const PromptedEntryDefinition& entry, std::optional<float>& field) {
-    field = ReadEntryValue(id, {}, text, entry, bounds, accepted, error);
-    return field.has_value();
-  };
-  switch (id) {
-    case OptionId::kDiameter: return read(kDiameterEntry, request.projectileDiameterIn);
-    case OptionId::kWeight: return read(kWeightEntry, request.projectileWeightLb);
-    case OptionId::kQuality: return read(kPlateQualityEntry, request.plateQuality);
-    case OptionId::kDensity: return read(kPlateDensityEntry, request.plateDensity);
-    case OptionId::kShatter:
-      return read(kShatterThicknessEntry, request.shatterThicknessNormalCal);
-    case OptionId::kVelocity: return read(kStrikingVelocityEntry, request.strikingVelocity);
-    default: return true;
+  const std::string_view accepted = Accepted(simple.id, request.units);
+  const std::optional<double> given = ReadGiven(simple.id, {}, text, accepted, error);
+  if (!given) return false;
+  // A velocity is a whole number of feet/second: a metric one is rounded.
+  const double value = simple.quantity == Quantity::kVelocity
+                           ? ToModelVelocityFps(request.units, *given)
+                           : ToModelUnits(request.units, simple.quantity, *given);
+  if (Rejected(simple.input, value)) {
+    return OutOfRange(simple.id, {}, text, accepted, error);
   }
+  request.*simple.field = value;
+  return true;
 }
 
 bool CheckObliquities(std::string_view text, TableRequest& request, std::string& error) {
-  const ImpactCase unused;
+  const std::string_view accepted = Accepted(OptionId::kObliquity, request.units);
   request.obliquitiesDeg.clear();
   for (const std::string_view item : Split(text, ',')) {
-    const std::optional<float> obliquityDeg =
-        ReadEntryValue(OptionId::kObliquity, {}, item, kObliquityEntry, EntryBounds{unused},
-                       Definition(OptionId::kObliquity).accepted, error);
+    const std::optional<double> obliquityDeg =
+        ReadGiven(OptionId::kObliquity, {}, item, accepted, error);
     if (!obliquityDeg) return false;
+    if (Rejected(nbl::Input::kObliquity, *obliquityDeg)) {
+      return OutOfRange(OptionId::kObliquity, {}, item, accepted, error);
+    }
     request.obliquitiesDeg.push_back(*obliquityDeg);
   }
   return true;
 }
 
 // FROM, TO and STEP as the initial-thickness, final-thickness and step
-// entries of a multi-plate run take them, each checked against the ones
-// before it.
+// entries of a multi-plate run take them: each is read and checked in
+// turn against the ones before it. The core checks a range in that order,
+// so a value is out of range exactly when the core rejects that value;
+// the values not yet read keep their defaults meanwhile.
 bool CheckThicknessRange(std::string_view text, TableRequest& request, std::string& error) {
-  const std::vector<std::string_view> parts = Split(text, ':');
-  if (parts.size() != 3) {
+  const std::vector<std::string_view> texts = Split(text, ':');
+  if (texts.size() != 3) {
     error = Fault(OptionId::kThickness, {}, text, "is not FROM:TO:STEP",
-                  Definition(OptionId::kThickness).accepted);
+                  Accepted(OptionId::kThickness, request.units));
     return false;
   }
-  ImpactCase range;
-  const std::optional<float> initialCal =
-      ReadEntryValue(OptionId::kThickness, "FROM", parts[0], kInitialThicknessEntry,
-                     EntryBounds{range}, "calibers, 0 to 2", error);
-  if (!initialCal) return false;
-  range.initialThicknessCal = *initialCal;
-  const std::optional<float> finalCal = ReadEntryValue(
-      OptionId::kThickness, "TO", parts[1], kFinalThicknessEntry, EntryBounds{range},
-      "calibers, FROM + 0.001 to 6, after rounding to 0.001", error);
-  if (!finalCal) return false;
-  range.finalThicknessCal = *finalCal;
-  const std::optional<float> stepCal = ReadEntryValue(
-      OptionId::kThickness, "STEP", parts[2], kThicknessStepEntry,
-      EntryBounds{range, MaximumThicknessStepCal(range)}, "calibers, 0.001 to TO - FROM",
-      error);
-  if (!stepCal) return false;
-  request.initialThicknessCal = *initialCal;
-  request.finalThicknessCal = *finalCal;
-  request.thicknessStepCal = *stepCal;
-  request.singlePlate = false;
+  const struct {
+    std::string_view what;
+    nbl::Input input;
+    double nbl::ThicknessRange::* field;
+    std::string_view accepted;
+  } rangeValues[] = {
+      {"FROM", nbl::Input::kRangeFrom, &nbl::ThicknessRange::fromCal, "calibers, 0 to 2"},
+      {"TO", nbl::Input::kRangeTo, &nbl::ThicknessRange::toCal,
+       "calibers, FROM + 0.001 to 6, after rounding to 0.001"},
+      {"STEP", nbl::Input::kRangeStep, &nbl::ThicknessRange::stepCal,
+       "calibers, 0.001 to TO - FROM"},
+  };
+  nbl::ThicknessRange range;
+  for (std::size_t index = 0; index < std::size(rangeValues); ++index) {
+    const auto& rangeValue = rangeValues[index];
+    const std::optional<double> givenCal = ReadGiven(OptionId::kThickness, rangeValue.what,
+                                                     texts[index], rangeValue.accepted, error);
+    if (!givenCal) return false;
+    range.*rangeValue.field = *givenCal;
+    if (Rejected(rangeValue.input, *givenCal, range) == rangeValue.input) {
+      return OutOfRange(OptionId::kThickness, rangeValue.what, texts[index], rangeValue.accepted,
+                        error);
+    }
+  }
+  request.range = range;
   return true;
 }
 
-// One plate: the plate-thickness entry's limits are in calibers of the
-// diameter, so against a diameter of 1 they read calibers directly.
 bool CheckPlate(std::string_view text, TableRequest& request, std::string& error) {
-  ImpactCase unitDiameter;
-  unitDiameter.projectileDiameterIn = 1;
-  const std::optional<float> plateCal =
-      ReadEntryValue(OptionId::kPlate, {}, text, kPlateThicknessEntry,
-                     EntryBounds{unitDiameter}, Definition(OptionId::kPlate).accepted, error);
+  const std::string_view accepted = Accepted(OptionId::kPlate, request.units);
+  const std::optional<double> plateCal = ReadGiven(OptionId::kPlate, {}, text, accepted, error);
   if (!plateCal) return false;
-  request.initialThicknessCal = *plateCal;
-  request.finalThicknessCal = *plateCal;
-  request.singlePlate = true;
+  if (Rejected(nbl::Input::kPlateThickness, *plateCal)) {
+    return OutOfRange(OptionId::kPlate, {}, text, accepted, error);
+  }
+  request.plateCal = *plateCal;
   return true;
 }
 
@@ -210,9 +277,22 @@ bool CheckWord(OptionId id, std::string_view text, std::string& error) {
 }
 
 bool CheckNose(std::string_view text, TableRequest& request, std::string& error) {
-  if (text == "full") request.nose = Nose::kFull;
-  else if (text == "tapered") request.nose = Nose::kTapered;
+  if (text == "full") request.nose = nbl::Nose::kFullFlat;
+  else if (text == "tapered") request.nose = nbl::Nose::kTaperedFlat;
   else return CheckWord(OptionId::kNose, text, error);
+  return true;
+}
+
+std::optional<Units> UnitsNamed(std::string_view text) {
+  if (text == "english") return Units::kEnglish;
+  if (text == "metric") return Units::kMetric;
+  return std::nullopt;
+}
+
+bool CheckUnits(std::string_view text, TableRequest& request, std::string& error) {
+  const std::optional<Units> units = UnitsNamed(text);
+  if (!units) return CheckWord(OptionId::kUnits, text, error);
+  request.units = *units;
   return true;
 }
 
@@ -229,6 +309,7 @@ bool CheckValue(OptionId id, std::string_view text, CommandLine& commandLine,
   TableRequest& request = commandLine.request;
   switch (id) {
     case OptionId::kNose: return CheckNose(text, request, error);
+    case OptionId::kUnits: return CheckUnits(text, request, error);
     case OptionId::kObliquity: return CheckObliquities(text, request, error);
     case OptionId::kThickness: return CheckThicknessRange(text, request, error);
     case OptionId::kPlate: return CheckPlate(text, request, error);
@@ -237,8 +318,12 @@ bool CheckValue(OptionId id, std::string_view text, CommandLine& commandLine,
       if (text.empty()) return CheckWord(id, text, error);
       commandLine.plotPath = std::string(text);
       return true;
-    default: return CheckSimpleValue(id, text, request, error);
+    default: break;
   }
+  for (const SimpleValue& simple : kSimpleValues) {
+    if (simple.id == id) return CheckSimpleValue(simple, text, request, error);
+  }
+  return true;
 }
 
 ParsedCommandLine BadArguments(std::string error) {
@@ -252,6 +337,23 @@ const OptionDefinition* FindOption(std::string_view name) {
   return nullptr;
 }
 
+bool Given(const RawValues& raw, OptionId id) {
+  return raw[static_cast<std::size_t>(id)].has_value();
+}
+
+// The inverse question takes no plates and no table velocity: the first
+// of them given excludes it.
+std::optional<std::string> PerforatedByConflict(const RawValues& raw) {
+  for (const OptionId other :
+       {OptionId::kThickness, OptionId::kPlate, OptionId::kVelocity, OptionId::kPlot}) {
+    if (Given(raw, other)) {
+      return OptionName(OptionId::kPerforatedBy) + " and " + OptionName(other) +
+             " exclude each other (accepted: one of them)";
+    }
+  }
+  return std::nullopt;
+}
+
 // Checks the gathered values in the order of the help.
 ParsedCommandLine CheckValues(const RawValues& raw) {
   ParsedCommandLine parsed;
@@ -262,8 +364,14 @@ ParsedCommandLine CheckValues(const RawValues& raw) {
       return BadArguments(error);
     }
   }
-  const bool hasRange = raw[static_cast<std::size_t>(OptionId::kThickness)].has_value();
-  const bool hasPlate = raw[static_cast<std::size_t>(OptionId::kPlate)].has_value();
+  if (Given(raw, OptionId::kPerforatedBy)) {
+    if (const std::optional<std::string> conflict = PerforatedByConflict(raw)) {
+      return BadArguments(*conflict);
+    }
+    return parsed;
+  }
+  const bool hasRange = Given(raw, OptionId::kThickness);
+  const bool hasPlate = Given(raw, OptionId::kPlate);
   if (hasRange && hasPlate) {
     return BadArguments("--thickness and --plate exclude each other (accepted: one of them)");
   }
@@ -273,19 +381,39 @@ ParsedCommandLine CheckValues(const RawValues& raw) {
   return parsed;
 }
 
+// The units named by the last well-formed --units among the arguments,
+// for a message about an option whose value is missing.
+Units UnitsAmong(std::span<const std::string_view> arguments) {
+  Units units = Units::kEnglish;
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    std::optional<Units> named;
+    if (arguments[index].starts_with("--units=")) {
+      named = UnitsNamed(arguments[index].substr(8));
+    } else if (arguments[index] == "--units" && index + 1 < arguments.size()) {
+      named = UnitsNamed(arguments[index + 1]);
+    }
+    if (named) units = *named;
+  }
+  return units;
+}
+
+// A default of the core, as the model keeps it.
+std::string DefaultNumber(double value) { return PlainNumber(static_cast<float>(value)); }
+
 std::string DefaultText(OptionId id) {
-  const ImpactCase full = InitialImpactCase(ProfileWithoutModel(Nose::kFull));
-  const ImpactCase tapered = InitialImpactCase(ProfileWithoutModel(Nose::kTapered));
+  const nbl::ShotAndPlate full = nbl::DefaultShotAndPlate(nbl::Nose::kFullFlat);
+  const nbl::ShotAndPlate tapered = nbl::DefaultShotAndPlate(nbl::Nose::kTaperedFlat);
   switch (id) {
     case OptionId::kNose: return "full";
-    case OptionId::kDiameter: return PlainNumber(full.projectileDiameterIn);
-    case OptionId::kWeight: return PlainNumber(full.projectileWeightLb);
-    case OptionId::kQuality: return PlainNumber(full.plateQuality);
-    case OptionId::kDensity: return PlainNumber(full.plateDensity);
+    case OptionId::kUnits: return "english";
+    case OptionId::kDiameter: return DefaultNumber(full.diameterIn);
+    case OptionId::kWeight: return DefaultNumber(full.weightLb);
+    case OptionId::kQuality: return DefaultNumber(full.plateQuality);
+    case OptionId::kDensity: return DefaultNumber(full.plateDensityLbPerIn3);
     case OptionId::kShatter:
-      return PlainNumber(full.shatterThicknessNormalCal) + " full, " +
-             PlainNumber(tapered.shatterThicknessNormalCal) + " tapered";
-    case OptionId::kObliquity: return PlainNumber(full.obliquityDeg);
+      return DefaultNumber(full.shatterNormalCal) + " full, " +
+             DefaultNumber(tapered.shatterNormalCal) + " tapered";
+    case OptionId::kObliquity: return DefaultNumber(full.obliquityDeg);
     case OptionId::kFormat: return "text";
     default: return {};
   }
@@ -364,6 +492,36 @@ constexpr std::string_view kMissingText =
     "shows \"overflow\"; for an NBL, above_ceiling_* then tells +infinity "
     "(true) from -infinity (false).";
 
+constexpr std::string_view kPerforationColumnsText =
+    "With --perforated-by, one row per obliquity: obliquity_deg, velocity_fps, "
+    "thickest_perforated_cal, thickest_perforated_in, nbl_at_thickest_fps, "
+    "thinnest_stopping_cal, thinnest_stopping_in, nbl_at_thinnest_stopping_fps, "
+    "perforated_again, beyond_6_calibers.";
+
+constexpr std::string_view kPerforationMeaningsText =
+    "A plate is perforated when the striking velocity reaches its NBL(Actual) "
+    "and that NBL is at most 3500 feet/second. thickest_perforated_*: the "
+    "thickest plate such that every plate from 0.001 caliber up to it is "
+    "perforated; thinnest_stopping_*: the next plate, the thinnest that stops "
+    "the shot. Where there is no such plate (even 0.001 caliber stops the "
+    "shot, or no plate up to 6 calibers does) the csv cells are empty and "
+    "json has null. perforated_again: a thicker plate than the thinnest "
+    "stopping one is perforated again, as the NBL need not rise with the "
+    "thickness. beyond_6_calibers: every plate up to 6 calibers is perforated.";
+
+constexpr std::string_view kUnitsText =
+    "With --units metric, a value given is converted to the English unit the "
+    "model computes in, and a value written is converted back: 25.4 mm per "
+    "inch, 0.45359237 kg per pound, 0.3048 m/s per foot/second, 27679.9047102 "
+    "kg/m3 per pound per cubic inch, 1.3558179483314004 J per foot-pound and "
+    "16.387064 cm3 per cubic inch. A value converted back can differ in its "
+    "last digit from the one given. A metric velocity is rounded to the "
+    "nearest whole feet/second; the text and json forms show the velocity "
+    "used in both units. Names end in _mm, _kg, _kg_per_m3, _mps and "
+    "_j_per_cm3 instead of _in, _lb, _lb_per_in3, _fps and _ftlb_per_in3. "
+    "The defaults are the same values: 3 in is 76.2 mm, 13 lb 5.896701 kg "
+    "and 0.2833 lb/in3 7841.717 kg/m3.";
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
@@ -394,9 +552,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
     } else if (index + 1 < arguments.size() && !arguments[index + 1].starts_with("--")) {
       raw[static_cast<std::size_t>(option->id)] = arguments[++index];
     } else {
+      const Units units = UnitsAmong(arguments);
       return BadArguments(OptionName(option->id) + " needs a value " +
-                          std::string(option->valueName) +
-                          " (accepted: " + std::string(option->accepted) + ")");
+                          std::string(ValueName(option->id, units)) + " (accepted: " +
+                          std::string(Accepted(option->id, units)) + ")");
     }
   }
   return CheckValues(raw);
@@ -412,15 +571,21 @@ std::string HelpText() {
       "(tapered flat nose), without their dialogue, and writes it as a text table,\n"
       "CSV or JSON. Unlike those tables it does not stop at 3500 feet/second.\n"
       "Give the plates with --thickness or --plate.\n"
+      "With --perforated-by it answers the inverse question instead: which plates\n"
+      "a striking velocity perforates.\n"
       "\n"
       "Options:\n";
   for (const OptionDefinition& option : kOptions) AppendOption(help, option);
   help += "\nColumns, with their units in their names:\n";
   AppendParagraph(help, kColumnsText);
   AppendParagraph(help, kMeaningsText);
+  AppendParagraph(help, kPerforationColumnsText);
+  AppendParagraph(help, kPerforationMeaningsText);
   help += "\nNumbers and missing values:\n";
   AppendParagraph(help, kNumbersText);
   AppendParagraph(help, kMissingText);
+  help += "\nUnits:\n";
+  AppendParagraph(help, kUnitsText);
   help +=
       "\nExit status: 0 when done, 1 when the chart cannot be written, 2 for bad\n"
       "arguments (a message on standard error, nothing on standard output).\n";

@@ -1,10 +1,11 @@
 // The command line of nbl-table: long options with values (`--name VALUE`
-// or `--name=VALUE`), checked against the same limits, with the same
-// rounding, as the dialogue's entries for the same values. A value must be
-// a number as a whole by the dialogue's reading rule ("3abc", "inf" and
-// blanks are refused), finite in single precision, and within its entry's
-// limits. A bad command line yields one line naming the option and what it
-// accepts; nothing here writes. Units as in the options' help.
+// or `--name=VALUE`). A value must be a number as a whole by the reading
+// rule the dialogue and the core share ("3abc", "inf" and blanks are
+// refused); a metric value is converted to the model's English unit
+// (units.h), and every number is then checked by the core's accept rule,
+// the one the dialogue's entries use, with the entry's rounding. A bad
+// command line yields one line naming the option and what it accepts, in
+// the units given; nothing here writes. Units as in the options' help.
 #pragma once
 
 #include <optional>
@@ -13,7 +14,6 @@
 #include <string_view>
 
 #include "apps/nbl_table/thickness_tables.h"
-#include "core/number_reading.h"
 
 enum class OutputFormat { kText, kCsv, kJson };
 
@@ -38,7 +38,8 @@ struct ParsedCommandLine {
 [[nodiscard]] ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
 // The usage text of --help: every option with its unit, limits and
-// default, the columns, and how numbers and missing values are written.
+// default, the columns, how numbers and missing values are written, and
+// the metric units.
 [[nodiscard]] std::string HelpText();
 
 // The line of --version, with its line end.

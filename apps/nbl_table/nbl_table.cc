@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "apps/nbl_table/command_line.h"
+#include "apps/nbl_table/perforation.h"
+#include "apps/nbl_table/perforation_output.h"
 #include "apps/nbl_table/svg_chart.h"
 #include "apps/nbl_table/table_output.h"
 #include "apps/nbl_table/thickness_tables.h"
@@ -14,6 +16,11 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kCannotWrite = 1;
 constexpr int kBadArguments = 2;
+
+int BadArguments(std::string_view error, std::ostream& err) {
+  err << "nbl-table: " << error << '\n' << UsageHint();
+  return kBadArguments;
+}
 
 // Writes the chart; on failure says why on `err`.
 bool WriteChartFile(const std::string& path, const TableSet& set, std::ostream& err) {
@@ -37,6 +44,43 @@ void WriteTables(std::ostream& out, const TableSet& set, OutputFormat format) {
   }
 }
 
+void WritePerforation(std::ostream& out, const PerforationSet& set, OutputFormat format) {
+  switch (format) {
+    case OutputFormat::kText: WritePerforationText(out, set); return;
+    case OutputFormat::kCsv: WritePerforationCsv(out, set); return;
+    case OutputFormat::kJson: WritePerforationJson(out, set); return;
+  }
+}
+
+int Finished(std::ostream& out, std::ostream& err) {
+  out.flush();
+  if (!out) {
+    err << "nbl-table: cannot write the tables to standard output\n";
+    return kCannotWrite;
+  }
+  return kDone;
+}
+
+int AnswerPerforation(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
+  const nbl::Result<PerforationSet> set = ComputePerforation(commandLine.request);
+  if (!set.ok()) return BadArguments(set.error().message, err);
+  WritePerforation(out, set.value(), commandLine.format);
+  return Finished(out, err);
+}
+
+int AnswerTables(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
+  const nbl::Result<TableSet> set = ComputeTables(commandLine.request);
+  if (!set.ok()) return BadArguments(set.error().message, err);
+  // The chart comes first, so a chart that cannot be written leaves no
+  // half-finished run on standard output.
+  errno = 0;
+  if (commandLine.plotPath && !WriteChartFile(*commandLine.plotPath, set.value(), err)) {
+    return kCannotWrite;
+  }
+  WriteTables(out, set.value(), commandLine.format);
+  return Finished(out, err);
+}
+
 }  // namespace
 
 int RunNblTable(std::span<const std::string_view> arguments, std::ostream& out,
@@ -45,24 +89,10 @@ int RunNblTable(std::span<const std::string_view> arguments, std::ostream& out,
   switch (parsed.action) {
     case CommandAction::kHelp: out << HelpText(); return kDone;
     case CommandAction::kVersion: out << VersionText(); return kDone;
-    case CommandAction::kBadArguments:
-      err << "nbl-table: " << parsed.error << '\n' << UsageHint();
-      return kBadArguments;
+    case CommandAction::kBadArguments: return BadArguments(parsed.error, err);
     case CommandAction::kRun: break;
   }
   const CommandLine& commandLine = parsed.commandLine;
-  const TableSet set = ComputeTables(commandLine.request);
-  // The chart comes first, so a chart that cannot be written leaves no
-  // half-finished run on standard output.
-  errno = 0;
-  if (commandLine.plotPath && !WriteChartFile(*commandLine.plotPath, set, err)) {
-    return kCannotWrite;
-  }
-  WriteTables(out, set, commandLine.format);
-  out.flush();
-  if (!out) {
-    err << "nbl-table: cannot write the tables to standard output\n";
-    return kCannotWrite;
-  }
-  return kDone;
+  if (commandLine.request.perforatedByFps) return AnswerPerforation(commandLine, out, err);
+  return AnswerTables(commandLine, out, err);
 }

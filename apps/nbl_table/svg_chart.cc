@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/nbl_table/output_parts.h"
 #include "apps/nbl_table/plain_number.h"
-#include "frame/report.h"
+#include "apps/nbl_table/units.h"
 
 namespace {
 
@@ -104,9 +105,20 @@ int TickCount(const Axis& axis) {
   return static_cast<int>(std::lround((axis.high - axis.low) / axis.tick.step));
 }
 
+// The ceiling of the limits, 3500 feet/second, in the chart's units.
+float CeilingIn(Units units) {
+  return FromModelUnits(units, Quantity::kVelocity, kNblCeilingFps);
+}
+
+// A limit of a row in the chart's units.
+double LimitIn(Units units, const nbl::TableRow& row, float nbl::PlateLimits::* limit) {
+  return FromModelUnits(units, Quantity::kVelocity, row.limits.*limit);
+}
+
 struct Chart {
+  Units units = Units::kEnglish;
   Axis thickness;     // calibers, across
-  Axis limit;         // feet/second, up
+  Axis limit;         // the velocity unit of `units`, up
   bool cutOff = false;  // some finite value lies above the top of the chart
 
   [[nodiscard]] double X(double thicknessCal) const {
@@ -119,18 +131,21 @@ struct Chart {
 };
 
 Chart ChartFor(const TableSet& set) {
-  double thinnestCal = set.tables.front().rows.front().thicknessCal;
+  const Units units = set.request.units;
+  const double ceiling = CeilingIn(units);
+  double thinnestCal = set.tables.front().rows.front().limits.thicknessCal;
   double thickestCal = thinnestCal;
   double lowest = 0;
-  double highest = kNblCeiling;
-  for (const ObliquityTable& table : set.tables) {
-    for (const TableRow& row : table.rows) {
-      thinnestCal = std::min(thinnestCal, double{row.thicknessCal});
-      thickestCal = std::max(thickestCal, double{row.thicknessCal});
-      for (const float nbl : {row.limits.nblActual, row.limits.nblStsDefault}) {
+  double highest = ceiling;
+  for (const nbl::Table& table : set.tables) {
+    for (const nbl::TableRow& row : table.rows) {
+      thinnestCal = std::min(thinnestCal, double{row.limits.thicknessCal});
+      thickestCal = std::max(thickestCal, double{row.limits.thicknessCal});
+      for (const double nbl : {LimitIn(units, row, &nbl::PlateLimits::nblActualFps),
+                               LimitIn(units, row, &nbl::PlateLimits::nblStsFps)}) {
         if (!std::isfinite(nbl)) continue;
-        lowest = std::min(lowest, double{nbl});
-        highest = std::max(highest, double{nbl});
+        lowest = std::min(lowest, nbl);
+        highest = std::max(highest, nbl);
       }
     }
   }
@@ -139,21 +154,22 @@ Chart ChartFor(const TableSet& set) {
     thinnestCal = std::max(0.0, thinnestCal - 0.05);
     thickestCal = thinnestCal + 0.1;
   }
-  const double highestShown = kHighestShownMultipleOfCeiling * kNblCeiling;
+  const double highestShown = kHighestShownMultipleOfCeiling * ceiling;
   Chart chart;
+  chart.units = units;
   chart.cutOff = highest > highestShown;
   chart.thickness = NiceAxis(thinnestCal, thickestCal);
   chart.limit = NiceAxis(lowest, std::min(highest, highestShown));
   // The ceiling line stays clear of the top border.
-  if (chart.limit.high <= kNblCeiling) chart.limit.high += chart.limit.tick.step;
+  if (chart.limit.high <= ceiling) chart.limit.high += chart.limit.tick.step;
   return chart;
 }
 
 // The line of one limit through the plates, as the d attribute of a path:
 // segments between finite neighbours, cut to the vertical range of the
 // chart; an isolated finite point is drawn as a dot.
-std::string LinePath(const Chart& chart, const ObliquityTable& table,
-                     float LimitResult::* limit) {
+std::string LinePath(const Chart& chart, const nbl::Table& table,
+                     float nbl::PlateLimits::* limit) {
   std::string path;
   bool penDown = false;
   double penX = 0;
@@ -165,30 +181,32 @@ std::string LinePath(const Chart& chart, const ObliquityTable& table,
     penX = x;
     penY = y;
   };
-  const std::vector<TableRow>& rows = table.rows;
+  const std::vector<nbl::TableRow>& rows = table.rows;
+  const auto y = [&chart, &rows, limit](std::size_t index) {
+    return LimitIn(chart.units, rows[index], limit);
+  };
   const double bottom = chart.limit.low;
   const double top = chart.limit.high;
   for (std::size_t index = 0; index < rows.size(); ++index) {
-    const double x = rows[index].thicknessCal;
-    const double y = rows[index].limits.*limit;
-    if (!std::isfinite(y)) continue;
-    const bool previousFinite = index > 0 && std::isfinite(rows[index - 1].limits.*limit);
-    const bool nextFinite = index + 1 < rows.size() && std::isfinite(rows[index + 1].limits.*limit);
+    const double x = rows[index].limits.thicknessCal;
+    if (!std::isfinite(y(index))) continue;
+    const bool previousFinite = index > 0 && std::isfinite(y(index - 1));
+    const bool nextFinite = index + 1 < rows.size() && std::isfinite(y(index + 1));
     if (!previousFinite) {
-      if (!nextFinite && y >= bottom && y <= top) {
-        moveOrLine(chart.X(x), chart.Y(y), false);
+      if (!nextFinite && y(index) >= bottom && y(index) <= top) {
+        moveOrLine(chart.X(x), chart.Y(y(index)), false);
         path += " h0";
       }
       continue;
     }
     // The segment from the previous plate, cut to bottom <= y <= top.
-    const double x0 = rows[index - 1].thicknessCal;
-    const double y0 = rows[index - 1].limits.*limit;
+    const double x0 = rows[index - 1].limits.thicknessCal;
+    const double y0 = y(index - 1);
     double enter = 0;
     double leave = 1;
-    const double rise = y - y0;
+    const double rise = y(index) - y0;
     if (rise == 0) {
-      if (y < bottom || y > top) continue;
+      if (y(index) < bottom || y(index) > top) continue;
     } else {
       const double atBottom = (bottom - y0) / rise;
       const double atTop = (top - y0) / rise;
@@ -221,17 +239,26 @@ void WriteLine(std::ostream& out, std::string_view cssClass, double x1, double y
       << "\" " << style << "/>\n";
 }
 
+// A value of `quantity` with its unit, in the chart's units.
+std::string ValueText(Units units, Quantity quantity, float value) {
+  return TextNumber(FromModelUnits(units, quantity, value)) + " " +
+         std::string(UnitSymbol(units, quantity));
+}
+
 void WriteTitle(std::ostream& out, const TableSet& set) {
-  const ImpactCase& impact = set.tables.front().impact;
-  const std::string nose = set.request.nose == Nose::kFull ? "full flat nose" : "tapered flat nose";
+  const nbl::RunValues& run = set.tables.front().run;
+  const Units units = set.request.units;
+  const std::string nose =
+      set.request.nose == nbl::Nose::kFullFlat ? "full flat nose" : "tapered flat nose";
   WriteText(out, kPlotLeft, 28, "start", "Navy Ballistic Limit against plate thickness, " + nose,
             "font-size=\"16\" font-weight=\"bold\"");
   WriteText(out, kPlotLeft, 48, "start",
-            "diameter " + PlainNumber(impact.projectileDiameterIn) + " in, weight " +
-                PlainNumber(impact.projectileWeightLb) + " lb, quality " +
-                PlainNumber(impact.plateQuality) + ", density " +
-                PlainNumber(impact.plateDensity) + " lb/in3, shatter thickness " +
-                PlainNumber(impact.shatterThicknessNormalCal) + " cal at right angles");
+            "diameter " + ValueText(units, Quantity::kLength, run.diameterIn) + ", weight " +
+                ValueText(units, Quantity::kMass, run.weightLb) + ", quality " +
+                TextNumber(run.plateQuality) + ", density " +
+                ValueText(units, Quantity::kDensity, run.plateDensityLbPerIn3) +
+                ", shatter thickness " + TextNumber(run.shatterNormalCal) +
+                " cal at right angles");
 }
 
 void WriteGridAndAxes(std::ostream& out, const Chart& chart) {
@@ -257,20 +284,30 @@ void WriteGridAndAxes(std::ostream& out, const Chart& chart) {
   WriteText(out, (kPlotLeft + kPlotRight) / 2, plotBottom + 42, "middle",
             "Plate thickness (calibers)");
   const double middle = kPlotTop + kPlotHeight / 2;
-  WriteText(out, 24, middle, "middle", "NBL (feet/second)",
+  const std::string velocityWords(UnitWords(chart.units, Quantity::kVelocity));
+  WriteText(out, 24, middle, "middle", "NBL (" + velocityWords + ")",
             "transform=\"rotate(-90 24 " + Coordinate(middle) + ")\"");
   if (chart.cutOff) {
     WriteText(out, kPlotRight, kPlotTop - 6, "end",
-              "Values above " + TickLabel(up.high, up.tick) + " feet/second are cut off");
+              "Values above " + TickLabel(up.high, up.tick) + " " + velocityWords +
+                  " are cut off");
   }
 }
 
+// "3500 feet/second", in metric followed by its feet/second.
+std::string CeilingText(Units units) {
+  std::string text = PlainNumber(CeilingIn(units)) + " " +
+                     std::string(UnitWords(units, Quantity::kVelocity));
+  if (units == Units::kMetric) text += " (3500 feet/second)";
+  return text;
+}
+
 void WriteCeiling(std::ostream& out, const Chart& chart) {
-  const double y = chart.Y(kNblCeiling);
+  const double y = chart.Y(CeilingIn(chart.units));
   WriteLine(out, "ceiling", kPlotLeft, y, kPlotRight, y,
             std::string("stroke=\"") + kCeilingColour +
                 "\" stroke-width=\"1.5\" stroke-dasharray=\"10 4\"");
-  WriteText(out, kPlotLeft + 6, y - 5, "start", "NBL ceiling 3500 feet/second",
+  WriteText(out, kPlotLeft + 6, y - 5, "start", "NBL ceiling " + CeilingText(chart.units),
             std::string("fill=\"") + kCeilingColour + "\"" + std::string(kHalo));
 }
 
@@ -280,14 +317,14 @@ void WriteShatterMarks(std::ostream& out, const Chart& chart, const TableSet& se
   std::vector<bool> drawn(set.tables.size(), false);
   for (std::size_t index = 0; index < set.tables.size(); ++index) {
     if (drawn[index]) continue;
-    const float shatterCal = set.tables[index].impact.shatterThicknessCal;
+    const float shatterCal = set.tables[index].run.shatterThicknessCal;
     std::string obliquities;
     int sharing = 0;
     for (std::size_t other = index; other < set.tables.size(); ++other) {
-      if (set.tables[other].impact.shatterThicknessCal != shatterCal) continue;
+      if (set.tables[other].run.shatterThicknessCal != shatterCal) continue;
       drawn[other] = true;
       obliquities += (sharing++ > 0 ? ", " : "");
-      obliquities += PlainNumber(set.tables[other].impact.obliquityDeg);
+      obliquities += PlainNumber(set.tables[other].run.obliquityDeg);
     }
     if (shatterCal < chart.thickness.low || shatterCal > chart.thickness.high) continue;
     const std::string colour = sharing > 1 ? kSharedShatterColour : LineColour(index);
@@ -305,13 +342,13 @@ void WriteShatterMarks(std::ostream& out, const Chart& chart, const TableSet& se
 
 void WriteLines(std::ostream& out, const Chart& chart, const TableSet& set) {
   for (std::size_t index = 0; index < set.tables.size(); ++index) {
-    const ObliquityTable& table = set.tables[index];
-    const std::string obliquity = PlainNumber(table.impact.obliquityDeg);
+    const nbl::Table& table = set.tables[index];
+    const std::string obliquity = PlainNumber(table.run.obliquityDeg);
     out << "<path class=\"nbl-actual\" data-obliquity-deg=\"" << obliquity << "\" d=\""
-        << LinePath(chart, table, &LimitResult::nblActual) << "\" stroke=\""
+        << LinePath(chart, table, &nbl::PlateLimits::nblActualFps) << "\" stroke=\""
         << LineColour(index) << "\"/>\n";
     out << "<path class=\"nbl-sts\" data-obliquity-deg=\"" << obliquity << "\" d=\""
-        << LinePath(chart, table, &LimitResult::nblStsDefault) << "\" stroke=\""
+        << LinePath(chart, table, &nbl::PlateLimits::nblStsFps) << "\" stroke=\""
         << LineColour(index) << "\" stroke-dasharray=\"7 4\"/>\n";
   }
 }
@@ -331,7 +368,7 @@ void WriteLegend(std::ostream& out, const TableSet& set) {
   WriteText(out, kLegendLeft, y, "start", "Legend", "font-weight=\"bold\"");
   for (std::size_t index = 0; index < set.tables.size(); ++index) {
     const std::string colour = LineColour(index);
-    const std::string obliquity = PlainNumber(set.tables[index].impact.obliquityDeg);
+    const std::string obliquity = PlainNumber(set.tables[index].run.obliquityDeg);
     y += kLegendRowHeight;
     WriteLegendEntry(out, y, "stroke=\"" + colour + "\" stroke-width=\"2\"",
                      "NBL(Actual), " + obliquity + " deg");
@@ -344,7 +381,8 @@ void WriteLegend(std::ostream& out, const TableSet& set) {
   WriteLegendEntry(out, y,
                    std::string("stroke=\"") + kCeilingColour +
                        "\" stroke-width=\"1.5\" stroke-dasharray=\"10 4\"",
-                   "ceiling, 3500 ft/s");
+                   "ceiling, " + PlainNumber(CeilingIn(set.request.units)) + " " +
+                       std::string(UnitSymbol(set.request.units, Quantity::kVelocity)));
   y += kLegendRowHeight;
   WriteLegendEntry(out, y,
                    std::string("stroke=\"") + kSharedShatterColour +

@@ -1,39 +1,31 @@
-// The three forms in which nbl-table writes its tables: an aligned text
-// table per obliquity, CSV (RFC 4180: a header row, CRLF line ends, fields
-// quoted where they need it) and one JSON object with the inputs, the
-// derived values per obliquity and an array of rows. All three share one
-// list of columns, each named with its unit. Numbers are plain decimals
-// (plain_number.h). A cell without a value (the report prints none there)
-// and a value beyond single-precision range are never written as a number:
-// CSV leaves the cell empty, JSON writes null, text writes "-" and
-// "overflow".
+// The three forms in which nbl-table writes its thickness tables: an
+// aligned text table per obliquity, CSV (RFC 4180: a header row, CRLF line
+// ends, fields quoted where they need it) and one JSON object with the
+// inputs, the derived values per obliquity and an array of rows. All three
+// share one list of columns, each named with its unit in the request's
+// units. Numbers are plain decimals (plain_number.h). A cell without a
+// value (the report prints none there) and a value beyond single-precision
+// range are never written as a number: CSV leaves the cell empty, JSON
+// writes null, text writes "-" and "overflow".
 #pragma once
 
 #include <ostream>
 #include <string_view>
 #include <vector>
 
+#include "apps/nbl_table/output_parts.h"
 #include "apps/nbl_table/thickness_tables.h"
-
-// One cell of a row.
-struct Cell {
-  enum class Kind { kNumber, kFlag, kNone };
-  Kind kind = Kind::kNone;
-  float number = 0;  // kNumber; may be non-finite
-  bool flag = false;  // kFlag
-};
+#include "apps/nbl_table/units.h"
 
 struct Column {
-  std::string_view name;  // with its unit: thickness_cal, nbl_actual_fps, ...
-  Cell (*value)(const ObliquityTable& table, const TableRow& row);
+  std::string_view name;  // with its English unit: thickness_cal, nbl_actual_fps, ...
+  Quantity quantity;      // what the number measures, for its unit
+  Cell (*value)(const nbl::Table& table, const nbl::TableRow& row);  // in English units
 };
 
 // The columns of a table set, in order: the report's columns only when the
 // set was computed with a striking velocity.
 [[nodiscard]] std::vector<Column> TableColumns(const TableSet& set);
-
-// "full" or "tapered", as the command line names the nose.
-[[nodiscard]] std::string_view NoseName(Nose nose);
 
 void WriteTextTables(std::ostream& out, const TableSet& set);
 void WriteCsv(std::ostream& out, const TableSet& set);

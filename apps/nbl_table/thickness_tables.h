@@ -1,73 +1,55 @@
-// The computing core of nbl-table: for each requested obliquity, the
-// thickness table of a multi-plate run, computed by the same frame steps
-// and the same model entry as the dialogue of corvane (full flat nose) or
-// tessary (tapered flat nose), so every number matches the dialogue's to
-// the last digit. Unlike the dialogue's table it never stops at 3500
+// What one invocation of nbl-table asks, and the thickness tables that
+// answer it: for each requested obliquity, a multi-plate run of the
+// dialogue of corvane (full flat nose) or tessary (tapered flat nose),
+// computed by the core (core/nbl_core.h) and therefore the same to the
+// last digit. Unlike the dialogue's table it never stops at 3500
 // feet/second: every plate from the first to the last is computed. With a
-// striking velocity, each plate also gets the single-plate report's
-// values. Writes nothing. Units: inches, pounds, feet/second, degrees,
-// calibers; every value single precision.
+// striking velocity, each plate also carries the single-plate report.
+// Writes nothing. Values are in the model's units: inches, pounds, pounds
+// per cubic inch, feet/second, degrees, calibers.
 #pragma once
 
 #include <optional>
 #include <vector>
 
-#include "frame/impact_case.h"
-#include "frame/limit_result.h"
-#include "frame/program_profile.h"
-#include "frame/report.h"
+#include "apps/nbl_table/units.h"
+#include "core/nbl_core.h"
 
-enum class Nose { kFull, kTapered };
-
-// What one invocation computes. An absent value takes the dialogue's
-// initial value for the nose. Every value present has passed the limits of
-// the dialogue's entry for it, with the entry's rounding applied.
+// The values of one invocation as given, converted to the model's units.
+// An absent value takes the dialogue's initial value for the nose. The
+// core checks and keeps every value as the dialogue's entry for it does.
 struct TableRequest {
-  Nose nose = Nose::kFull;
-  std::optional<float> projectileDiameterIn;
-  std::optional<float> projectileWeightLb;
-  std::optional<float> plateQuality;
-  std::optional<float> plateDensity;
-  std::optional<float> shatterThicknessNormalCal;
-  std::vector<float> obliquitiesDeg{0};
-  // The plates, in calibers, each a multiple of 0.001. A single plate is a
-  // table whose first plate is its last: initial and final are equal.
-  float initialThicknessCal = 0;
-  float finalThicknessCal = 0;
-  float thicknessStepCal = 0.001f;
-  bool singlePlate = false;
-  // Whole feet/second; with it every plate carries the report's values.
-  std::optional<float> strikingVelocity;
+  nbl::Nose nose = nbl::Nose::kFullFlat;
+  Units units = Units::kEnglish;  // of what is written; the values here are English
+  std::optional<double> diameterIn;
+  std::optional<double> weightLb;
+  std::optional<double> plateQuality;
+  std::optional<double> plateDensityLbPerIn3;
+  std::optional<double> shatterNormalCal;
+  std::vector<double> obliquitiesDeg{0};
+  // The plates: one plate of plateCal calibers, or the range.
+  nbl::ThicknessRange range;
+  std::optional<double> plateCal;
+  // Feet/second; with it every plate carries the report's values.
+  std::optional<double> velocityFps;
+  // Feet/second; asks which grid plates it perforates instead of a table.
+  std::optional<double> perforatedByFps;
 };
 
-struct TableRow {
-  float thicknessCal = 0;
-  float thicknessIn = 0;
-  // As the model left it after this plate. A plate of 0 calibers is not
-  // evaluated (nothing to perforate): it keeps the zeros of a fresh run,
-  // as the dialogue's table shows them.
-  LimitResult limits;
-  // The report's values, when a velocity is given and the plate is thicker
-  // than 0.
-  std::optional<SinglePlateFigures> report;
-};
+// The shot and plate of the request at one of its obliquities.
+[[nodiscard]] nbl::ShotAndPlate ShotAt(const TableRequest& request, double obliquityDeg);
 
-struct ObliquityTable {
-  // The entered values and everything derived from them for this
-  // obliquity (obliquity and shatter values, W/D^3); the plate fields hold
-  // the first plate.
-  ImpactCase impact;
-  std::vector<TableRow> rows;
-};
+// The value the core keeps for `given`, checked against the request's
+// range where the input is FROM, TO or STEP. Requires: an accepted value.
+[[nodiscard]] float KeptValue(nbl::Input input, double given, const TableRequest& request);
 
 struct TableSet {
   TableRequest request;
-  std::vector<ObliquityTable> tables;  // in the order of the obliquities
+  // One per obliquity, in the request's order. A single plate's table has
+  // that plate as its only row.
+  std::vector<nbl::Table> tables;
 };
 
-// The program's profile with hooks that do nothing: its texts, initial
-// values and rules, for help texts and defaults.
-[[nodiscard]] ProgramProfile ProfileWithoutModel(Nose nose);
-
-// Computes one table per obliquity of the request.
-[[nodiscard]] TableSet ComputeTables(const TableRequest& request);
+// Computes one table per obliquity of the request; the error of the first
+// bad value when one is not accepted.
+[[nodiscard]] nbl::Result<TableSet> ComputeTables(const TableRequest& request);

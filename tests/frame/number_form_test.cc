@@ -1,7 +1,10 @@
 #include "frame/number_form.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,34 @@ TEST(NumberForm, NeverWritesNonFiniteValues) {
   EXPECT_EQ(FormatNumber(std::numeric_limits<float>::infinity()), " 3.402823E+38 ");
   EXPECT_EQ(FormatNumber(-std::numeric_limits<float>::infinity()), "-3.402823E+38 ");
   EXPECT_EQ(FormatNumber(std::numeric_limits<float>::quiet_NaN()), " 0 ");
+}
+
+// WriteNumberForm, which the console uses to write a number in place,
+// gives the same form as FormatNumber, at most kNumberFormMaxLength long,
+// and stores nothing past kNumberFormRoom: one value for each way the form
+// is laid out, and the longest forms.
+TEST(NumberForm, WritesInPlaceWithinItsRoom) {
+  const FormCase cases[] = {
+      {"fraction after many zeros", 1e-7f, " .0000001 "},
+      {"fraction with seven digits", -0.1234567f, "-.1234567 "},
+      {"whole of seven digits", 9999999.0f, " 9999999 "},
+      {"point after the first digit", 1.234567f, " 1.234567 "},
+      {"point after six digits", 123456.7f, " 123456.7 "},
+      {"exponent form, one digit", 1e7f, " 1E+07 "},
+      {"longest form", -1.234567e-38f, "-1.234567E-38 "},
+      {"zero", 0.0f, " 0 "},
+  };
+  constexpr char kUntouched = '#';
+  for (const FormCase& row : cases) {
+    char buffer[kNumberFormRoom + 8];
+    std::fill(std::begin(buffer), std::end(buffer), kUntouched);
+    char* const end = WriteNumberForm(row.value, buffer);
+    EXPECT_EQ(std::string(static_cast<char*>(buffer), end), row.written) << row.name;
+    EXPECT_LE(end - buffer, kNumberFormMaxLength) << row.name;
+    EXPECT_EQ(std::string(buffer + kNumberFormRoom, std::end(buffer)),
+              std::string(8, kUntouched))
+        << row.name;
+  }
 }
 
 struct ReadCase {

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -19,6 +20,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "frame/console.h"
 
@@ -125,6 +127,59 @@ TEST(TerminalConsole, StopsCleanlyWhenTheShellHasTakenTheTerminalBack) {
   ::waitpid(shell, &status, 0);
   ::close(master);
   EXPECT_EQ(fault, "");
+}
+
+// Reads what the program shows on the terminal into `shown` until it holds
+// `expected` or `hundredths` of a second pass; true when it holds it.
+bool ReadUntil(int master, std::string& shown, std::string_view expected,
+               int hundredths) {
+  for (int tries = 0; tries < hundredths; ++tries) {
+    if (shown.find(expected) != std::string::npos) return true;
+    pollfd ready{master, POLLIN, 0};
+    if (::poll(&ready, 1, 10) <= 0) continue;
+    char buffer[256];
+    const ssize_t count = ::read(master, buffer, sizeof buffer);
+    if (count <= 0) break;
+    shown.append(buffer, static_cast<std::size_t>(count));
+  }
+  return shown.find(expected) != std::string::npos;
+}
+
+// After a suspension the row the program was on stands again, below what
+// the shell wrote: the prompt and the keys typed so far, so typing goes on.
+TEST(TerminalConsole, ShowsThePromptAndTheTypedKeysAgainAfterASuspension) {
+  int master = -1;
+  const pid_t program = ::forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_NE(program, -1);
+  if (program == 0) {
+    int status = 2;
+    try {
+      TerminalConsole console;
+      console.WriteLine("A row above");
+      console.WriteText("Prompt: ");
+      status = console.ReadLine() == "1234" ? 0 : 1;
+    } catch (const InputEnded&) {
+    }
+    ::_exit(status);
+  }
+  std::string shown;
+  EXPECT_TRUE(ReadUntil(master, shown, "Prompt: ", 500)) << shown;
+  ASSERT_EQ(::write(master, "12", 2), 2);
+  EXPECT_TRUE(ReadUntil(master, shown, "Prompt: 12", 500)) << shown;
+  // The program leads a session of its own, so its process group has no
+  // shell: the stop it sends itself is dropped and it goes on at once, as
+  // after `fg`. A Ctrl-Z that comes before its read is sent again.
+  bool redrawn = false;
+  for (int attempt = 0; attempt < 10 && !redrawn; ++attempt) {
+    ::kill(program, SIGTSTP);
+    redrawn = ReadUntil(master, shown, "\rPrompt: 12", 20);
+  }
+  EXPECT_TRUE(redrawn) << shown;
+  ASSERT_EQ(::write(master, "34\r", 3), 3);
+  int status = -1;
+  ::waitpid(program, &status, 0);
+  ::close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

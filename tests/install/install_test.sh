@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix with `cmake --install`, runs
-# the installed corvane with a short script, and checks that both manual
-# pages are installed and render without a single warning.
+# the installed corvane with a short script and the installed nbl-table
+# with one plate, and checks that the three manual pages are installed,
+# have their sections, cover every option of nbl-table and render without
+# a single warning.
 # Usage: install_test.sh CMAKE BUILD_DIR BINDIR MANDIR
 #   BINDIR and MANDIR relative to the prefix, as configured (bin, share/man).
 set -uo pipefail
@@ -18,7 +20,7 @@ if ! "$cmake_command" --install "$build_dir" --prefix "$prefix" >"$prefix/instal
   exit 1
 fi
 
-for program in corvane tessary; do
+for program in corvane tessary nbl-table; do
   [[ -x "$prefix/$bindir/$program" ]] || fail "$bindir/$program is not installed"
   [[ -f "$prefix/$mandir/man1/$program.1" ]] || fail "$mandir/man1/$program.1 is not installed"
 done
@@ -31,20 +33,44 @@ status=$?
 grep -qF 'Navy Ballistic Limit = 718 feet/second' <<<"$output" ||
   fail "installed corvane did not report the limit of 718 feet/second"
 
+output=$(timeout 20 "$prefix/$bindir/nbl-table" --plate 0.55 --velocity 1000 --format csv)
+status=$?
+[[ $status -eq 0 ]] || fail "installed nbl-table exited with status $status, expected 0"
+grep -q '^0,0.55,1.65,718,' <<<"$output" ||
+  fail "installed nbl-table did not give the limit of 718 feet/second"
+
 # The sections every manual page has.
-for program in corvane tessary; do
+for program in corvane tessary nbl-table; do
   page="$prefix/$mandir/man1/$program.1"
   [[ -f "$page" ]] || continue
-  for section in NAME SYNOPSIS DESCRIPTION UNITS ENTRIES '"SCRIPTED INPUT"' \
-                 '"EXIT STATUS"' EXAMPLE; do
+  if [[ $program == nbl-table ]]; then
+    sections=(NAME SYNOPSIS DESCRIPTION OPTIONS OUTPUT UNITS '"EXIT STATUS"' EXAMPLE
+              '"SEE ALSO"')
+  else
+    sections=(NAME SYNOPSIS DESCRIPTION UNITS ENTRIES '"SCRIPTED INPUT"' '"EXIT STATUS"'
+              EXAMPLE)
+  fi
+  for section in "${sections[@]}"; do
     grep -qx "\.SH $section" "$page" || fail "$program.1 has no section $section"
   done
 done
 
+# Every option the help of nbl-table lists has its entry in the page: a
+# tagged paragraph (.TP) whose tag is the option, written as groff writes
+# a long option (\-\-name).
+page="$prefix/$mandir/man1/nbl-table.1"
+if [[ -f $page && -x "$prefix/$bindir/nbl-table" ]]; then
+  tags=$(awk '/^\.TP$/ { getline; print $2 }' "$page")
+  for option in $("$prefix/$bindir/nbl-table" --help | sed -n 's/^  --\([a-z-]*\).*/\1/p'); do
+    groff_option=$(sed 's/-/\\-/g' <<<"--$option")
+    grep -qxF -e "$groff_option" <<<"$tags" || fail "nbl-table.1 has no entry for --$option"
+  done
+fi
+
 # groff renders the pages as man(1) would; -ww turns every warning on and
 # -z drops the output, so anything on standard error is a fault.
 if command -v groff >/dev/null 2>&1; then
-  for program in corvane tessary; do
+  for program in corvane tessary nbl-table; do
     page="$prefix/$mandir/man1/$program.1"
     [[ -f "$page" ]] || continue
     warnings=$(groff -man -Tascii -ww -z "$page" 2>&1 >/dev/null)

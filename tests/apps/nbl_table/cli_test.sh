@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the built nbl-table as a user would: a bad argument leaves standard
 # output empty and exits with 2, --help exits with 0, and a chart is written
-# beside the table. The README's copy of the help and the example chart in
-# docs/ must be what the program writes now.
+# beside the table. The README's copy of the help, every example of its
+# nbl-table section and the example chart in docs/ must be what the
+# program writes now.
 # Usage: cli_test.sh PROGRAM SOURCE_DIR
 set -uo pipefail
 
@@ -39,6 +40,29 @@ awk '/^programs\. Its whole help, `nbl-table --help`:$/ { lead = 1; next }
      inside { print }' "$source_dir/README.md" >"$work/readme_help"
 "$program" --help | cmp -s - "$work/readme_help" ||
   fail "the README's copy of --help differs from the program's"
+
+# Each example of the nbl-table section: a fenced block whose first line
+# is "$ nbl-table ARGUMENTS", then what the program writes (standard
+# output and error, CSV line ends as LF).
+awk -v dir="$work/examples" '
+  /^## nbl-table$/ { section = 1; next }
+  section && /^## / { exit }
+  section && /^```$/ { if (inside) { close(file); inside = 0 } else { fence = 1 } ; next }
+  fence { fence = 0
+          if ($0 ~ /^\$ nbl-table /) { n++; inside = 1; file = dir "/" n
+                                       print substr($0, 13) > (file ".args"); next } }
+  inside { print > (file ".expected") }' <(mkdir -p "$work/examples"; cat "$source_dir/README.md")
+examples=0
+for args_file in "$work"/examples/*.args; do
+  [[ -e $args_file ]] || continue
+  examples=$((examples + 1))
+  example=${args_file%.args}
+  read -r -a arguments <"$args_file"
+  "$program" "${arguments[@]}" 2>&1 | tr -d '\r' >"$example.actual"
+  cmp -s "$example.expected" "$example.actual" ||
+    fail "README example 'nbl-table $(cat "$args_file")' is not what the program writes"
+done
+((examples >= 8)) || fail "only $examples README examples of nbl-table found"
 
 "$program" --quality 0.9 --shatter 1.05 --thickness 0.05:2:0.05 --obliquity 0,30,60 \
   --plot "$work/example.svg" >/dev/null

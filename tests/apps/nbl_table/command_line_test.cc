@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/number_reading.h"
 #include "tests/apps/nbl_table/test_support.h"
 
 namespace {
@@ -159,32 +160,36 @@ const AcceptedRange kAcceptedRanges[] = {
 
 TEST(CommandLine, LimitEdgesAreThoseOfTheDialoguesEntries) {
   for (const AcceptedRange& accepted : kAcceptedRanges) {
-    const ParsedCommandLine parsed = ParseCommandLine(
-        std::vector<std::string_view>(accepted.arguments.begin(), accepted.arguments.end()));
-    ASSERT_EQ(parsed.action, CommandAction::kRun) << Joined(accepted.arguments) << parsed.error;
-    const TableSet set = ComputeTables(parsed.commandLine.request);
+    const TableSet set = nbl_table_test::ComputedTables(accepted.arguments);
     std::vector<float> platesCal;
-    for (const TableRow& row : set.tables.front().rows) platesCal.push_back(row.thicknessCal);
+    for (const nbl::TableRow& row : set.tables.front().rows) {
+      platesCal.push_back(row.limits.thicknessCal);
+    }
     EXPECT_EQ(platesCal, accepted.platesCal) << Joined(accepted.arguments);
   }
 }
 
+// The values the tables are computed with, as the model keeps them.
 TEST(CommandLine, OtherValuesAtTheirLimitsAreAccepted) {
-  const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string_view>{
-      "--obliquity", "0,80", "--velocity", "3500", "--diameter=0.001", "--weight", "+2.5",
-      "--quality", "1E-3", "--density", ".0972", "--shatter", "1.", "--nose", "tapered",
-      "--plate", "1", "--velocity", "1"});
-  ASSERT_EQ(parsed.action, CommandAction::kRun) << parsed.error;
-  const TableRequest& request = parsed.commandLine.request;
-  EXPECT_EQ(request.nose, Nose::kTapered);
-  EXPECT_EQ(request.obliquitiesDeg, (std::vector<float>{0, 80}));
-  EXPECT_EQ(request.strikingVelocity, 1.0f) << "a later option replaces an earlier one";
-  EXPECT_EQ(request.projectileDiameterIn, 0.001f);
-  EXPECT_EQ(request.projectileWeightLb, 2.5f);
-  EXPECT_EQ(request.plateQuality, 0.001f);
-  EXPECT_EQ(request.plateDensity, 0.0972f);
-  EXPECT_EQ(request.shatterThicknessNormalCal, 1.0f);
-  EXPECT_TRUE(request.singlePlate);
+  const TableSet set = nbl_table_test::ComputedTables(
+      {"--obliquity", "0,80", "--velocity", "3500", "--diameter=0.001", "--weight", "+2.5",
+       "--quality", "1E-3", "--density", ".0972", "--shatter", "1.", "--nose", "tapered",
+       "--plate", "1", "--velocity", "1"});
+  EXPECT_EQ(set.request.nose, nbl::Nose::kTaperedFlat);
+  ASSERT_EQ(set.tables.size(), 2U);
+  EXPECT_EQ(set.tables[0].run.obliquityDeg, 0.0f);
+  EXPECT_EQ(set.tables[1].run.obliquityDeg, 80.0f);
+  for (const nbl::Table& table : set.tables) {
+    ASSERT_EQ(table.rows.size(), 1U) << "one plate";
+    EXPECT_EQ(table.rows[0].limits.thicknessCal, 1.0f);
+    ASSERT_TRUE(table.rows[0].report.has_value());
+    EXPECT_EQ(table.rows[0].report->velocityFps, 1.0f) << "a later option replaces an earlier one";
+    EXPECT_EQ(table.run.diameterIn, 0.001f);
+    EXPECT_EQ(table.run.weightLb, 2.5f);
+    EXPECT_EQ(table.run.plateQuality, 0.001f);
+    EXPECT_EQ(table.run.plateDensityLbPerIn3, 0.0972f);
+    EXPECT_EQ(table.run.shatterNormalCal, 1.0f);
+  }
 }
 
 TEST(CommandLine, AbsentValuesTakeTheDialoguesDefaultsForTheNose) {
@@ -238,7 +243,11 @@ TEST(Help, ListsEveryOptionWithItsUnitAndDefault) {
         "(default 0.8 full, 1.1073 tapered)", "--obliquity DEG[,DEG...]", "degrees, 0 to 80",
         "(default 0)", "--thickness FROM:TO:STEP", "--plate CAL", "--velocity FPS",
         "feet/second", "--format text|csv|json", "(default text)", "--plot FILE.svg",
-        "--help", "--version", "null", "overflow"}) {
+        "--help", "--version", "null", "overflow", "--units english|metric",
+        "(default english)", "--perforated-by FPS", "thickest_perforated_cal",
+        "nbl_at_thinnest_stopping_fps", "beyond_6_calibers", "25.4 mm per inch",
+        "0.45359237 kg", "0.3048 m/s", "27679.9047102 kg/m3", "1.3558179483314004 J",
+        "16.387064 cm3", "_j_per_cm3", "last digit"}) {
     EXPECT_NE(words.find(expected), std::string::npos) << expected;
   }
   for (const std::string_view line : {std::string_view(run.out)}) {

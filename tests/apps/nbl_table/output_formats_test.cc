@@ -39,10 +39,7 @@ std::vector<std::string> Arguments(std::vector<std::string> arguments, const cha
 
 // The computed set the program writes for these arguments.
 TableSet Computed(const std::vector<std::string>& arguments) {
-  const ParsedCommandLine parsed =
-      ParseCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()));
-  EXPECT_EQ(parsed.action, CommandAction::kRun) << parsed.error;
-  return ComputeTables(parsed.commandLine.request);
+  return nbl_table_test::ComputedTables(arguments);
 }
 
 std::string Lowered(std::string text) {
@@ -83,8 +80,8 @@ TEST(CsvAndJson, HoldTheComputedValuesExactlyAndAgreeCellForCell) {
   ASSERT_EQ(csv.records.size(), 2 * 31U);
 
   std::size_t record = 0;
-  for (const ObliquityTable& table : set.tables) {
-    for (const TableRow& row : table.rows) {
+  for (const nbl::Table& table : set.tables) {
+    for (const nbl::TableRow& row : table.rows) {
       const std::map<std::string, std::string>& fields = csv.records[record];
       const JsonValue& object = rows.items[record];
       const std::string where = "row " + std::to_string(record + 1);
@@ -93,15 +90,15 @@ TEST(CsvAndJson, HoldTheComputedValuesExactlyAndAgreeCellForCell) {
         EXPECT_EQ(object.members[c].first, header[c]) << where;
         ExpectSameCell(fields.at(header[c]), object.members[c].second, where + " " + header[c]);
       }
-      // Read back, the numbers are the very floats the frame computed.
-      EXPECT_EQ(ReadFloat(fields.at("obliquity_deg")), table.impact.obliquityDeg) << where;
-      EXPECT_EQ(ReadFloat(fields.at("thickness_cal")), row.thicknessCal) << where;
-      EXPECT_EQ(ReadFloat(fields.at("thickness_in")), row.thicknessIn) << where;
-      EXPECT_EQ(ReadFloat(fields.at("nbl_actual_fps")), row.limits.nblActual) << where;
-      EXPECT_EQ(ReadFloat(fields.at("nbl_sts_fps")), row.limits.nblStsDefault) << where;
+      // Read back, the numbers are the very floats the core computed.
+      EXPECT_EQ(ReadFloat(fields.at("obliquity_deg")), table.run.obliquityDeg) << where;
+      EXPECT_EQ(ReadFloat(fields.at("thickness_cal")), row.limits.thicknessCal) << where;
+      EXPECT_EQ(ReadFloat(fields.at("thickness_in")), row.limits.thicknessIn) << where;
+      EXPECT_EQ(ReadFloat(fields.at("nbl_actual_fps")), row.limits.nblActualFps) << where;
+      EXPECT_EQ(ReadFloat(fields.at("nbl_sts_fps")), row.limits.nblStsFps) << where;
       if (row.report && row.report->hole) {
-        EXPECT_EQ(ReadFloat(fields.at("exit_angle_deg")), row.report->exitAngleDeg) << where;
-        EXPECT_EQ(ReadFloat(fields.at("plug_weight_lb")), row.report->plugWeightLb) << where;
+        EXPECT_EQ(ReadFloat(fields.at("exit_angle_deg")), *row.report->exitAngleDeg) << where;
+        EXPECT_EQ(ReadFloat(fields.at("plug_weight_lb")), *row.report->plugWeightLb) << where;
       }
       ++record;
     }
@@ -177,7 +174,7 @@ TEST(NonFiniteValues, AreNeverWrittenAsInfOrNan) {
   for (const OverflowCase& overflow : kCases) {
     const std::string name = overflow.arguments[0] + " " + overflow.arguments[1];
     const TableSet set = Computed(overflow.arguments);
-    ASSERT_TRUE(std::isinf(set.tables.front().rows.front().limits.nblActual)) << name;
+    ASSERT_TRUE(std::isinf(set.tables.front().rows.front().limits.nblActualFps)) << name;
 
     const nbl_table_test::ProgramRun csvRun = RunTable(Arguments(overflow.arguments, "csv"));
     const nbl_table_test::ProgramRun jsonRun = RunTable(Arguments(overflow.arguments, "json"));
@@ -195,6 +192,28 @@ TEST(NonFiniteValues, AreNeverWrittenAsInfOrNan) {
       EXPECT_EQ(json["rows"].items[index]["nbl_actual_fps"].type, JsonValue::Type::kNull) << name;
     }
     EXPECT_NE(textRun.out.find("overflow"), std::string::npos) << name;
+  }
+}
+
+// The heading above each table shows derived values: at absurd inputs
+// they overflow too, and follow the same rule as the cells.
+TEST(NonFiniteValues, HeadingsSayOverflow) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string heading;  // of the first obliquity
+  } kCases[] = {
+      {{"--diameter", "1e38", "--thickness", "0:0.05:0.01"},
+       "Obliquity 0 deg: shatter thickness 0.8 cal = overflow in"},
+      {{"--shatter", "3e38", "--plate", "0.5", "--obliquity", "80"},
+       "Obliquity 80 deg: shatter thickness overflow cal = overflow in"},
+  };
+  for (const auto& overflow : kCases) {
+    const TableSet set = Computed(overflow.arguments);
+    ASSERT_TRUE(std::isinf(set.tables.front().run.shatterThicknessIn)) << overflow.heading;
+    const nbl_table_test::ProgramRun run = RunTable(overflow.arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lowered(run.out).find("inf"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n" + overflow.heading + "\n"), std::string::npos) << run.out;
   }
 }
 

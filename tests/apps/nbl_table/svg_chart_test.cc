@@ -38,9 +38,7 @@ class Chart : public ::testing::Test {
     content << file.rdbuf();
     svg_ = content.str();
     elements_ = ReadXml(svg_);
-    const ParsedCommandLine parsed =
-        ParseCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()));
-    set_ = ComputeTables(parsed.commandLine.request);
+    set_ = nbl_table_test::ComputedTables(arguments);
   }
 
   std::vector<const XmlElement*> All(std::string_view name, std::string_view cssClass = {}) const {
@@ -170,11 +168,11 @@ TEST_F(Chart, LinesPassThroughTheComputedLimits) {
   for (std::size_t index = 0; index < actual.size(); ++index) {
     const auto subpaths = Points(actual[index]->attributes.at("d"));
     ASSERT_EQ(subpaths.size(), 1U);
-    const std::vector<TableRow>& rows = set_.tables[index].rows;
+    const std::vector<nbl::TableRow>& rows = set_.tables[index].rows;
     ASSERT_EQ(subpaths[0].size(), rows.size());
     for (std::size_t row = 0; row < rows.size(); ++row) {
-      EXPECT_NEAR(across.At(subpaths[0][row].first), rows[row].thicknessCal, 0.001);
-      EXPECT_NEAR(up.At(subpaths[0][row].second), rows[row].limits.nblActual, 1);
+      EXPECT_NEAR(across.At(subpaths[0][row].first), rows[row].limits.thicknessCal, 0.001);
+      EXPECT_NEAR(up.At(subpaths[0][row].second), rows[row].limits.nblActualFps, 1);
     }
   }
 }
@@ -189,13 +187,35 @@ TEST_F(Chart, LimitsFarAboveTheCeilingAreCutAtTheTop) {
     }
   }
   EXPECT_NEAR(up.At(top), 7000, 1);
-  EXPECT_GT(set_.tables.front().rows.back().limits.nblActual, 7000);
+  EXPECT_GT(set_.tables.front().rows.back().limits.nblActualFps, 7000);
   for (const XmlElement* path : All("path")) {
     for (const auto& subpath : Points(path->attributes.at("d"))) {
       for (const auto& point : subpath) EXPECT_GE(point.second, top - 0.01);
     }
   }
   EXPECT_NE(svg_.find("are cut off"), std::string::npos);
+}
+
+// In metric the vertical axis is in metres/second: the ceiling at 3500 x
+// 0.3048 = 1066.8, the lines through the limits converted alike.
+TEST_F(Chart, MetricChartIsInMetresPerSecond) {
+  Draw({"--units", "metric", "--nose", "tapered", "--thickness", "0.05:1.2:0.05"});
+  const Scale up = Up();
+  const std::vector<const XmlElement*> ceiling = All("line", "ceiling");
+  ASSERT_EQ(ceiling.size(), 1U);
+  EXPECT_NEAR(up.At(Number(ceiling[0]->attributes.at("y1"))), 1066.8, 0.5);
+  for (const char* text : {"NBL (metres/second)", "NBL ceiling 1066.8 metres/second",
+                           "ceiling, 1066.8 m/s", "diameter 76.2 mm, weight 5.896701 kg"}) {
+    EXPECT_NE(svg_.find(text), std::string::npos) << text;
+  }
+  EXPECT_EQ(svg_.find("feet/second are cut off"), std::string::npos);
+  const auto subpaths = Points(All("path", "nbl-actual").front()->attributes.at("d"));
+  const std::vector<nbl::TableRow>& rows = set_.tables.front().rows;
+  ASSERT_EQ(subpaths.size(), 1U);
+  ASSERT_EQ(subpaths[0].size(), rows.size());
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    EXPECT_NEAR(up.At(subpaths[0][row].second), rows[row].limits.nblActualFps * 0.3048, 0.5);
+  }
 }
 
 TEST_F(Chart, ASinglePlateIsADot) {

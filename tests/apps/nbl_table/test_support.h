@@ -15,7 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "apps/nbl_table/command_line.h"
 #include "apps/nbl_table/nbl_table.h"
+#include "apps/nbl_table/thickness_tables.h"
 
 namespace nbl_table_test {
 
@@ -39,6 +41,22 @@ inline ProgramRun RunTable(const std::vector<std::string>& arguments) {
 struct FormatError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// The request the program reads from these arguments; throws FormatError
+// when they are not a command line it runs.
+inline TableRequest RequestOf(const std::vector<std::string>& arguments) {
+  const ParsedCommandLine parsed =
+      ParseCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()));
+  if (parsed.action != CommandAction::kRun) throw FormatError("not run: " + parsed.error);
+  return parsed.commandLine.request;
+}
+
+// The tables the program computes for these arguments.
+inline TableSet ComputedTables(const std::vector<std::string>& arguments) {
+  const nbl::Result<TableSet> set = ComputeTables(RequestOf(arguments));
+  if (!set.ok()) throw FormatError("not computed: " + set.error().message);
+  return set.value();
+}
 
 // ------------------------------------------------------------------- CSV
 

@@ -1,0 +1,68 @@
+// The two unit systems of nbl-table's values, and the conversion between
+// them at the program's edge: the model computes in English units
+// (inches, pounds, pounds per cubic inch, feet/second, foot-pounds per
+// cubic inch) only. A metric value given is converted to English in double
+// with the exact factors below, then checked and kept by the core as an
+// English value is. A value shown in metric is the kept single-precision
+// English value as nbl-table writes it (its shortest decimal), converted in
+// double and rounded to single precision: 2.4 inches are 60.96 mm.
+// Calibers, degrees and plain factors are the same in both. No I/O; the
+// web page uses this file as the command line does.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum class Units { kEnglish, kMetric };
+
+// What a value measures, which decides its unit in each system.
+enum class Quantity {
+  kPlain,          // calibers, degrees, the plate quality, flags
+  kLength,         // inches; millimetres
+  kMass,           // pounds; kilograms
+  kDensity,        // pounds per cubic inch; kilograms per cubic metre
+  kVelocity,       // feet/second; metres/second
+  kEnergyDensity,  // foot-pounds per cubic inch; joules per cubic centimetre
+};
+
+// Exact factors: the metric value of one English unit.
+inline constexpr double kMillimetresPerInch = 25.4;
+inline constexpr double kKilogramsPerPound = 0.45359237;
+inline constexpr double kMetresPerSecondPerFootPerSecond = 0.3048;
+inline constexpr double kKilogramsPerCubicMetrePerPoundPerCubicInch = 27679.9047102;
+inline constexpr double kJoulesPerFootPound = 1.3558179483314004;
+inline constexpr double kCubicCentimetresPerCubicInch = 16.387064;
+
+// A value given in `units` as the English value of the model, in double:
+// a metric value divided by its factor; an English one unchanged. An
+// energy density is divided by J per ft-lb and multiplied by cm3 per in3.
+[[nodiscard]] double ToModelUnits(Units units, Quantity quantity, double given);
+
+// A velocity given in `units` as the model takes it, a whole number of
+// feet/second: a metric one is converted and rounded to the nearest whole
+// foot/second, a half up; an English one is returned as given, for the
+// core to check that it is whole.
+[[nodiscard]] double ToModelVelocityFps(Units units, double given);
+
+// A kept English value as shown in `units`: in metric, its shortest
+// decimal multiplied by its factor in double (an energy density by J per
+// ft-lb, then divided by cm3 per in3) and rounded to single precision,
+// which may overflow to an infinity that the caller shows as it shows any
+// other. A non-finite value stays as it is.
+[[nodiscard]] float FromModelUnits(Units units, Quantity quantity, float value);
+
+// A column or key name in `units`: in metric the English name with its
+// unit suffix replaced (_in by _mm, _fps by _mps, _lb by _kg, _lb_per_in3
+// by _kg_per_m3, _ftlb_per_in3 by _j_per_cm3); other names unchanged.
+[[nodiscard]] std::string UnitName(Units units, std::string_view englishName);
+
+// The unit in texts: "in" or "mm", "lb" or "kg", "lb/in3" or "kg/m3",
+// "ft/s" or "m/s", "ft-lb/in3" or "J/cm3"; empty for kPlain.
+[[nodiscard]] std::string_view UnitSymbol(Units units, Quantity quantity);
+
+// The unit in words, for messages and the help: "inches" or
+// "millimetres", "pounds" or "kilograms", "pounds per cubic inch" or
+// "kilograms per cubic metre", "feet/second" or "metres/second",
+// "foot-pounds per cubic inch" or "joules per cubic centimetre"; empty for
+// kPlain.
+[[nodiscard]] std::string_view UnitWords(Units units, Quantity quantity);

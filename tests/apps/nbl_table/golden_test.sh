@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Runs the built nbl-table on every command line of golden/cases.txt and
+# compares standard output, standard error, the exit status and any chart
+# written with the captures beside the list, byte for byte. The captures
+# come from the program as it was before it computed through the core, so
+# a command line that worked then gives the same bytes now, except for
+# the intended changes that golden/intended_changes.txt lists. Each line
+# runs again after "--units english", the default, and must give the same.
+# Usage: golden_test.sh PROGRAM GOLDEN_DIR
+#        golden_test.sh --capture PROGRAM GOLDEN_DIR   (writes the captures)
+set -uo pipefail
+
+capture=0
+if [[ ${1:-} == --capture ]]; then
+  capture=1
+  shift
+fi
+program=$1 golden=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0 cases=0
+
+# Runs one case into $work/NAME.{out,err,status} and $work/charts/, with
+# the arguments after PREFIX (may be empty).
+run_case() {
+  local name=$1 line=$2 prefix=$3
+  local -a arguments
+  rm -rf "$work/charts" && mkdir "$work/charts"
+  eval "arguments=($prefix ${line//@DIR@/\$work/charts})"
+  "$program" "${arguments[@]}" >"$work/$name.out" 2>"$work/$name.err"
+  echo $? >"$work/$name.status"
+}
+
+# The first differing line of two files, for the failure message.
+first_difference() {
+  diff <(cat -A "$1") <(cat -A "$2") | head -n 4
+}
+
+compare() {
+  local name=$1 expected=$2 actual=$3
+  if ! cmp -s "$expected" "$actual"; then
+    echo "FAIL: $name${prefix:+ after $prefix}: $(basename "$expected") differs"
+    first_difference "$expected" "$actual"
+    failed=1
+  fi
+}
+
+# Whether every line of the first file is in the second, in order.
+lines_kept_in_order() {
+  local -a kept added
+  mapfile -t kept <"$1"
+  mapfile -t added <"$2"
+  local at=0 line
+  for line in "${added[@]}"; do
+    ((at < ${#kept[@]})) && [[ $line == "${kept[at]}" ]] && at=$((at + 1))
+  done
+  ((at == ${#kept[@]}))
+}
+
+# Compares standard output with the capture as the intended change of the
+# case (if any) makes it.
+compare_output() {
+  local name=$1 change
+  change=$(awk -v name="$name" '$1 == name { print $2 }' "$golden/intended_changes.txt")
+  case $change in
+    "") compare "$name" "$golden/$name.out" "$work/$name.out" ;;
+    overflow)
+      sed -E ':a; s/(^| )inf( |$)/\1overflow\2/; ta' "$golden/$name.out" >"$work/$name.now"
+      grep -qw inf "$golden/$name.out" || { echo "FAIL: $name: no inf to change"; failed=1; }
+      compare "$name" "$work/$name.now" "$work/$name.out" ;;
+    added-lines)
+      if ! lines_kept_in_order "$golden/$name.out" "$work/$name.out"; then
+        echo "FAIL: $name: a line of the capture is gone or moved"
+        diff "$golden/$name.out" "$work/$name.out" | grep '^<' | head -n 4
+        failed=1
+      fi ;;
+    *) echo "FAIL: $name: unknown change '$change'"; failed=1 ;;
+  esac
+}
+
+while IFS= read -r entry; do
+  [[ -z $entry || $entry == \#* ]] && continue
+  name=${entry%% *} line=${entry#* }
+  [[ $line == "$entry" ]] && line=
+  cases=$((cases + 1))
+  # The charts the command line names, by file name.
+  charts=$(grep -o '@DIR@/[^ ]*' <<<"$line" | sed 's|@DIR@/||')
+  if ((capture)); then
+    run_case "$name" "$line" ""
+    cp "$work/$name.out" "$work/$name.err" "$work/$name.status" "$golden/"
+    for chart in $charts; do cp "$work/charts/$chart" "$golden/"; done
+    continue
+  fi
+  for prefix in "" "--units english"; do
+    run_case "$name" "$line" "$prefix"
+    compare_output "$name"
+    for stream in err status; do
+      compare "$name" "$golden/$name.$stream" "$work/$name.$stream"
+    done
+    for chart in $charts; do
+      compare "$name" "$golden/$chart" "$work/charts/$chart"
+    done
+  done
+done <"$golden/cases.txt"
+
+((cases > 0)) || { echo "FAIL: no cases in $golden/cases.txt"; exit 1; }
+((failed == 0)) && echo "$cases command lines give the captured bytes or their intended changes"
+exit $failed
