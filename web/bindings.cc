@@ -1,15 +1,18 @@
 // The module's face to the page's script (embind): one Calculator object
 // the page keeps, fed the fields' texts by their address keys, answering
 // with plain JavaScript values. Numbers for drawing come as typed arrays
-// of the core's single-precision values; every number the page prints
-// comes as text made here. No arithmetic of the model happens in the
-// script, and none here either: this file only translates.
+// of single-precision values in the units shown; every number the page
+// prints comes as text made here by nbl-table's rules. No arithmetic of
+// the model, and no unit conversion, happens in the script; none happens
+// here either: this file only translates.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <string>
 #include <vector>
 
+#include "apps/nbl_table/output_parts.h"
+#include "apps/nbl_table/units.h"
 #include "web/page_calculation.h"
 #include "web/page_fields.h"
 
@@ -17,10 +20,32 @@ namespace {
 
 using emscripten::val;
 
+// The highest limit shown as a number, and the common plate materials'
+// densities, in the model's units.
+constexpr float kCeilingFps = 3500;
+constexpr struct {
+  const char* name;
+  double densityLbPerIn3;
+} kMaterials[] = {
+    {"Iron and steel", 0.2833},
+    {"Aluminium", 0.0972},
+    {"Titanium", 0.2422},
+};
+
 val StringArray(const std::vector<std::string>& texts) {
   val array = val::array();
   for (const std::string& text : texts) array.call<void>("push", text);
   return array;
+}
+
+val RowsObject(const CellRows& cells) {
+  val object = val::object();
+  object.set("header", StringArray(cells.header));
+  object.set("keys", StringArray(cells.englishHeader));
+  val rows = val::array();
+  for (const std::vector<std::string>& row : cells.rows) rows.call<void>("push", StringArray(row));
+  object.set("rows", rows);
+  return object;
 }
 
 PageFields FieldsOf(const val& object) {
@@ -45,19 +70,36 @@ val Float32Copy(const std::vector<float>& values) {
       .new_(emscripten::typed_memory_view(values.size(), values.data()));
 }
 
-val GridPlateObject(const std::optional<nbl::GridPlate>& plate) {
-  if (!plate) return val::null();
-  val object = val::object();
-  object.set("thicknessCal", CellText(plate->thicknessCal));
-  object.set("thicknessIn", CellText(plate->thicknessIn));
-  object.set("nblActualFps", CellText(plate->nblActualFps));
-  return object;
+Units UnitsOrEnglish(const std::string& key) { return UnitsOf(key).value_or(Units::kEnglish); }
+
+nbl::Nose NoseOf(const std::string& key) {
+  return key == "tapered" ? nbl::Nose::kTaperedFlat : nbl::Nose::kFullFlat;
+}
+
+// The unit texts of the page in `units`: symbols ("mm") and words
+// ("millimetres") by quantity.
+val UnitTexts(Units units) {
+  const struct {
+    const char* key;
+    Quantity quantity;
+  } quantities[] = {{"length", Quantity::kLength},       {"mass", Quantity::kMass},
+                    {"density", Quantity::kDensity},     {"velocity", Quantity::kVelocity},
+                    {"energyDensity", Quantity::kEnergyDensity}};
+  val texts = val::object();
+  for (const auto& entry : quantities) {
+    val unit = val::object();
+    unit.set("symbol", std::string(UnitSymbol(units, entry.quantity)));
+    unit.set("words", std::string(UnitWords(units, entry.quantity)));
+    texts.set(entry.key, unit);
+  }
+  return texts;
 }
 
 class Calculator {
  public:
-  // {messages: [{field, message}], computed, tables: [...], reports: [...],
-  //  inverse: [...], rowCount, header, command}
+  // {messages: [{field, message}], computed, and when computed: units,
+  //  unitTexts, tables, rowCount, header, keys, reports, inverse,
+  //  ceiling, command}
   val Update(const val& fieldsObject) {
     calculation_.Update(FieldsOf(fieldsObject));
     val result = val::object();
@@ -71,39 +113,46 @@ class Calculator {
     result.set("messages", messages);
     result.set("computed", calculation_.Computed());
     if (!calculation_.Computed()) return result;
+    const Units units = calculation_.ShownUnits();
+    result.set("units", std::string(UnitsKey(units)));
+    result.set("unitTexts", UnitTexts(units));
     result.set("tables", TablesSummary());
     result.set("rowCount", calculation_.RowCount());
-    result.set("header", StringArray(calculation_.Header()));
+    const CellRows header = calculation_.TableRows(0, 0);
+    result.set("header", StringArray(header.header));
+    result.set("keys", StringArray(header.englishHeader));
     result.set("reports", Reports());
-    result.set("inverse", Inverse());
+    result.set("inverse", RowsObject(calculation_.InverseRows()));
+    result.set("ceiling", CsvCell(NumberCell(calculation_.Shown(Quantity::kVelocity, kCeilingFps))));
+    result.set("ceilingAt", calculation_.Shown(Quantity::kVelocity, kCeilingFps));
+    if (const std::optional<double> velocityFps = calculation_.VelocityFps()) {
+      result.set("velocity", CsvCell(NumberCell(calculation_.Shown(
+                                 Quantity::kVelocity, static_cast<float>(*velocityFps)))));
+    }
     result.set("command", StringArray(calculation_.CommandArguments("csv")));
     return result;
   }
 
-  // Thickness (calibers) and both limits of table `index`, for the chart.
+  // Thickness (calibers) and both limits (in the units shown) of table
+  // `index`, for the chart.
   val Series(std::size_t index) const {
     const nbl::Table& table = calculation_.Tables().at(index);
     std::vector<float> thicknessCal, nblActual, nblSts;
     for (const nbl::TableRow& row : table.rows) {
       thicknessCal.push_back(row.limits.thicknessCal);
-      nblActual.push_back(row.limits.nblActualFps);
-      nblSts.push_back(row.limits.nblStsFps);
+      nblActual.push_back(calculation_.Shown(Quantity::kVelocity, row.limits.nblActualFps));
+      nblSts.push_back(calculation_.Shown(Quantity::kVelocity, row.limits.nblStsFps));
     }
     val series = val::object();
     series.set("thicknessCal", Float32Copy(thicknessCal));
-    series.set("nblActualFps", Float32Copy(nblActual));
-    series.set("nblStsFps", Float32Copy(nblSts));
+    series.set("nblActual", Float32Copy(nblActual));
+    series.set("nblSts", Float32Copy(nblSts));
     return series;
   }
 
   // The cells of rows first .. first + count - 1 (those that exist).
   val Rows(std::size_t first, std::size_t count) const {
-    val rows = val::array();
-    const std::size_t end = std::min(calculation_.RowCount(), first + count);
-    for (std::size_t index = first; index < end; ++index) {
-      rows.call<void>("push", StringArray(calculation_.RowCells(index)));
-    }
-    return rows;
+    return RowsObject(calculation_.TableRows(first, count))["rows"];
   }
 
   std::string Download(const std::string& format) const { return calculation_.Download(format); }
@@ -113,9 +162,10 @@ class Calculator {
     val tables = val::array();
     for (const nbl::Table& table : calculation_.Tables()) {
       val summary = val::object();
-      summary.set("obliquityDeg", CellText(table.run.obliquityDeg));
-      summary.set("shatterThicknessCal", CellText(table.run.shatterThicknessCal));
-      summary.set("shatterThicknessIn", CellText(table.run.shatterThicknessIn));
+      summary.set("obliquityDeg", CsvCell(NumberCell(table.run.obliquityDeg)));
+      summary.set("shatterThicknessCal", CsvCell(NumberCell(table.run.shatterThicknessCal)));
+      summary.set("shatterThickness", CsvCell(NumberCell(
+          calculation_.Shown(Quantity::kLength, table.run.shatterThicknessIn))));
       summary.set("shatterAt", table.run.shatterThicknessCal);
       summary.set("rowCount", table.rows.size());
       tables.call<void>("push", summary);
@@ -124,43 +174,45 @@ class Calculator {
   }
 
   val Reports() const {
-    val reports = val::array();
-    for (std::size_t index = 0; index < calculation_.Reports().size(); ++index) {
-      const nbl::TableRow& row = calculation_.Reports()[index];
-      val report = val::object();
-      report.set("cells", StringArray(calculation_.ReportCells(index)));
-      report.set("aboveCeiling", row.report->aboveCeiling);
-      report.set("hole", row.report->hole);
-      reports.call<void>("push", report);
+    val reports = RowsObject(calculation_.ReportRows());
+    val verdicts = val::array();
+    for (const nbl::Table& table : calculation_.ReportTables()) {
+      const std::optional<nbl::PlateReport>& report = table.rows.front().report;
+      val verdict = val::object();
+      verdict.set("aboveCeiling", report && report->aboveCeiling);
+      verdict.set("hole", report && report->hole);
+      verdicts.call<void>("push", verdict);
     }
+    reports.set("verdicts", verdicts);
     return reports;
-  }
-
-  val Inverse() const {
-    val answers = val::array();
-    for (const InverseAnswer& inverse : calculation_.Inverse()) {
-      val answer = val::object();
-      answer.set("obliquityDeg", CellText(inverse.obliquityDeg));
-      answer.set("velocityFps", CellText(inverse.answer.velocityFps));
-      answer.set("thickestPerforated", GridPlateObject(inverse.answer.thickestPerforated));
-      answer.set("thinnestStopping", GridPlateObject(inverse.answer.thinnestStopping));
-      answer.set("perforatedAgain", GridPlateObject(inverse.answer.perforatedAgain));
-      answers.call<void>("push", answer);
-    }
-    return answers;
   }
 
   PageCalculation calculation_;
 };
 
-val DefaultFields(const std::string& nose) {
-  return FieldsObject(
-      DefaultPageFields(nose == "tapered" ? nbl::Nose::kTaperedFlat : nbl::Nose::kFullFlat));
+val DefaultFields(const std::string& nose, const std::string& units) {
+  return FieldsObject(DefaultPageFields(NoseOf(nose), UnitsOrEnglish(units)));
 }
 
-std::string DefaultShatter(const std::string& nose) {
-  return DefaultShatterText(nose == "tapered" ? nbl::Nose::kTaperedFlat : nbl::Nose::kFullFlat);
+std::string DefaultShatter(const std::string& nose) { return DefaultShatterText(NoseOf(nose)); }
+
+val FieldsIn(const val& fieldsObject, const std::string& units) {
+  return FieldsObject(FieldsInUnits(FieldsOf(fieldsObject), UnitsOrEnglish(units)));
 }
+
+// [{name, density}] with the density's text in `units`.
+val Materials(const std::string& units) {
+  val materials = val::array();
+  for (const auto& material : kMaterials) {
+    val entry = val::object();
+    entry.set("name", std::string(material.name));
+    entry.set("density", DensityText(material.densityLbPerIn3, UnitsOrEnglish(units)));
+    materials.call<void>("push", entry);
+  }
+  return materials;
+}
+
+val UnitTextsOf(const std::string& units) { return UnitTexts(UnitsOrEnglish(units)); }
 
 }  // namespace
 
@@ -173,4 +225,7 @@ EMSCRIPTEN_BINDINGS(nbl_web) {
       .function("download", &Calculator::Download);
   emscripten::function("defaultFields", &DefaultFields);
   emscripten::function("defaultShatter", &DefaultShatter);
+  emscripten::function("fieldsIn", &FieldsIn);
+  emscripten::function("materials", &Materials);
+  emscripten::function("unitTexts", &UnitTextsOf);
 }

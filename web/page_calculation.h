@@ -1,23 +1,29 @@
-// What the page shows for one state of its fields: a table per obliquity
-// (the rows of nbl-table), the single-plate report of the chosen plate at
-// each obliquity, and the thickest plate perforated and the thinnest that
-// stops the shot at each obliquity. Every number comes from the core and
-// every text from nbl-table's number form, so a cell of the page is the
-// same text as the same cell of nbl-table's CSV. The page keeps one
-// PageCalculation for its lifetime and updates it on every change; after
-// an update with a bad field it holds the messages and nothing computed.
+// What the page shows for one state of its fields: the table per
+// obliquity (nbl-table's rows), the single-plate report of the chosen
+// plate at each obliquity (nbl-table's rows for --plate), and the inverse
+// at the striking velocity (nbl-table's rows for --perforated-by). The
+// tables are computed by nbl-table's own code through the core, and every
+// cell is written by nbl-table's CSV cell rule in the fields' units, so a
+// cell of the page is the same text as the same cell of the CSV. The page
+// keeps one PageCalculation for its lifetime and updates it on every
+// change; after an update with a bad field it holds the messages and
+// nothing computed.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "core/nbl_core.h"
+#include "apps/nbl_table/perforation.h"
+#include "apps/nbl_table/thickness_tables.h"
 #include "web/page_fields.h"
 
-// One obliquity's answer to "which plates does the velocity perforate?".
-struct InverseAnswer {
-  nbl::PerforationAnswer answer;
-  float obliquityDeg = 0;
+// A block of rows as the CSV writes them: the column names in the units
+// shown, the same names in English units (for finding a column whatever
+// the units), and the cells.
+struct CellRows {
+  std::vector<std::string> header;
+  std::vector<std::string> englishHeader;
+  std::vector<std::vector<std::string>> rows;
 };
 
 class PageCalculation {
@@ -27,44 +33,43 @@ class PageCalculation {
   void Update(const PageFields& fields);
 
   [[nodiscard]] const std::vector<FieldMessage>& Messages() const { return messages_; }
-  [[nodiscard]] bool Computed() const { return messages_.empty() && !tables_.empty(); }
+  [[nodiscard]] bool Computed() const { return computed_; }
+  [[nodiscard]] Units ShownUnits() const { return table_.request.units; }
 
-  // One table per obliquity, in the order given.
-  [[nodiscard]] const std::vector<nbl::Table>& Tables() const { return tables_; }
+  // One table per obliquity, in the order given, in the model's units.
+  [[nodiscard]] const std::vector<nbl::Table>& Tables() const { return table_.tables; }
   // The rows of every table, one after another, as the CSV orders them.
   [[nodiscard]] std::size_t RowCount() const;
-  // The CSV's column names.
-  [[nodiscard]] std::vector<std::string> Header() const;
-  // The cells of row `index` of all tables, as the CSV writes them.
-  // Requires: index < RowCount().
-  [[nodiscard]] std::vector<std::string> RowCells(std::size_t index) const;
+  // The CSV's header (rows empty), and rows first .. first + count - 1.
+  [[nodiscard]] CellRows TableRows(std::size_t first, std::size_t count) const;
 
-  // The report of the chosen plate at each obliquity, as nbl-table's row
-  // of that plate: empty without a velocity or a plate.
-  [[nodiscard]] const std::vector<nbl::TableRow>& Reports() const { return reports_; }
-  [[nodiscard]] std::vector<std::string> ReportCells(std::size_t index) const;
+  // The chosen plate at each obliquity: empty without a velocity or a
+  // plate. Whether each row's plate is holed or above the ceiling.
+  [[nodiscard]] CellRows ReportRows() const;
+  [[nodiscard]] const std::vector<nbl::Table>& ReportTables() const { return report_.tables; }
 
-  // Empty without a velocity.
-  [[nodiscard]] const std::vector<InverseAnswer>& Inverse() const { return inverse_; }
+  // The inverse, one row per obliquity: empty without a velocity.
+  [[nodiscard]] CellRows InverseRows() const;
 
-  // nbl-table's arguments for the current table, and its output in
+  // The striking velocity the model uses, whole feet/second; empty
+  // without one.
+  [[nodiscard]] std::optional<double> VelocityFps() const { return table_.request.velocityFps; }
+
+  // A value in the model's units as the page shows it: in the fields'
+  // units, single precision.
+  [[nodiscard]] float Shown(Quantity quantity, float value) const;
+
+  // nbl-table's arguments for the current table and its output in
   // `format` (csv, json or text): the download's bytes. Empty when not
   // Computed().
   [[nodiscard]] std::vector<std::string> CommandArguments(std::string_view format) const;
   [[nodiscard]] std::string Download(std::string_view format) const;
 
  private:
-  [[nodiscard]] std::vector<std::string> Cells(const nbl::Table& table,
-                                               const nbl::TableRow& row) const;
-
   PageFields fields_;
-  PageRequest request_;
   std::vector<FieldMessage> messages_;
-  std::vector<nbl::Table> tables_;
-  std::vector<nbl::TableRow> reports_;
-  std::vector<InverseAnswer> inverse_;
+  bool computed_ = false;
+  TableSet table_;
+  TableSet report_;
+  std::optional<PerforationSet> inverse_;
 };
-
-// A cell's text as nbl-table's CSV writes it: the plain number, empty for
-// no value and for a value beyond single precision.
-[[nodiscard]] std::string CellText(std::optional<float> value);

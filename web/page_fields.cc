@@ -2,31 +2,34 @@
 
 #include <iterator>
 
-#include "apps/nbl_table/plain_number.h"
-#include "core/number_reading.h"
+#include "apps/nbl_table/command_line.h"
+#include "apps/nbl_table/output_parts.h"
 
 namespace {
 
 struct FieldDefinition {
   PageField field;
   std::string_view key;
-  nbl::Input input;  // the core's input it feeds
+  std::string_view option;  // nbl-table's, where the field is one option's value
+  std::string_view name;    // in messages, as the core names the input
+  Quantity quantity;
 };
 
 // In the order of PageField.
 constexpr FieldDefinition kFields[] = {
-    {PageField::kNose, "nose", nbl::Input::kNose},
-    {PageField::kDiameter, "diameter", nbl::Input::kDiameter},
-    {PageField::kWeight, "weight", nbl::Input::kWeight},
-    {PageField::kQuality, "quality", nbl::Input::kPlateQuality},
-    {PageField::kDensity, "density", nbl::Input::kPlateDensity},
-    {PageField::kShatter, "shatter", nbl::Input::kShatterNormal},
-    {PageField::kObliquity, "obliquity", nbl::Input::kObliquity},
-    {PageField::kFrom, "from", nbl::Input::kRangeFrom},
-    {PageField::kTo, "to", nbl::Input::kRangeTo},
-    {PageField::kStep, "step", nbl::Input::kRangeStep},
-    {PageField::kVelocity, "velocity", nbl::Input::kVelocity},
-    {PageField::kPlate, "plate", nbl::Input::kPlateThickness},
+    {PageField::kNose, "nose", "nose", "nose", Quantity::kPlain},
+    {PageField::kUnits, "units", "units", "units", Quantity::kPlain},
+    {PageField::kDiameter, "diameter", "diameter", "diameter", Quantity::kLength},
+    {PageField::kWeight, "weight", "weight", "weight", Quantity::kMass},
+    {PageField::kQuality, "quality", "quality", "plate quality", Quantity::kPlain},
+    {PageField::kDensity, "density", "density", "plate density", Quantity::kDensity},
+    {PageField::kShatter, "shatter", "shatter", "shatter thickness", Quantity::kPlain},
+    {PageField::kObliquity, "obliquity", "obliquity", "obliquity", Quantity::kPlain},
+    {PageField::kFrom, "from", "thickness", "thickness", Quantity::kPlain},
+    {PageField::kTo, "to", "thickness", "thickness", Quantity::kPlain},
+    {PageField::kStep, "step", "thickness", "thickness", Quantity::kPlain},
+    {PageField::kVelocity, "velocity", "velocity", "striking velocity", Quantity::kVelocity},
+    {PageField::kPlate, "plate", "plate", "plate thickness", Quantity::kPlain},
 };
 static_assert(std::size(kFields) == kPageFieldCount);
 
@@ -42,100 +45,92 @@ const FieldDefinition& Definition(PageField field) {
   return kFields[static_cast<std::size_t>(field)];
 }
 
-std::string Accepted(PageField field) {
-  std::string accepted(nbl::AcceptedRange(Definition(field).input));
-  if (field == PageField::kObliquity) accepted += ", one or more separated by commas";
-  return accepted;
+// The fields each of whose text is one option's whole value, in page order.
+constexpr PageField kOptionFields[] = {
+    PageField::kNose, PageField::kDiameter, PageField::kWeight, PageField::kQuality,
+    PageField::kDensity, PageField::kShatter, PageField::kObliquity,
+};
+
+std::string Joined(std::string_view option, std::string_view value) {
+  return "--" + std::string(option) + "=" + std::string(value);
 }
 
-std::string Fault(PageField field, std::string_view text, std::string_view problem) {
-  const std::string name(nbl::InputName(Definition(field).input));
-  if (text.empty()) return name + " is empty (accepted: " + Accepted(field) + ")";
-  return name + " '" + std::string(text) + "' " + std::string(problem) +
-         " (accepted: " + Accepted(field) + ")";
+ParsedCommandLine Parse(const std::vector<std::string>& arguments) {
+  const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+  return ParseCommandLine(views);
 }
 
-// A number field's text by the dialogue's reading rule, then its limits;
-// `range` holds the thickness fields already read.
-std::optional<double> CheckNumber(PageField field, std::string_view text,
-                                  const nbl::ThicknessRange& range,
-                                  std::vector<FieldMessage>& messages) {
-  const std::optional<double> typed = ReadWholeNumber(text);
-  if (!typed) {
-    messages.push_back({field, Fault(field, text, "is not a number")});
-    return std::nullopt;
+std::string UnitsText(const PageFields& fields) {
+  return UnitsOf(fields.Text(PageField::kUnits)) ? fields.Text(PageField::kUnits) : "english";
+}
+
+// nbl-table's line for a refused option, "--diameter: '0' is out of range
+// (accepted: ...)", with the option replaced by the field's name.
+std::string FieldMessageText(PageField field, const std::string& error) {
+  const std::string prefix = "--" + std::string(Definition(field).option) + ":";
+  const std::string rest = error.starts_with(prefix) ? error.substr(prefix.size()) : " " + error;
+  return std::string(Definition(field).name) + rest;
+}
+
+// The error of one option given alone (with a plate, which nbl-table asks
+// for), in the fields' units; empty when nbl-table accepts it.
+std::optional<std::string> SingleOptionError(const PageFields& fields, PageField field) {
+  std::vector<std::string> arguments = {Joined("units", UnitsText(fields)),
+                                        Joined(Definition(field).option, fields.Text(field))};
+  if (field != PageField::kPlate) arguments.push_back(Joined("plate", "1"));
+  const ParsedCommandLine parsed = Parse(arguments);
+  if (parsed.action != CommandAction::kBadArguments) return std::nullopt;
+  return parsed.error;
+}
+
+// The range's error names its part: "--thickness: TO '7' is ...".
+void CheckRange(const PageFields& fields, std::vector<FieldMessage>& messages) {
+  const std::string range = fields.Text(PageField::kFrom) + ":" + fields.Text(PageField::kTo) +
+                            ":" + fields.Text(PageField::kStep);
+  const ParsedCommandLine parsed = Parse({Joined("thickness", range)});
+  if (parsed.action != CommandAction::kBadArguments) return;
+  const std::string message = FieldMessageText(PageField::kFrom, parsed.error);
+  PageField field = PageField::kFrom;
+  if (message.starts_with("thickness TO ")) field = PageField::kTo;
+  if (message.starts_with("thickness STEP ")) field = PageField::kStep;
+  // A part holding a colon breaks the range apart: the message is that
+  // part's, whatever nbl-table found first.
+  for (const PageField part : {PageField::kStep, PageField::kTo, PageField::kFrom}) {
+    if (fields.Text(part).find(':') != std::string::npos) field = part;
   }
-  const nbl::Result<float> kept = nbl::AcceptInput(Definition(field).input, *typed, range);
-  if (!kept.ok()) {
-    messages.push_back({field, Fault(field, text, "is out of range")});
-    return std::nullopt;
-  }
-  return *typed;
+  messages.push_back({field, message});
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find(separator, start);
-    parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
-  }
-}
-
-// Every obliquity of the list; the message names the first bad one.
-std::vector<double> CheckObliquities(std::string_view text, std::vector<FieldMessage>& messages) {
-  std::vector<double> obliquitiesDeg;
-  for (const std::string_view item : Split(text, ',')) {
-    if (item.empty() && !text.empty()) {
-      messages.push_back({PageField::kObliquity,
-                          Fault(PageField::kObliquity, text, "has an empty item")});
-      return {};
+// Every field alone, so that each bad one has its message.
+std::vector<FieldMessage> MessagesOf(const PageFields& fields) {
+  std::vector<FieldMessage> messages;
+  const auto check = [&](PageField field) {
+    if (std::optional<std::string> error = SingleOptionError(fields, field)) {
+      messages.push_back({field, FieldMessageText(field, *error)});
     }
-    const std::optional<double> obliquityDeg =
-        CheckNumber(PageField::kObliquity, item, {}, messages);
-    if (!obliquityDeg) return {};
-    obliquitiesDeg.push_back(*obliquityDeg);
+  };
+  check(PageField::kNose);
+  check(PageField::kUnits);
+  const bool unitsGood = UnitsOf(fields.Text(PageField::kUnits)).has_value();
+  for (const PageField field : kOptionFields) {
+    // A value in a unit waits for a good units field.
+    if (field == PageField::kNose) continue;
+    if (unitsGood || Definition(field).quantity == Quantity::kPlain) check(field);
   }
-  return obliquitiesDeg;
+  CheckRange(fields, messages);
+  if (!fields.Text(PageField::kVelocity).empty() && unitsGood) check(PageField::kVelocity);
+  if (!fields.Text(PageField::kPlate).empty()) check(PageField::kPlate);
+  return messages;
 }
 
-std::optional<nbl::Nose> CheckNose(std::string_view text, std::vector<FieldMessage>& messages) {
-  if (text == "full") return nbl::Nose::kFullFlat;
-  if (text == "tapered") return nbl::Nose::kTaperedFlat;
-  messages.push_back({PageField::kNose, "nose '" + std::string(text) +
-                                            "' is not accepted (accepted: full or tapered)"});
-  return std::nullopt;
+std::optional<double> PlateOf(const PageFields& fields) {
+  if (fields.Text(PageField::kPlate).empty()) return std::nullopt;
+  const ParsedCommandLine parsed = Parse({Joined("plate", fields.Text(PageField::kPlate))});
+  if (parsed.action != CommandAction::kRun) return std::nullopt;
+  return parsed.commandLine.request.plateCal;
 }
 
-// FROM, TO and STEP, each checked against the ones before it; a later one
-// is not checked while an earlier one is bad.
-void CheckRange(const PageFields& fields, PageRequest& request,
-                std::vector<FieldMessage>& messages) {
-  nbl::ThicknessRange& range = request.range;
-  // FROM alone: the widest TO and the smallest STEP never refuse it.
-  range = {.fromCal = 0, .toCal = 6, .stepCal = 0.001};
-  const std::optional<double> fromCal =
-      CheckNumber(PageField::kFrom, fields.Text(PageField::kFrom), range, messages);
-  if (!fromCal) return;
-  range.fromCal = *fromCal;
-  const std::optional<double> toCal =
-      CheckNumber(PageField::kTo, fields.Text(PageField::kTo), range, messages);
-  if (!toCal) return;
-  range.toCal = *toCal;
-  const std::optional<double> stepCal =
-      CheckNumber(PageField::kStep, fields.Text(PageField::kStep), range, messages);
-  if (stepCal) range.stepCal = *stepCal;
-}
-
-// An empty velocity or plate is allowed: it only leaves out the report.
-std::optional<double> CheckOptional(const PageFields& fields, PageField field,
-                                    std::vector<FieldMessage>& messages) {
-  const std::string& text = fields.Text(field);
-  if (text.empty()) return std::nullopt;
-  return CheckNumber(field, text, {}, messages);
-}
+std::string ValueText(float value) { return CsvCell(NumberCell(value)); }
 
 }  // namespace
 
@@ -145,67 +140,46 @@ const std::string& PageFields::Text(PageField field) const {
   return texts[static_cast<std::size_t>(field)];
 }
 
-std::string DefaultShatterText(nbl::Nose nose) {
-  return PlainNumber(static_cast<float>(nbl::DefaultShotAndPlate(nose).shatterNormalCal));
-}
+std::string_view UnitsKey(Units units) { return units == Units::kMetric ? "metric" : "english"; }
 
-PageFields DefaultPageFields(nbl::Nose nose) {
-  const nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(nose);
-  const auto text = [](double value) { return PlainNumber(static_cast<float>(value)); };
-  PageFields fields;
-  fields.texts = {nose == nbl::Nose::kFullFlat ? "full" : "tapered",
-                  text(shot.diameterIn),
-                  text(shot.weightLb),
-                  text(shot.plateQuality),
-                  text(shot.plateDensityLbPerIn3),
-                  text(shot.shatterNormalCal),
-                  text(shot.obliquityDeg),
-                  "0",
-                  "2",
-                  "0.01",
-                  "1500",
-                  "1"};
-  return fields;
+std::optional<Units> UnitsOf(std::string_view key) {
+  if (key == "english") return Units::kEnglish;
+  if (key == "metric") return Units::kMetric;
+  return std::nullopt;
 }
 
 CheckedFields CheckFields(const PageFields& fields) {
   CheckedFields checked;
-  std::vector<FieldMessage>& messages = checked.messages;
-  PageRequest& request = checked.request;
-  const std::optional<nbl::Nose> nose = CheckNose(fields.Text(PageField::kNose), messages);
-  if (nose) request.shot.nose = *nose;
-  const struct {
-    PageField field;
-    double nbl::ShotAndPlate::* value;
-  } shotFields[] = {
-      {PageField::kDiameter, &nbl::ShotAndPlate::diameterIn},
-      {PageField::kWeight, &nbl::ShotAndPlate::weightLb},
-      {PageField::kQuality, &nbl::ShotAndPlate::plateQuality},
-      {PageField::kDensity, &nbl::ShotAndPlate::plateDensityLbPerIn3},
-      {PageField::kShatter, &nbl::ShotAndPlate::shatterNormalCal},
-  };
-  for (const auto& shotField : shotFields) {
-    const std::optional<double> value =
-        CheckNumber(shotField.field, fields.Text(shotField.field), {}, messages);
-    if (value) request.shot.*shotField.value = *value;
+  const ParsedCommandLine table = Parse(NblTableArguments(fields, "csv", true));
+  checked.plateCal = PlateOf(fields);
+  const bool plateGood = fields.Text(PageField::kPlate).empty() || checked.plateCal;
+  if (table.action == CommandAction::kRun && plateGood) {
+    checked.table = table.commandLine.request;
+    return checked;
   }
-  request.obliquitiesDeg = CheckObliquities(fields.Text(PageField::kObliquity), messages);
-  CheckRange(fields, request, messages);
-  request.velocityFps = CheckOptional(fields, PageField::kVelocity, messages);
-  request.plateCal = CheckOptional(fields, PageField::kPlate, messages);
+  checked.messages = MessagesOf(fields);
+  // Every field passes alone, yet not together: the whole line's fault.
+  if (checked.messages.empty()) {
+    checked.messages.push_back({PageField::kNose, table.error});
+  }
   return checked;
 }
 
-std::vector<std::string> NblTableArguments(const PageFields& fields, std::string_view format) {
+std::vector<std::string> NblTableArguments(const PageFields& fields, std::string_view format,
+                                           bool joined) {
   std::vector<std::string> arguments;
   const auto add = [&](std::string_view option, const std::string& value) {
+    if (joined) {
+      arguments.push_back(Joined(option, value));
+      return;
+    }
     arguments.push_back("--" + std::string(option));
     arguments.push_back(value);
   };
-  for (const PageField field : {PageField::kNose, PageField::kDiameter, PageField::kWeight,
-                                PageField::kQuality, PageField::kDensity, PageField::kShatter,
-                                PageField::kObliquity}) {
-    add(FieldKey(field), fields.Text(field));
+  add("nose", fields.Text(PageField::kNose));
+  if (fields.Text(PageField::kUnits) != "english") add("units", fields.Text(PageField::kUnits));
+  for (const PageField field : kOptionFields) {
+    if (field != PageField::kNose) add(Definition(field).option, fields.Text(field));
   }
   add("thickness", fields.Text(PageField::kFrom) + ":" + fields.Text(PageField::kTo) + ":" +
                        fields.Text(PageField::kStep));
@@ -214,4 +188,68 @@ std::vector<std::string> NblTableArguments(const PageFields& fields, std::string
   }
   add("format", std::string(format));
   return arguments;
+}
+
+std::string DefaultShatterText(nbl::Nose nose) {
+  return ValueText(static_cast<float>(nbl::DefaultShotAndPlate(nose).shatterNormalCal));
+}
+
+std::string DensityText(double densityLbPerIn3, Units units) {
+  return ValueText(FromModelUnits(units, Quantity::kDensity, static_cast<float>(densityLbPerIn3)));
+}
+
+PageFields DefaultPageFields(nbl::Nose nose, Units units) {
+  const nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(nose);
+  const auto text = [&](double value, Quantity quantity) {
+    return ValueText(FromModelUnits(units, quantity, static_cast<float>(value)));
+  };
+  PageFields fields;
+  fields.texts = {nose == nbl::Nose::kFullFlat ? "full" : "tapered",
+                  std::string(UnitsKey(units)),
+                  text(shot.diameterIn, Quantity::kLength),
+                  text(shot.weightLb, Quantity::kMass),
+                  text(shot.plateQuality, Quantity::kPlain),
+                  text(shot.plateDensityLbPerIn3, Quantity::kDensity),
+                  text(shot.shatterNormalCal, Quantity::kPlain),
+                  text(shot.obliquityDeg, Quantity::kPlain),
+                  "0",
+                  "2",
+                  "0.01",
+                  text(1500, Quantity::kVelocity),
+                  "1"};
+  return fields;
+}
+
+PageFields FieldsInUnits(const PageFields& fields, Units units) {
+  PageFields converted = fields;
+  converted.texts[static_cast<std::size_t>(PageField::kUnits)] = std::string(UnitsKey(units));
+  const struct {
+    PageField field;
+    std::optional<double> TableRequest::* value;
+  } unitFields[] = {
+      {PageField::kDiameter, &TableRequest::diameterIn},
+      {PageField::kWeight, &TableRequest::weightLb},
+      {PageField::kDensity, &TableRequest::plateDensityLbPerIn3},
+      {PageField::kVelocity, &TableRequest::velocityFps},
+  };
+  for (const auto& unitField : unitFields) {
+    const std::string& text = fields.Text(unitField.field);
+    if (text.empty()) continue;
+    const ParsedCommandLine parsed =
+        Parse({Joined("units", UnitsText(fields)),
+               Joined(Definition(unitField.field).option, text), Joined("plate", "1")});
+    if (parsed.action != CommandAction::kRun || !UnitsOf(fields.Text(PageField::kUnits))) {
+      continue;
+    }
+    const nbl::Input input = unitField.field == PageField::kDiameter ? nbl::Input::kDiameter
+                             : unitField.field == PageField::kWeight ? nbl::Input::kWeight
+                             : unitField.field == PageField::kDensity
+                                 ? nbl::Input::kPlateDensity
+                                 : nbl::Input::kVelocity;
+    const float kept =
+        KeptValue(input, *(parsed.commandLine.request.*unitField.value), parsed.commandLine.request);
+    converted.texts[static_cast<std::size_t>(unitField.field)] =
+        ValueText(FromModelUnits(units, Definition(unitField.field).quantity, kept));
+  }
+  return converted;
 }

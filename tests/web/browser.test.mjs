@@ -37,6 +37,7 @@ let browser;
 let page;
 let profileDir;
 let downloadDir;
+let session;
 const problems = [];
 
 function watch(target) {
@@ -68,8 +69,7 @@ before(async () => {
     userDataDir: profileDir });
   page = await browser.newPage();
   watch(page);
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloadDir });
+  session = await page.createCDPSession();
 });
 
 after(async () => {
@@ -83,6 +83,20 @@ function native(args) {
   return execFileSync(nblTable, args, { encoding: 'latin1' });
 }
 
+// The bytes of the download behind link `format`, followed by keyboard:
+// focus the link and press Enter. Each download lands in a folder of its own.
+async function download(format) {
+  const folder = mkdtempSync(join(downloadDir, `${format}-`));
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await page.focus(`#download-${format}`);
+  await page.keyboard.press('Enter');
+  const name = `nbl-table.${format}`;
+  for (let wait = 0; wait < 200 && !readdirSync(folder).includes(name); wait++) {
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  return readFileSync(join(folder, name), 'latin1');
+}
+
 async function open(query = '') {
   await page.goto(`${origin}${query}`);
   await page.waitForSelector('body[data-ready="true"]');
@@ -90,7 +104,8 @@ async function open(query = '') {
 
 async function fieldValues() {
   return page.evaluate(() => Object.fromEntries([...document.querySelectorAll('#inputs input:not([type=radio])')]
-    .map((input) => [input.name, input.value]).concat([['nose', document.querySelector('input[name=nose]:checked')?.value]])));
+    .map((input) => [input.name, input.value]).concat(['nose', 'units'].map((name) =>
+      [name, document.querySelector(`input[name=${name}]:checked`)?.value]))));
 }
 
 // Replaces a field's text by typing, then leaves it with Tab.
@@ -110,8 +125,9 @@ async function shownRows() {
 }
 
 function argumentsOf(fields) {
-  const args = [];
-  for (const key of ['nose', 'diameter', 'weight', 'quality', 'density', 'shatter', 'obliquity']) {
+  const args = ['--nose', fields.nose];
+  if (fields.units !== 'english') args.push('--units', fields.units);
+  for (const key of ['diameter', 'weight', 'quality', 'density', 'shatter', 'obliquity']) {
     args.push(`--${key}`, fields[key]);
   }
   args.push('--thickness', `${fields.from}:${fields.to}:${fields.step}`);
@@ -215,14 +231,7 @@ describe('the page in chromium', () => {
     await open('?nose=tapered&diameter=6&weight=105&obliquity=0,20,40&thickness=0:3:0.005&velocity=2100&plate=1');
     const fields = await fieldValues();
     for (const format of ['csv', 'json']) {
-      // By keyboard: focus the link and press Enter.
-      await page.focus(`#download-${format}`);
-      await page.keyboard.press('Enter');
-      const file = join(downloadDir, `nbl-table.${format}`);
-      for (let wait = 0; wait < 100 && !readdirSync(downloadDir).includes(`nbl-table.${format}`); wait++) {
-        await new Promise((done) => setTimeout(done, 50));
-      }
-      assert.equal(readFileSync(file, 'latin1'), native([...argumentsOf(fields), '--format', format]), format);
+      assert.equal(await download(format), native([...argumentsOf(fields), '--format', format]), format);
     }
   });
 
@@ -232,7 +241,7 @@ describe('the page in chromium', () => {
     await typeInto('from', '0.2');
     await typeInto('step', '0.05');
     const address = await page.evaluate(() => location.search);
-    assert.equal(address, '?nose=full&diameter=3&weight=13&quality=1&density=0.2833&shatter=0.8' +
+    assert.equal(address, '?nose=full&units=english&diameter=3&weight=13&quality=1&density=0.2833&shatter=0.8' +
       '&obliquity=10,50&thickness=0.2:2:0.05&velocity=1500&plate=1');
     const fields = await fieldValues();
     const rows = await shownRows();
@@ -250,6 +259,27 @@ describe('the page in chromium', () => {
     await page.goForward();
     assert.equal((await fieldValues()).velocity, '2000');
     assert.ok((await shownRows()).length > 0);
+  });
+
+  test('the units switch rewrites the fields and shows nbl-table\'s metric table', async () => {
+    await open('?obliquity=0,30&thickness=0.5:1.5:0.01&velocity=1500&plate=1');
+    // Arrow keys move along a radio group.
+    await page.focus('input[name=units][value=english]');
+    await page.keyboard.press('ArrowRight');
+    const fields = await fieldValues();
+    assert.deepEqual([fields.units, fields.diameter, fields.weight, fields.density, fields.velocity],
+      ['metric', '76.2', '5.896701', '7841.717', '457.2']);
+    assert.equal(await page.$eval('#material', (select) => select.selectedOptions[0].textContent),
+      'Iron and steel (7841.717 kg/m3)');
+    assert.equal(await page.$eval('[data-unit=length]', (span) => span.textContent), '(millimetres)');
+    const csv = native([...argumentsOf(fields), '--format', 'csv']).split('\r\n');
+    assert.match(csv[0], /thickness_mm,nbl_actual_mps/);
+    assert.deepEqual(await shownRows(), csv.slice(1, 51));
+    assert.match(await page.evaluate(() => location.search), /&units=metric&diameter=76\.2&/);
+    assert.equal(await download('csv'), csv.join('\r\n'));
+    await page.goBack();
+    const english = await fieldValues();
+    assert.deepEqual([english.units, english.diameter, english.velocity], ['english', '3', '1500']);
   });
 
   test('the chart reads and chooses a plate from the keyboard', async () => {

@@ -1,7 +1,8 @@
 // The page's module under node against native nbl-table: on a grid of
-// inputs for both noses, the downloads are nbl-table's bytes, the page's
-// table rows are the CSV's rows, and the single-plate reports are
-// nbl-table's rows for that plate; every bad field value the page
+// inputs for both noses and both unit systems, the downloads are
+// nbl-table's bytes, the page's table rows are the CSV's rows, the
+// single-plate reports are nbl-table's rows for that plate and the
+// inverse is nbl-table's --perforated-by; every bad field value the page
 // refuses, nbl-table refuses too, and the page then computes nothing.
 import { test, describe, before } from 'node:test';
 import assert from 'node:assert/strict';
@@ -24,8 +25,9 @@ function native(args) {
 // The command-line arguments for `fields`, written independently of the
 // module, as the README's address rule says.
 function argumentsOf(fields) {
-  const args = [];
-  for (const key of ['nose', 'diameter', 'weight', 'quality', 'density', 'shatter', 'obliquity']) {
+  const args = ['--nose', fields.nose];
+  if (fields.units !== 'english') args.push('--units', fields.units);
+  for (const key of ['diameter', 'weight', 'quality', 'density', 'shatter', 'obliquity']) {
     args.push(`--${key}`, fields[key]);
   }
   args.push('--thickness', `${fields.from}:${fields.to}:${fields.step}`);
@@ -34,7 +36,9 @@ function argumentsOf(fields) {
 }
 
 // Both noses x four shots x three obliquity sets x four velocities; the
-// other inputs rotate through their values along the grid.
+// other inputs rotate through their values along the grid, and every
+// third set is given in metric units (the same values, as the page
+// writes them when switched to metric).
 function grid() {
   const shots = [['3', '13'], ['0.5', '1.2'], ['8', '260'], ['14.96', '1500']];
   const obliquities = ['0', '0,30,60', '15,45.5,80'];
@@ -50,13 +54,13 @@ function grid() {
       for (const obliquity of obliquities) {
         for (const velocity of velocities) {
           const n = cases.length;
-          const fields = { ...module.defaultFields(nose), diameter, weight, obliquity, velocity };
+          const fields = { ...module.defaultFields(nose, 'english'), diameter, weight, obliquity, velocity };
           fields.quality = qualities[n % 3];
           fields.density = densities[Math.floor(n / 3) % 3];
           if (n % 5 === 0) fields.shatter = '1.05';
           [fields.from, fields.to, fields.step] = ranges[n % 4];
           fields.plate = plates[n % 5];
-          cases.push(fields);
+          cases.push(n % 3 === 2 ? module.fieldsIn(fields, 'metric') : fields);
         }
       }
     }
@@ -69,11 +73,13 @@ describe('module against native nbl-table', () => {
     const cases = grid();
     let rows = 0;
     let reports = 0;
+    let metric = 0;
     for (const fields of cases) {
       const name = JSON.stringify(fields);
       const result = calculator.update(fields);
       assert.equal(result.computed, true, `${name}: ${JSON.stringify(result.messages)}`);
       const args = argumentsOf(fields);
+      if (fields.units === 'metric') metric++;
       assert.deepEqual(result.command, [...args, '--format', 'csv'], name);
 
       const csv = native([...args, '--format', 'csv']);
@@ -89,20 +95,25 @@ describe('module against native nbl-table', () => {
       rows += result.rowCount;
 
       if (!fields.velocity) {
-        assert.equal(result.reports.length, 0, name);
-        assert.equal(result.inverse.length, 0, name);
+        assert.equal(result.reports.rows.length, 0, name);
+        assert.equal(result.inverse.rows.length, 0, name);
         continue;
       }
-      const reportLines = native(['--nose', fields.nose, '--diameter', fields.diameter,
+      const shot = ['--nose', fields.nose, '--units', fields.units, '--diameter', fields.diameter,
         '--weight', fields.weight, '--quality', fields.quality, '--density', fields.density,
-        '--shatter', fields.shatter, '--obliquity', fields.obliquity, '--plate', fields.plate,
-        '--velocity', fields.velocity, '--format', 'csv']).split('\r\n').slice(1, -1);
-      assert.deepEqual(result.reports.map((report) => report.cells.join(',')), reportLines,
-        `${name}: reports`);
-      reports += reportLines.length;
-      assert.equal(result.inverse.length, fields.obliquity.split(',').length, name);
+        '--shatter', fields.shatter, '--obliquity', fields.obliquity];
+      const reportLines = native([...shot, '--plate', fields.plate, '--velocity', fields.velocity,
+        '--format', 'csv']).split('\r\n').slice(0, -1);
+      assert.deepEqual([result.reports.header.join(','),
+        ...result.reports.rows.map((cells) => cells.join(','))], reportLines, `${name}: reports`);
+      reports += reportLines.length - 1;
+      const inverseLines = native([...shot, '--perforated-by', fields.velocity, '--format', 'csv'])
+        .split('\r\n').slice(0, -1);
+      assert.deepEqual([result.inverse.header.join(','),
+        ...result.inverse.rows.map((cells) => cells.join(','))], inverseLines, `${name}: inverse`);
     }
-    console.log(`grid: ${cases.length} input sets, ${rows} table rows, ${reports} reports`);
+    console.log(`grid: ${cases.length} input sets (${metric} metric), ${rows} table rows, ` +
+      `${reports} reports and as many inverse rows`);
   });
 });
 
@@ -113,7 +124,7 @@ const BAD_VALUES = [
   { field: 'nose', text: 'round', says: "nose 'round' is not accepted (accepted: full or tapered)" },
   { field: 'diameter', text: '0', says: "diameter '0' is out of range (accepted: inches, greater than 0)" },
   { field: 'diameter', text: '3abc', says: "diameter '3abc' is not a number" },
-  { field: 'diameter', text: '', says: 'diameter is empty (accepted: inches, greater than 0)' },
+  { field: 'diameter', text: '', says: "diameter '' is not a number (accepted: inches, greater than 0)" },
   { field: 'diameter', text: '1e39', says: "diameter '1e39' is out of range" },
   { field: 'weight', text: '-13', says: "weight '-13' is out of range (accepted: pounds, greater than 0)" },
   { field: 'weight', text: 'inf', says: "weight 'inf' is not a number" },
@@ -121,7 +132,12 @@ const BAD_VALUES = [
   { field: 'density', text: '0x1p-2', says: "plate density '0x1p-2' is not a number" },
   { field: 'shatter', text: 'nan', says: "shatter thickness 'nan' is not a number (accepted: calibers, greater than 0)" },
   { field: 'obliquity', text: '0,95', says: "obliquity '95' is out of range (accepted: degrees, 0 to 80, one or more separated by commas)" },
-  { field: 'obliquity', text: '0,,30', says: "obliquity '0,,30' has an empty item" },
+  { field: 'obliquity', text: '0,,30', says: "obliquity '' is not a number" },
+  { field: 'units', text: 'imperial', says: "units 'imperial' is not accepted (accepted: english or metric)" },
+  { field: 'velocity', text: '1067', units: 'metric', says: "striking velocity '1067' is out of range (accepted: metres/second," },
+  { field: 'diameter', text: '-76.2', units: 'metric', says: "diameter '-76.2' is out of range (accepted: millimetres, greater than 0)" },
+  { field: 'density', text: '0', units: 'metric', says: "plate density '0' is out of range (accepted: kilograms per cubic metre, greater than 0)" },
+  { field: 'from', text: '0:1', says: "thickness '0:1:2:0.01' is not FROM:TO:STEP" },
   { field: 'obliquity', text: '-1', says: "obliquity '-1' is out of range" },
   { field: 'from', text: '2.5', says: "thickness FROM '2.5' is out of range (accepted: calibers, 0 to 2)" },
   { field: 'to', text: '6.01', says: "thickness TO '6.01' is out of range (accepted: calibers, FROM + 0.001 to 6" },
@@ -138,12 +154,13 @@ const EDGE_VALUES = [
   { obliquity: '80' }, { obliquity: '0,80' }, { from: '2', to: '6', step: '4' },
   { from: '0', to: '0.001', step: '0.001' }, { velocity: '3500' }, { velocity: '1' },
   { diameter: '1e-3' }, { plate: '0.001' }, { plate: '6' }, { velocity: '' }, { plate: '' },
+  { units: 'metric', velocity: '0.1524' }, { units: 'metric', velocity: '1066.95' },
 ];
 
 describe('field checks', () => {
   test('a bad value is named with what it accepts and stops every number', () => {
     for (const row of BAD_VALUES) {
-      const fields = { ...module.defaultFields('full'), [row.field]: row.text };
+      const fields = { ...module.defaultFields('full', row.units ?? 'english'), [row.field]: row.text };
       const result = calculator.update(fields);
       assert.equal(result.computed, false, row.text);
       assert.equal(result.tables, undefined, row.text);
@@ -158,7 +175,7 @@ describe('field checks', () => {
   });
 
   test('every bad field gets its own message at once', () => {
-    const fields = { ...module.defaultFields('tapered'), diameter: 'x', weight: '0',
+    const fields = { ...module.defaultFields('tapered', 'english'), diameter: 'x', weight: '0',
       obliquity: '81', velocity: '0', plate: '7' };
     const result = calculator.update(fields);
     assert.deepEqual(result.messages.map((m) => m.field),
@@ -167,7 +184,7 @@ describe('field checks', () => {
 
   test('values at the edges of their limits are accepted by both', () => {
     for (const change of EDGE_VALUES) {
-      const fields = { ...module.defaultFields('full'), ...change };
+      const fields = { ...module.defaultFields('full', 'english'), ...change };
       const result = calculator.update(fields);
       assert.equal(result.computed, true, `${JSON.stringify(change)}: ${JSON.stringify(result.messages)}`);
       assert.equal(calculator.download('csv'), native([...argumentsOf(fields), '--format', 'csv']),
@@ -178,8 +195,22 @@ describe('field checks', () => {
   test('the defaults are the dialogue\'s for each nose', () => {
     assert.equal(module.defaultShatter('full'), '0.8');
     assert.equal(module.defaultShatter('tapered'), '1.1073');
-    const fields = module.defaultFields('tapered');
+    const fields = module.defaultFields('tapered', 'english');
     assert.deepEqual([fields.nose, fields.diameter, fields.weight, fields.quality, fields.density,
-      fields.shatter], ['tapered', '3', '13', '1', '0.2833', '1.1073']);
+      fields.shatter, fields.velocity], ['tapered', '3', '13', '1', '0.2833', '1.1073', '1500']);
+    const metric = module.defaultFields('full', 'metric');
+    assert.deepEqual([metric.units, metric.diameter, metric.weight, metric.density, metric.velocity],
+      ['metric', '76.2', '5.896701', '7841.717', '457.2']);
+  });
+
+  test('switching units rewrites the good values and keeps the rest', () => {
+    const english = { ...module.defaultFields('full', 'english'), diameter: '6', weight: 'x',
+      velocity: '2000' };
+    const metric = module.fieldsIn(english, 'metric');
+    assert.deepEqual([metric.units, metric.diameter, metric.weight, metric.velocity,
+      metric.quality], ['metric', '152.4', 'x', '609.6', '1']);
+    const back = module.fieldsIn(metric, 'english');
+    assert.deepEqual([back.units, back.diameter, back.weight, back.velocity], ['english', '6', 'x', '2000']);
+    assert.deepEqual(module.materials('metric').map((m) => m.density), ['7841.717', '2690.4868', '6704.0728']);
   });
 });

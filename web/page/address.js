@@ -1,12 +1,12 @@
 // The page's inputs in its address: the query keys are nbl-table's option
 // names without the dashes, with the same value syntax, so that
-// ?nose=tapered&obliquity=0,30&thickness=0:2:0.01&velocity=1500 and
-// `nbl-table --nose tapered --obliquity 0,30 --thickness 0:2:0.01
-// --velocity 1500` say the same thing. `plate` chooses the report's plate.
-// Values are carried as text, never as numbers.
+// ?nose=tapered&obliquity=0,30&thickness=0:2:0.01&velocity=1500&units=metric
+// and `nbl-table --nose tapered --obliquity 0,30 --thickness 0:2:0.01
+// --velocity 1500 --units metric` say the same thing. `plate` chooses the
+// report's plate. Values are carried as text, never as numbers.
 
 const SIMPLE_KEYS = [
-  'nose', 'diameter', 'weight', 'quality', 'density', 'shatter', 'obliquity',
+  'nose', 'units', 'diameter', 'weight', 'quality', 'density', 'shatter', 'obliquity',
 ];
 
 // The fields the address gives; a key it lacks keeps `defaults`' text.

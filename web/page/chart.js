@@ -10,7 +10,6 @@ const SVG = 'http://www.w3.org/2000/svg';
 const WIDTH = 640;
 const HEIGHT = 340;
 const MARGIN = { left: 54, right: 12, top: 12, bottom: 40 };
-const CEILING_FPS = 3500;
 const SERIES_COLOURS = 8;  // --series-0 .. --series-7 in style.css
 
 function element(name, attributes = {}, text) {
@@ -61,26 +60,29 @@ export class Chart {
     this.readout.textContent = '';
   }
 
-  // `tables`: the module's summaries; `series`: per table, thickness and
-  // both limits as Float32Arrays; `header`: the cells' column names.
-  draw(tables, series, header) {
+  // `result`: the module's answer (tables, keys, ceiling, unit texts);
+  // `series`: per table, thickness and both limits as Float32Arrays in
+  // the units shown.
+  draw(result, series) {
+    const { tables, keys, unitTexts } = result;
+    const ceiling = result.ceilingAt;
     const first = series[0].thicknessCal;
     const lowCal = first[0];
     const highCal = first[first.length - 1] > lowCal ? first[first.length - 1] : lowCal + 0.001;
-    let highest = CEILING_FPS * 1.15;
+    let highest = ceiling * 1.15;
     for (const s of series) {
-      for (const values of [s.nblActualFps, s.nblStsFps]) {
+      for (const values of [s.nblActual, s.nblSts]) {
         for (const value of values) if (Number.isFinite(value) && value > highest) highest = value;
       }
     }
     // Far above the ceiling the lines leave the chart: the region that
     // matters stays readable.
-    const topFps = Math.min(highest * 1.05, 2 * CEILING_FPS);
+    const top = Math.min(highest * 1.05, 2 * ceiling);
     const plotWidth = WIDTH - MARGIN.left - MARGIN.right;
     const plotHeight = HEIGHT - MARGIN.top - MARGIN.bottom;
     const x = (cal) => MARGIN.left + ((cal - lowCal) / (highCal - lowCal)) * plotWidth;
-    const y = (fps) => MARGIN.top + plotHeight - (fps / topFps) * plotHeight;
-    this.data = { tables, series, header, x, y, lowCal, highCal, topFps };
+    const y = (nbl) => MARGIN.top + plotHeight - (nbl / top) * plotHeight;
+    this.data = { tables, series, keys, unitTexts, x, y, lowCal, highCal };
     this.index = -1;
 
     const parts = [element('title', {}, 'NBL against plate thickness')];
@@ -95,7 +97,7 @@ export class Chart {
       axes.append(element('text', { x: x(tick.value), y: HEIGHT - MARGIN.bottom + 16,
         'text-anchor': 'middle', class: 'tick' }, tick.label));
     }
-    for (const tick of ticks(0, topFps, 6)) {
+    for (const tick of ticks(0, top, 6)) {
       axes.append(element('line', { x1: MARGIN.left, x2: WIDTH - MARGIN.right,
         y1: y(tick.value), y2: y(tick.value) }));
       axes.append(element('text', { x: MARGIN.left - 6, y: y(tick.value) + 4,
@@ -105,13 +107,13 @@ export class Chart {
       'text-anchor': 'middle', class: 'axis-label' }, 'Plate thickness (calibers)'));
     axes.append(element('text', { x: 14, y: MARGIN.top + plotHeight / 2, class: 'axis-label',
       'text-anchor': 'middle', transform: `rotate(-90 14 ${MARGIN.top + plotHeight / 2})` },
-    'NBL (feet/second)'));
+    `NBL (${unitTexts.velocity.words})`));
 
     const plot = element('g', { 'clip-path': 'url(#plot-area)' });
     plot.append(element('line', { class: 'ceiling', x1: MARGIN.left, x2: WIDTH - MARGIN.right,
-      y1: y(CEILING_FPS), y2: y(CEILING_FPS) }));
+      y1: y(ceiling), y2: y(ceiling) }));
     plot.append(element('text', { class: 'ceiling-label', x: WIDTH - MARGIN.right - 4,
-      y: y(CEILING_FPS) - 5, 'text-anchor': 'end' }, '3500 ft/s ceiling'));
+      y: y(ceiling) - 5, 'text-anchor': 'end' }, `${result.ceiling} ${unitTexts.velocity.symbol} ceiling`));
     tables.forEach((table, index) => {
       const colour = `series-${index % SERIES_COLOURS}`;
       if (table.shatterAt >= lowCal && table.shatterAt <= highCal) {
@@ -119,8 +121,8 @@ export class Chart {
           x2: x(table.shatterAt), y1: MARGIN.top, y2: MARGIN.top + plotHeight }));
       }
       const s = series[index];
-      plot.append(element('path', { class: `sts ${colour}`, d: pathOf(s.thicknessCal, s.nblStsFps, x, y) }));
-      plot.append(element('path', { class: `actual ${colour}`, d: pathOf(s.thicknessCal, s.nblActualFps, x, y) }));
+      plot.append(element('path', { class: `sts ${colour}`, d: pathOf(s.thicknessCal, s.nblSts, x, y) }));
+      plot.append(element('path', { class: `actual ${colour}`, d: pathOf(s.thicknessCal, s.nblActual, x, y) }));
     });
     this.cursor = element('g', { class: 'cursor', visibility: 'hidden' });
     plot.append(this.cursor);
@@ -164,20 +166,22 @@ export class Chart {
 
   // Shows plate `index` of every obliquity's table.
   show(index) {
-    const { tables, series, header, x, y } = this.data;
+    const { tables, series, keys, unitTexts, x, y } = this.data;
     this.index = index;
-    const column = (name) => header.indexOf(name);
+    const column = (name) => keys.indexOf(name);
+    const length = unitTexts.length.symbol;
+    const velocity = unitTexts.velocity.symbol;
     const lines = [];
     const marks = [];
     let plateText = '';
     tables.forEach((table, t) => {
       const cells = this.rowsAt(t, index);
-      plateText = `Plate ${cells[column('thickness_cal')]} cal = ${cells[column('thickness_in')]} in`;
+      plateText = `Plate ${cells[column('thickness_cal')]} cal = ${cells[column('thickness_in')]} ${length}`;
       const above = cells[column('above_ceiling_actual')] === 'true' ? ' (above the ceiling)' : '';
-      lines.push(`${table.obliquityDeg}°: NBL(Actual) ${cells[column('nbl_actual_fps')] || 'overflow'} ft/s${above}, ` +
-        `NBL(STS Default) ${cells[column('nbl_sts_fps')] || 'overflow'} ft/s`);
+      lines.push(`${table.obliquityDeg}°: NBL(Actual) ${cells[column('nbl_actual_fps')] || 'overflow'} ${velocity}${above}, ` +
+        `NBL(STS Default) ${cells[column('nbl_sts_fps')] || 'overflow'} ${velocity}`);
       const s = series[t];
-      const value = s.nblActualFps[index];
+      const value = s.nblActual[index];
       if (Number.isFinite(value)) {
         marks.push(element('circle', { class: `series-${t % SERIES_COLOURS}`,
           cx: x(s.thicknessCal[index]), cy: y(value), r: 4 }));

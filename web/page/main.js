@@ -4,7 +4,7 @@
 // change that leaves a field bad shows its message and takes every
 // number off the page, so nothing stale looks current.
 import loadCalculator from './calculator.mjs';
-import { readFields, writeFields, showMessages, connectFields } from './fields.js';
+import { readFields, Fields } from './fields.js';
 import { fieldsFromAddress, addressOf } from './address.js';
 import { Chart } from './chart.js';
 import { PlateTable } from './table.js';
@@ -43,7 +43,7 @@ function update() {
   const started = performance.now();
   const fields = readFields(form);
   result = calculator.update(fields);
-  showMessages(form, result.messages);
+  fieldControls.showMessages(result.messages);
   if (!result.computed) {
     chart.clear(NOT_COMPUTED);
     table.clear(NOT_COMPUTED);
@@ -55,7 +55,7 @@ function update() {
     }
     document.body.dataset.state = 'bad-input';
   } else {
-    showResult(fields);
+    showResult();
     document.body.dataset.state = 'computed';
   }
   const took = performance.now() - started;
@@ -65,7 +65,7 @@ function update() {
     : `${result.messages.length} field${result.messages.length === 1 ? '' : 's'} to correct.`;
 }
 
-function showResult(fields) {
+function showResult() {
   let offset = 0;
   rowOffsets = result.tables.map((summary) => {
     const start = offset;
@@ -73,14 +73,14 @@ function showResult(fields) {
     return start;
   });
   const series = result.tables.map((summary, index) => calculator.series(index));
-  chart.draw(result.tables, series, result.header);
+  chart.draw(result, series);
   table.show({
     header: result.header,
     rowCount: result.rowCount,
     rows: (first, count) => calculator.rows(first, count),
   });
-  showReport(reportContainer, result, fields);
-  showInverse(inverseContainer, result, fields);
+  showReport(reportContainer, result);
+  showInverse(inverseContainer, result);
   command.textContent = ['nbl-table', ...result.command].join(' ');
   for (const [format, link] of Object.entries(downloads)) {
     link.href = `#download-${format}`;
@@ -116,13 +116,13 @@ function remember(kind) {
 }
 
 function fillFromAddress() {
-  const nose = new URLSearchParams(location.search).get('nose') === 'tapered' ? 'tapered' : 'full';
-  writeFields(form, fieldsFromAddress(location.search, module.defaultFields(nose)));
-  fieldControls.filled();
+  const query = new URLSearchParams(location.search);
+  const defaults = module.defaultFields(query.get('nose') ?? 'full', query.get('units') ?? 'english');
+  fieldControls.write(fieldsFromAddress(location.search, defaults));
   update();
 }
 
-const fieldControls = connectFields(form, (nose) => module.defaultShatter(nose), (kind) => {
+const fieldControls = new Fields(form, module, (kind) => {
   if (kind === 'input') update();
   remember(kind);
 });
