@@ -84,6 +84,23 @@ program_pid() {
   pgrep -P "$inner" -x "$name"
 }
 
+# The process id of the running program, in the variable named by $1.
+find_program() {
+  local found
+  found=$(program_pid)
+  [[ "$found" =~ ^[0-9]+$ ]] || fail "no single $name process under the shell: '$found'"
+  printf -v "$1" %s "$found"
+}
+
+# Sets the variable named by $1 to the CPU time the program has used so
+# far, in clock ticks.
+cpu_ticks() {
+  local ticks
+  ticks=$(awk '{print $14 + $15}' "/proc/$2/stat" 2>/dev/null)
+  [[ "$ticks" =~ ^[0-9]+$ ]] || fail "cannot read the CPU time of process $2"
+  printf -v "$1" %s "$ticks"
+}
+
 # The program has ended with this status and left the terminal as found:
 # the same modes, and the default colour for what the shell writes next.
 expect_end() {
@@ -261,13 +278,13 @@ scenario_suspend() {
 scenario_idle() {
   start
   local pid
-  pid=$(program_pid)
+  find_program pid
   for place in key line; do
     if [[ $place == line ]]; then skip_to_inputs; fi
     local before after
-    before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    cpu_ticks before "$pid"
     sleep 3
-    after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    cpu_ticks after "$pid"
     local ticks=$((after - before))
     local hz
     hz=$(getconf CLK_TCK)
@@ -278,5 +295,10 @@ scenario_idle() {
   expect_end 1
 }
 
+# A scenario that stops early has not passed. An expansion that fails
+# abandons the whole command line it stands in, so the status is looked at
+# on a line of its own.
 "scenario_$scenario"
+status=$?
+((status == 0)) || fail "the scenario stopped with status $status"
 echo "ok ($scenario)"
