@@ -342,6 +342,23 @@ TEST(TaperedModel, MultiPlateSeriesGivesNoticeOnceAndKeepsItShown) {
   EXPECT_EQ(result.stsDefaultShattered, 1);
 }
 
+// How many limits of a sweep came out of each kind; none is negative.
+struct LimitKinds {
+  int infinite = 0;
+  int zero = 0;
+  int finiteNonZero = 0;
+
+  void Count(float nbl) {
+    if (std::isinf(nbl)) {
+      ++infinite;
+    } else if (nbl == 0) {
+      ++zero;
+    } else {
+      ++finiteNonZero;
+    }
+  }
+};
+
 TEST(TaperedModel, NoNaNAnywhereInTheAcceptedInputRange) {
   const EncsTables tables = BuildEncsTables();
   const std::vector<float> diameters = {kTiny, 1e-30f, 1e-10f, 0.1f,    3,
@@ -351,7 +368,7 @@ TEST(TaperedModel, NoNaNAnywhereInTheAcceptedInputRange) {
   const std::vector<float> obliquities = {0, 20, 44.9f, 45, 60, 80};
   const std::vector<float> thicknesses = {0.001f, 0.02f, 0.099f, 0.1f, 0.3f,
                                           0.649f, 0.65f, 1.2f,   6};
-  int evaluated = 0;
+  LimitKinds kinds;
   for (const float diameterIn : diameters) {
     for (const float weightLb : magnitudes) {
       for (const float quality : magnitudes) {
@@ -364,7 +381,8 @@ TEST(TaperedModel, NoNaNAnywhereInTheAcceptedInputRange) {
             impact.plateThicknessCal = thicknessCal;
             LimitResult result;
             EvaluateTaperedPlate(tables, run, impact, result);
-            ++evaluated;
+            kinds.Count(result.nblActual);
+            kinds.Count(result.nblStsDefault);
             ASSERT_FALSE(std::isnan(result.nblActual))
                 << diameterIn << " " << weightLb << " " << quality << " "
                 << obliquityDeg << " " << thicknessCal;
@@ -379,7 +397,12 @@ TEST(TaperedModel, NoNaNAnywhereInTheAcceptedInputRange) {
       }
     }
   }
-  EXPECT_EQ(evaluated, 11 * 9 * 9 * 6 * 9);
+  // The sweep reaches both ends of single range, where squares overflow and
+  // the scaling falls to zero: infinities and zeros as well as ordinary
+  // limits.
+  EXPECT_GT(kinds.infinite, 0);
+  EXPECT_GT(kinds.zero, 0);
+  EXPECT_GT(kinds.finiteNonZero, 0);
 }
 
 }  // namespace
