@@ -53,6 +53,19 @@ struct PlateCase {
 
 // Program defaults D 3, W 13, QA 1, right-angles shatter 1.1073 caliber
 // unless stated (0.9689 caliber at 30 degrees, to 0.0001).
+//
+// The expected values were worked apart from this code, from the ENCS
+// tables and the model's steps, in double precision with every value the
+// model stores rounded to single precision: the velocity coefficient
+// k = 1148.472 / (13/27)^0.6895 = 1900.9985 (for D 6, W 105:
+// 1148.472 / (105/216)^0.6895 x 0.9860396 = 1862.1327); the grid values
+// (ENCS k)^2 t of the rows around T/D (below 0.025 caliber, 1.5 times the
+// value at 0.025 for T/D 0; from 0.65 on, the 0.65 row at T/D itself);
+// interpolated along thickness, then along obliquity. E is written to 8
+// significant digits. A grid point reads directly: Ob0Td0.2 is
+// (1.361 x 1900.9985)^2 x 0.2 = 1338781.8. The limits follow as
+// (T/D E)^0.5 QA / COS(OB), doubled when shattered and rounded to whole
+// feet/second: (0.2 x 1338781.8)^0.5 = 517.45, so 517.
 const PlateCase kPlateCases[] = {
     {"Ob0Td0.2", {.obliquityDeg = 0, .plateThicknessCal = 0.2f},
      1338781.8, 517, 517, 0, 0},
