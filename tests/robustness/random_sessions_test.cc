@@ -3,12 +3,13 @@
 // RandomUserConsole at the keyboard. Built with AddressSanitizer and
 // UndefinedBehaviorSanitizer by the test command, so every step of every
 // session is checked. Each session must end, by N or by end of input, with
-// the exit status that says which, within a time bound; the program must
-// write only printable text (no nan or inf, no control or non-ASCII byte)
-// and ask only questions the user knows. Seeds are fixed: a failing
-// session is reported by program and seed, its typed bytes and screen are
-// written to files beside the test, and the .in file replays it exactly
-// through the program (`corvane < random_session_corvane_1000042.in`).
+// the exit status that says which, within a time bound; no value it
+// computes may be NaN, and only those value_checks.h names may be infinite;
+// the program must write only printable text (no nan or inf, no control or
+// non-ASCII byte) and ask only questions the user knows. Seeds are fixed:
+// a failing session is reported by program and seed, its typed bytes and
+// screen are written to files beside the test, and the .in file replays it
+// exactly through the program (`corvane < random_session_corvane_1000042.in`).
 // RANDOM_SESSION_SEED=N in the environment runs session N alone and writes
 // its files whether it fails or not.
 #include <signal.h>
@@ -38,6 +39,7 @@
 #include "apps/tessary/tessary_profile.h"
 #include "frame/driver.h"
 #include "frame/scripted_console.h"
+#include "tests/frame/value_checks.h"
 #include "tests/robustness/random_user_console.h"
 
 // A sanitizer report ends the process by abort(), so the abort handler
@@ -72,20 +74,24 @@ std::string_view ProgramName(Program program) {
 
 // A program as its main() makes it: its model state and the profile whose
 // hooks work on it.
+// The values of every plate are checked where they are computed.
 class ProgramUnderTest {
  public:
   explicit ProgramUnderTest(Program program)
-      : profile_(program == Program::kCorvane
-                     ? CorvaneProfile(CorvaneModelHooks(corvaneModel_))
-                     : TessaryProfile(TessaryModelHooks(tessaryModel_))) {}
+      : profile_(WithValueChecks(program == Program::kCorvane
+                                     ? CorvaneProfile(CorvaneModelHooks(corvaneModel_))
+                                     : TessaryProfile(TessaryModelHooks(tessaryModel_)),
+                                 valueChecks_)) {}
   ProgramUnderTest(const ProgramUnderTest&) = delete;
   ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
 
   [[nodiscard]] const ProgramProfile& Profile() const { return profile_; }
+  [[nodiscard]] const ValueChecks& Checks() const { return valueChecks_; }
 
  private:
   CorvaneModel corvaneModel_;
   TessaryModel tessaryModel_;
+  ValueChecks valueChecks_;
   const ProgramProfile profile_;
 };
 
@@ -214,8 +220,10 @@ std::string Context(const std::string& text, std::size_t at) {
 
 // Everything wrong with one session, one line each; empty when it passed.
 std::vector<std::string> SessionFaults(const RandomUserConsole& console,
+                                       const ValueChecks& checks,
                                        const SessionResult& result) {
   std::vector<std::string> faults;
+  for (const std::string& fault : checks.faults) faults.push_back("computed " + fault);
   if (!console.UnknownQuestion().empty()) {
     faults.push_back("read at no known question, the screen ending:\n" +
                      console.UnknownQuestion());
@@ -264,6 +272,8 @@ struct ShardTally {
   int resultsBlocks = 0;
   int tableRows = 0;
   int tablePauses = 0;
+  int platesChecked = 0;
+  int reportsChecked = 0;
   double slowestSeconds = 0;
   std::uint32_t slowestSeed = 0;
 };
@@ -336,7 +346,7 @@ class RandomSessions : public testing::TestWithParam<Shard> {
     runningSession.typed = nullptr;
     result.inputEnded = console.InputEnded();
 
-    std::vector<std::string> faults = SessionFaults(console, result);
+    std::vector<std::string> faults = SessionFaults(console, underTest.Checks(), result);
     if (replay) {
       const ProgramUnderTest again(program);
       ScriptedConsole scripted(console.Typed());
@@ -345,7 +355,7 @@ class RandomSessions : public testing::TestWithParam<Shard> {
         faults.push_back(FirstDifference(console.Screen(), scripted.Transcript()));
       }
     }
-    Tally(console, result, seed);
+    Tally(console, underTest.Checks(), result, seed);
     if (faults.empty() && !keepFiles) return true;
     WriteFile(filesBase + ".in", console.Typed());
     WriteFile(filesBase + ".out", console.Screen());
@@ -366,10 +376,12 @@ class RandomSessions : public testing::TestWithParam<Shard> {
                   path.c_str());
   }
 
-  void Tally(const RandomUserConsole& console, const SessionResult& result,
-             std::uint32_t seed) {
+  void Tally(const RandomUserConsole& console, const ValueChecks& checks,
+             const SessionResult& result, std::uint32_t seed) {
     const std::string& output = console.ProgramOutput();
     ++tally_.sessions;
+    tally_.platesChecked += checks.platesEvaluated;
+    tally_.reportsChecked += checks.reportsComputed;
     if (output.find("Run Again (Y/N)? ") != std::string::npos) ++tally_.reachedRunAgain;
     tally_.resultsBlocks += static_cast<int>(Count(output, "FINAL RESULTS"));
     tally_.tableRows += static_cast<int>(Count(output, "T/D="));
@@ -386,14 +398,18 @@ class RandomSessions : public testing::TestWithParam<Shard> {
               << tally_.sessions << " sessions, " << tally_.reachedRunAgain
               << " reached Run Again, " << tally_.endedByN << " ended by N; "
               << tally_.resultsBlocks << " results, " << tally_.tableRows << " table rows, "
-              << tally_.tablePauses << " table pauses; slowest " << tally_.slowestSeconds
-              << " s (seed " << tally_.slowestSeed << ")\n";
+              << tally_.tablePauses << " table pauses; values of " << tally_.platesChecked
+              << " plates and " << tally_.reportsChecked << " reports checked; slowest "
+              << tally_.slowestSeconds << " s (seed " << tally_.slowestSeed
+              << ")\n";
     if (tally_.sessions < kSessionsPerShard) return;
     // The user must reach deep often enough for the sessions to test the
     // results and tables, not just the first entries.
     EXPECT_GE(tally_.reachedRunAgain, tally_.sessions / 2);
     EXPECT_GE(tally_.resultsBlocks, tally_.sessions / 2);
     EXPECT_GE(tally_.tablePauses, tally_.sessions / 20);
+    // And often enough to the single-plate report, whose values are checked.
+    EXPECT_GE(tally_.reportsChecked, tally_.sessions / 4);
   }
 
   static void WriteFile(const std::string& path, const std::string& bytes) {
