@@ -3,7 +3,7 @@
 // RandomUserConsole at the keyboard. Built with AddressSanitizer and
 // UndefinedBehaviorSanitizer by the test command, so every step of every
 // session is checked. Each session must end, by N or by end of input, with
-// the exit status that says which, within a time bound; no value it
+// the exit status that says which, within a bound of CPU time; no value it
 // computes may be NaN, and only those value_checks.h names may be infinite;
 // the program must write only printable text (no nan or inf, no control or
 // non-ASCII byte) and ask only questions the user knows. Seeds are fixed:
@@ -14,6 +14,7 @@
 // its files whether it fails or not.
 #include <signal.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,8 +62,10 @@ constexpr std::uint32_t kFirstSeed[] = {1'000'000, 2'000'000};
 // typed bytes alone reproduce a session.
 constexpr int kReplayEvery = 8;
 // Generous: the slowest session of the sanitizer build (a 6000-row table or
-// a 1 MiB line) takes about 0.5 s on one core.
-constexpr std::chrono::duration<double> kSessionTimeBound{2.0};
+// a 1 MiB line) takes about 0.35 s of CPU time. The bound is on the CPU time
+// of the thread that runs the session, which a loaded machine does not
+// stretch as it stretches the wall clock.
+constexpr std::chrono::duration<double> kSessionCpuTimeBound{2.0};
 // A session still running after this long is hung: it is aborted, so the
 // abort handler names it, before CTest's time-out would kill the process.
 constexpr std::chrono::seconds kHangBound{30};
@@ -191,9 +194,16 @@ class HangWatch {
 
 struct SessionResult {
   int status = 0;
-  std::chrono::duration<double> time{};
+  std::chrono::duration<double> cpuTime{};  // of the thread that ran it
   bool inputEnded = false;  // true when the user stopped typing
 };
+
+// The CPU time the calling thread has used so far.
+std::chrono::duration<double> ThreadCpuTime() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 // Where a word nan, inf or infinity (in any case) stands in the text, a
 // word being a run of letters; npos when none does.
@@ -236,8 +246,8 @@ std::vector<std::string> SessionFaults(const RandomUserConsole& console,
   if (!result.inputEnded && !output.ends_with("Run Again (Y/N)? ")) {
     faults.push_back("ended without end of input and not at Run Again");
   }
-  if (result.time > kSessionTimeBound) {
-    faults.push_back("took " + std::to_string(result.time.count()) + " s");
+  if (result.cpuTime > kSessionCpuTimeBound) {
+    faults.push_back("took " + std::to_string(result.cpuTime.count()) + " s of CPU time");
   }
   if (const std::size_t at = FindNonFiniteWord(output); at != std::string::npos) {
     faults.push_back("wrote nan or inf near: " + Context(output, at));
@@ -339,9 +349,9 @@ class RandomSessions : public testing::TestWithParam<Shard> {
 
     SessionResult result;
     hangWatch_.SessionStarts();
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadCpuTime();
     result.status = RunProgram(underTest.Profile(), console);
-    result.time = std::chrono::steady_clock::now() - start;
+    result.cpuTime = ThreadCpuTime() - start;
     hangWatch_.SessionEnds();
     runningSession.typed = nullptr;
     result.inputEnded = console.InputEnded();
@@ -387,8 +397,8 @@ class RandomSessions : public testing::TestWithParam<Shard> {
     tally_.tableRows += static_cast<int>(Count(output, "T/D="));
     tally_.tablePauses += static_cast<int>(Count(output, "TYPE C TO CONTINUE "));
     if (!result.inputEnded) ++tally_.endedByN;
-    if (result.time.count() > tally_.slowestSeconds) {
-      tally_.slowestSeconds = result.time.count();
+    if (result.cpuTime.count() > tally_.slowestSeconds) {
+      tally_.slowestSeconds = result.cpuTime.count();
       tally_.slowestSeed = seed;
     }
   }
@@ -400,7 +410,7 @@ class RandomSessions : public testing::TestWithParam<Shard> {
               << tally_.resultsBlocks << " results, " << tally_.tableRows << " table rows, "
               << tally_.tablePauses << " table pauses; values of " << tally_.platesChecked
               << " plates and " << tally_.reportsChecked << " reports checked; slowest "
-              << tally_.slowestSeconds << " s (seed " << tally_.slowestSeed
+              << tally_.slowestSeconds << " s of CPU time (seed " << tally_.slowestSeed
               << ")\n";
     if (tally_.sessions < kSessionsPerShard) return;
     // The user must reach deep often enough for the sessions to test the
