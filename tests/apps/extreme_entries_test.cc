@@ -1,7 +1,9 @@
 // Entries at the far ends of what the limits accept, in both programs and
-// both kinds of run: every run must reach "Run Again (Y/N)? ", no computed
-// value may be NaN and only those named in value_checks.h may be infinite,
-// and no screen may show nan or inf.
+// both kinds of run: every run must reach "Run Again (Y/N)? ", no screen
+// may show nan or inf, and no value computed on the way may be NaN. Only
+// the limits, the energy densities and the plug weight may be infinite:
+// such entries take the model's chain of factors, the impact energy or the
+// plug's volume beyond single range (value_checks.h gives each reason).
 #include <regex>
 #include <string>
 #include <vector>

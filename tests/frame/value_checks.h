@@ -1,25 +1,13 @@
 // Test support for whole dialogues: checks the values of every plate where
 // they are computed, since the screen cannot show a bad one (the number
-// form writes NaN as 0 and an infinity as the largest float). A profile
-// passed through WithValueChecks checks, after each plate its model
-// evaluates, the LimitResult, and in a single-plate run also the report's
-// figures, which the report computes from it. No value may be NaN. The
-// only values that may be infinite are the ones whose inputs may leave
-// single range at entries the dialogue accepts (any positive single for a
-// diameter, weight, quality or density):
-// - the two limits (and the report's copy): the models leave them uncapped,
-//   and where the weight term or the plate quality lies at an end of single
-//   range they are a signed infinity, never NaN;
-// - the two energy densities: the report computes them for every limit up
-//   to the ceiling, also for the negative limits of full-flat diameters
-//   above 27.68 inches; the impact energy W N^2 / 2g, or that over the
-//   hole's volume, leaves single range when such a limit is vast, or when
-//   the weight is near the top of single range;
-// - the plug weight: density x thickness x D^2 leaves single range.
-// The exit and turning angles and the two velocities are always finite.
+// form writes NaN as 0 and an infinity as the largest float). Used by the
+// dialogue tests that run extreme entries and random sessions in-process;
+// the checks look at the model's LimitResult and the report's figures and
+// change nothing.
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -69,6 +57,20 @@ inline void Check(std::initializer_list<CheckedValue> values, const char* where,
   }
 }
 
+// No value may be NaN. The only values that may be infinite are the ones
+// whose inputs may leave single range at entries the dialogue accepts (any
+// positive single for a diameter, weight, quality or density):
+// - the two limits (and the report's copy): the models leave them uncapped,
+//   and where the weight term or the plate quality lies at an end of single
+//   range they are a signed infinity, never NaN;
+// - the two energy densities: the report computes them for every limit up
+//   to the ceiling, also for the negative limits of full-flat diameters
+//   above 27.68 inches; the impact energy W N^2 / 2g, or that over the
+//   hole's volume, leaves single range when such a limit is vast, or when
+//   the weight is near the top of single range;
+// - the plug weight: density x thickness x D^2 leaves single range.
+// The exit and turning angles and the two velocities are always finite,
+// and so are the shatter flags and the notice.
 inline void CheckPlate(const ImpactCase& impact, const LimitResult& result,
                        PlugRule plugRule, ValueChecks& checks) {
   ++checks.platesEvaluated;
@@ -95,8 +97,10 @@ inline void CheckPlate(const ImpactCase& impact, const LimitResult& result,
 
 }  // namespace value_checks_detail
 
-// The profile with its plate evaluation followed by the checks, which go
-// to `checks`; `checks` must outlive the profile.
+// The profile with its plate evaluation followed by the checks of the
+// plate's LimitResult and, in a single-plate run, of the report's figures
+// computed from it; counts and faults go to `checks`, which must outlive
+// the profile.
 [[nodiscard]] inline ProgramProfile WithValueChecks(ProgramProfile profile,
                                                     ValueChecks& checks) {
   profile.model.evaluatePlate =

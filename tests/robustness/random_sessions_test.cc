@@ -4,12 +4,14 @@
 // UndefinedBehaviorSanitizer by the test command, so every step of every
 // session is checked. Each session must end, by N or by end of input, with
 // the exit status that says which, within a bound of CPU time; no value it
-// computes may be NaN, and only those value_checks.h names may be infinite;
-// the program must write only printable text (no nan or inf, no control or
-// non-ASCII byte) and ask only questions the user knows. Seeds are fixed:
-// a failing session is reported by program and seed, its typed bytes and
-// screen are written to files beside the test, and the .in file replays it
-// exactly through the program (`corvane < random_session_corvane_1000042.in`).
+// computes may be NaN, and only the limits, the energy densities and the
+// plug weight may be infinite, at entries near the ends of single range
+// (value_checks.h gives each reason); the program must write only
+// printable text (no nan or inf, no control or non-ASCII byte) and ask
+// only questions the user knows. Seeds are fixed: a failing session is
+// reported by program and seed, its typed bytes and screen are written to
+// files beside the test, and the .in file replays it exactly through the
+// program (`corvane < random_session_corvane_1000042.in`).
 // RANDOM_SESSION_SEED=N in the environment runs session N alone and writes
 // its files whether it fails or not.
 #include <signal.h>
