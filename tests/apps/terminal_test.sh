@@ -228,10 +228,12 @@ scenario_first_pages() {
 scenario_single_plate() {
   start
   skip_to_inputs
-  keys 2.57 BSpace
-  wait_for "Projectile Diameter (Inches): 2.5"
-  screen | grep -qF "2.57" && fail "Backspace did not erase"
-  keys Enter
+  # The next prompt shows that all three keys have been handled; the line
+  # above it must then read 2.5 alone (the screen shows 2.57 while the
+  # Backspace is still on its way, and a lost one leaves it there).
+  keys 2.57 BSpace Enter
+  wait_for "Projectile Total Weight (Pounds):"
+  screen | grep -qxF "Projectile Diameter (Inches): 2.5" || fail "Backspace did not erase"
   single_plate_answers
   history | grep -qF "Plate Thickness (Calibers): .6" || fail "calibers line missing"
   history | grep -qF "Navy Ballistic Limit =" || fail "report missing"
