@@ -225,13 +225,13 @@ TEST_F(Chart, ASinglePlateIsADot) {
   const Scale up = Up();
   ASSERT_EQ(set_.tables.size(), 1U);
   ASSERT_EQ(set_.tables[0].rows.size(), 1U);
-  const TableRow& plate = set_.tables[0].rows[0];
+  const nbl::TableRow& plate = set_.tables[0].rows[0];
   struct Dot {
     const char* line;
     float nbl;
   };
-  const Dot dots[] = {{"nbl-actual", plate.limits.nblActual},
-                      {"nbl-sts", plate.limits.nblStsDefault}};
+  const Dot dots[] = {{"nbl-actual", plate.limits.nblActualFps},
+                      {"nbl-sts", plate.limits.nblStsFps}};
   EXPECT_EQ(All("path").size(), std::size(dots));
   for (const Dot& dot : dots) {
     const std::vector<const XmlElement*> paths = All("path", dot.line);
@@ -241,7 +241,7 @@ TEST_F(Chart, ASinglePlateIsADot) {
     ASSERT_EQ(subpaths.size(), 1U) << dot.line << ": " << d;
     ASSERT_EQ(subpaths[0].size(), 1U) << dot.line << ": " << d;
     EXPECT_NE(d.find("h0"), std::string::npos) << dot.line << ": " << d;
-    EXPECT_NEAR(across.At(subpaths[0][0].first), plate.thicknessCal, 0.001) << dot.line;
+    EXPECT_NEAR(across.At(subpaths[0][0].first), plate.limits.thicknessCal, 0.001) << dot.line;
     EXPECT_NEAR(up.At(subpaths[0][0].second), dot.nbl, 1) << dot.line;
   }
 }
