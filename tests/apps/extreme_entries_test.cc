@@ -1,6 +1,9 @@
 // Entries at the far ends of what the limits accept, in both programs and
-// both kinds of run: every run must reach "Run Again (Y/N)? " and no screen
-// may show nan, inf or a number form that is not ours.
+// both kinds of run: every run must reach "Run Again (Y/N)? ", no screen
+// may show nan or inf, and no value computed on the way may be NaN. Only
+// the limits, the energy densities and the plug weight may be infinite:
+// such entries take the model's chain of factors, the impact energy or the
+// plug's volume beyond single range (value_checks.h gives each reason).
 #include <regex>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "apps/tessary/tessary_profile.h"
 #include "frame/driver.h"
 #include "frame/scripted_console.h"
+#include "tests/frame/value_checks.h"
 
 namespace {
 
@@ -62,10 +66,17 @@ std::string TableScript(const Extreme& row) {
          Line("0.001") + answers;
 }
 
+// Runs the scripted runs, runCount in all, the first singlePlateRuns of
+// them single-plate runs, and checks them.
 void ExpectSoundRuns(const ProgramProfile& profile, const std::string& runs, int runCount,
-                     const std::string& name) {
+                     int singlePlateRuns, const std::string& name) {
+  ValueChecks checks;
   ScriptedConsole console("S" + runs + "N");
-  EXPECT_EQ(RunProgram(profile, console), 0) << name;
+  EXPECT_EQ(RunProgram(WithValueChecks(profile, checks), console), 0) << name;
+  for (const std::string& fault : checks.faults) ADD_FAILURE() << name << ": " << fault;
+  EXPECT_GE(checks.platesEvaluated, runCount) << name;
+  EXPECT_EQ(checks.reportsComputed, singlePlateRuns) << name;
+  // The screen shows no word for a value that is not a number.
   const std::string& transcript = console.Transcript();
   static const std::regex nonFinite("nan|inf", std::regex::icase);
   EXPECT_FALSE(std::regex_search(transcript, nonFinite)) << name;
@@ -100,14 +111,14 @@ TEST_P(ExtremeEntries, SinglePlatesAtBothThicknessLimits) {
     const std::string thickest = std::to_string(6 * diameterIn);
     ExpectSoundRuns(profile,
                     SinglePlateScript(row, thickest) + "Y" + SinglePlateScript(row, thinnest),
-                    2, Describe(row));
+                    2, 2, Describe(row));
   }
 }
 
 TEST_P(ExtremeEntries, TablesFromZeroToSixCalibers) {
   const ProgramProfile profile = Profile();
   for (const Extreme& row : kTableCases) {
-    ExpectSoundRuns(profile, TableScript(row), 2, Describe(row));
+    ExpectSoundRuns(profile, TableScript(row), 2, 0, Describe(row));
   }
 }
 

@@ -84,6 +84,57 @@ program_pid() {
   pgrep -P "$inner" -x "$name"
 }
 
+# The process id of the running program, in the variable named by $1.
+find_program() {
+  local found
+  found=$(program_pid)
+  [[ "$found" =~ ^[0-9]+$ ]] || fail "no single $name process under the shell: '$found'"
+  printf -v "$1" %s "$found"
+}
+
+# Sets the variable named by $1 to one field of the program's /proc/PID/io
+# ("rchar", "wchar"): the bytes it has read or written so far.
+io_bytes() {
+  local bytes
+  bytes=$(awk -v field="$3:" '$1 == field {print $2}' "/proc/$2/io" 2>/dev/null)
+  [[ "$bytes" =~ ^[0-9]+$ ]] || fail "cannot read $3 of process $2"
+  printf -v "$1" %s "$bytes"
+}
+
+# Waits until the program has read at least BYTES bytes in all and sleeps,
+# waiting for more: what it read is handled, and all it wrote in answer
+# (output is flushed before every read) has been written.
+wait_reading() {
+  local pid=$1 bytes=$2 read state
+  for _ in $(seq 600); do
+    io_bytes read "$pid" rchar
+    state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)
+    ((read >= bytes)) && [[ "$state" == S ]] && return 0
+    sleep 0.05
+  done
+  fail "the program never read $bytes bytes in all and waited"
+}
+
+# Sets the variable named by $1 to the CPU time the program has used so
+# far, in clock ticks.
+cpu_ticks() {
+  local ticks
+  ticks=$(awk '{print $14 + $15}' "/proc/$2/stat" 2>/dev/null)
+  [[ "$ticks" =~ ^[0-9]+$ ]] || fail "cannot read the CPU time of process $2"
+  printf -v "$1" %s "$ticks"
+}
+
+# What the scrollback shows from the end of the first line that starts with
+# FROM up to the line TO, blank lines left out; status 2 when no line starts
+# with FROM.
+shown_between() {
+  history | awk -v from="$1" -v to="$2" '
+    !on && index($0, from) == 1 { on = 1; $0 = substr($0, length(from) + 1) }
+    on && $0 == to { exit }
+    on && NF { print }
+    END { if (!on) exit 2 }'
+}
+
 # The program has ended with this status and left the terminal as found:
 # the same modes, and the default colour for what the shell writes next.
 expect_end() {
@@ -120,19 +171,39 @@ scenario_first_pages() {
   start
   tmux_ capture-pane -e -p | grep -q $'\e\\[95m' || fail "text colour 13 not set"
   screen | head -1 | grep -qF "*** " || fail "title not on the first row"
-  keys x 7 Enter
-  sleep 0.2
-  screen | grep -qx "x" && fail "an unknown key was shown"
-  keys C
-  local first_lines=("REASONS FOR UPDATING PROGRAM TO VERSION 3.0:")
-  [[ "$name" == tessary ]] && first_lines=("REASONS FOR UPDATING PROGRAM TO VERSION 2.0:")
+  # The first-page question, the top line of the first introduction page,
+  # the page count and the page-end prompts (one for all pages but the
+  # last, one for the last).
+  local question="REASONS FOR UPDATING PROGRAM TO VERSION 3.0: To Begin Inputs Type S Else Type C"
+  local first_top="REASONS FOR UPDATING PROGRAM TO VERSION 3.0:"
   local pages=6
-  [[ "$name" == tessary ]] && pages=1
+  local prompts=("****>>>> Type C To Continue"
+                 "****>>>> This Was Last Introduction Page.  Type C to Start Inputs.")
+  if [[ "$name" == tessary ]]; then
+    question="REASONS FOR UPDATING PROGRAM TO VERSION 2.0: (To Skip This Type S, Else Type C)"
+    first_top="REASONS FOR UPDATING PROGRAM TO VERSION 2.0:"
+    pages=1
+    prompts=("****>>>> End of Introduction Page.  Type C to Start Inputs.")
+  fi
+  wait_for "$question"
+  # Keys the first page does not know, then C. The page turn that C brings
+  # shows that the keys before it have been handled; the clear keeps the
+  # first page in the scrollback, where an echo of them would stand below
+  # the question (as "x7").
+  keys x 7 Enter
+  keys C
   for ((page = 1; page <= pages; ++page)); do
-    wait_for "Type C"
+    local prompt=${prompts[0]}
+    ((page == pages)) && prompt=${prompts[-1]}
+    wait_for "$prompt"
     local top
     top=$(screen | head -1)
-    [[ $page -gt 1 || "$top" == "${first_lines[0]}" ]] || fail "page $page does not start on a cleared screen: $top"
+    [[ $page -gt 1 || "$top" == "$first_top" ]] || fail "page $page does not start on a cleared screen: $top"
+    if ((page == 1)); then
+      local shown
+      shown=$(shown_between "$question" "$first_top") || fail "the first page is not in the scrollback"
+      [[ -z "$shown" ]] || fail "keys shown on the first page: $shown"
+    fi
     screen | grep -q "Plate Quality" && fail "page $page shows the defaults"
     keys S  # not an answer once the pages have begun
     sleep 0.1
@@ -144,7 +215,12 @@ scenario_first_pages() {
   done
   wait_for "INITIAL DEFAULTS:"
   [[ "$(screen | head -1)" == "INITIAL DEFAULTS:" ]] || fail "defaults page not on a cleared screen"
-  screen | grep -qx "S" && fail "the S answer was shown"
+  # S and c came right after a prompt; an echo of them would have joined
+  # its line ("Type C To ContinueSc") before the page was cleared. Only the
+  # prompts start with these marks.
+  local changed
+  changed=$(history | grep -F '****>>>>' | grep -vxF -e "${prompts[0]}" -e "${prompts[-1]}")
+  [[ -z "$changed" ]] || fail "keys shown after a page-end prompt: $changed"
   keys C-d
   expect_end 1
 }
@@ -152,10 +228,12 @@ scenario_first_pages() {
 scenario_single_plate() {
   start
   skip_to_inputs
-  keys 2.57 BSpace
-  wait_for "Projectile Diameter (Inches): 2.5"
-  screen | grep -qF "2.57" && fail "Backspace did not erase"
-  keys Enter
+  # The next prompt shows that all three keys have been handled; the line
+  # above it must then read 2.5 alone (the screen shows 2.57 while the
+  # Backspace is still on its way, and a lost one leaves it there).
+  keys 2.57 BSpace Enter
+  wait_for "Projectile Total Weight (Pounds):"
+  screen | grep -qxF "Projectile Diameter (Inches): 2.5" || fail "Backspace did not erase"
   single_plate_answers
   history | grep -qF "Plate Thickness (Calibers): .6" || fail "calibers line missing"
   history | grep -qF "Navy Ballistic Limit =" || fail "report missing"
@@ -179,8 +257,15 @@ scenario_multi_plate() {
   keys 0.1 Enter 0.2 Enter 0.002 Enter Enter Enter 1000 Enter Enter Enter
   wait_for "TYPE C TO CONTINUE"
   screen | grep -qF "T/D= .15 " && fail "the table ran past row 25 before the pause"
+  local pid read written written_after
+  find_program pid
+  wait_reading "$pid" 0
+  io_bytes read "$pid" rchar
+  io_bytes written "$pid" wchar
   keys q Enter
-  sleep 0.2
+  wait_reading "$pid" $((read + 2))
+  io_bytes written_after "$pid" wchar
+  ((written_after == written)) || fail "a key other than C made the table write"
   screen | grep -qF "Go" && fail "a key other than C continued the table"
   keys c
   wait_for "TYPE C TO CONTINUE Go"
@@ -261,13 +346,13 @@ scenario_suspend() {
 scenario_idle() {
   start
   local pid
-  pid=$(program_pid)
+  find_program pid
   for place in key line; do
     if [[ $place == line ]]; then skip_to_inputs; fi
     local before after
-    before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    cpu_ticks before "$pid"
     sleep 3
-    after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    cpu_ticks after "$pid"
     local ticks=$((after - before))
     local hz
     hz=$(getconf CLK_TCK)
@@ -278,5 +363,10 @@ scenario_idle() {
   expect_end 1
 }
 
+# A scenario that stops early has not passed. An expansion that fails
+# abandons the whole command line it stands in, so the status is looked at
+# on a line of its own.
 "scenario_$scenario"
+status=$?
+((status == 0)) || fail "the scenario stopped with status $status"
 echo "ok ($scenario)"

@@ -66,8 +66,10 @@ TEST(SinglePlateFigures, WorkedCasesOfBothPrograms) {
        15.14f, 12.141f, 2436, 1077},
       {"tapered, shattered", kSixInch, 1250, true, PlugRule::kTaperedFace, 45070, 39798,
        15.14f, 33.608f, 2059, 700},
+      // 1900^2 x 10 / (2 x 32.186) / (1.5^2 x 6 x pi) = 13222.9; at 0 degrees
+      // the normal component is the whole.
       {"rebound of a light projectile", {3, 10, 2000, 0, 6}, 1900, false,
-       PlugRule::kFullDiameter, 0, 0, 0, 12.015f, 567, -57},
+       PlugRule::kFullDiameter, 13223, 13223, 0, 12.015f, 567, -57},
       {"negative limit of a 30-inch projectile", {30, 13000, 100, 30, 16.5f}, -26, false,
        PlugRule::kFullDiameter, 12, 9, 0, 3420.733f, 132, 49},
   };
@@ -76,10 +78,8 @@ TEST(SinglePlateFigures, WorkedCasesOfBothPrograms) {
         CaseFor(row.plate), Limit(row.nbl, row.shattered), row.plugRule);
     EXPECT_FALSE(figures.aboveCeiling) << row.name;
     EXPECT_TRUE(figures.hole) << row.name;
-    if (row.energyDensity != 0) {
-      EXPECT_EQ(figures.energyDensity, row.energyDensity) << row.name;
-      EXPECT_EQ(figures.energyDensityNormal, row.energyDensityNormal) << row.name;
-    }
+    EXPECT_EQ(figures.energyDensity, row.energyDensity) << row.name;
+    EXPECT_EQ(figures.energyDensityNormal, row.energyDensityNormal) << row.name;
     EXPECT_EQ(figures.exitAngleDeg, row.exitAngleDeg) << row.name;
     EXPECT_EQ(figures.plugWeightLb, row.plugWeightLb) << row.name;
     EXPECT_EQ(figures.plugVelocity, row.plugVelocity) << row.name;

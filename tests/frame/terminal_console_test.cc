@@ -119,13 +119,23 @@ TEST(TerminalConsole, StopsCleanlyWhenTheShellHasTakenTheTerminalBack) {
     ::_exit(0);
   }
   ::close(report[1]);
+  // The shell's end first, then its report, read without waiting for the
+  // pipe to close: a shell that died may have left the program holding it.
+  int status = 0;
+  ASSERT_EQ(::waitpid(shell, &status, 0), shell);
+  ::fcntl(report[0], F_SETFL, O_NONBLOCK);
   std::string fault;
   char buffer[256];
   ssize_t count;
   while ((count = ::read(report[0], buffer, sizeof buffer)) > 0) fault.append(buffer, count);
-  int status = 0;
-  ::waitpid(shell, &status, 0);
+  ::close(report[0]);
   ::close(master);
+  // Only a shell that played the whole scene exits, with status 0.
+  const bool shellPlayedTheScene = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  EXPECT_TRUE(shellPlayedTheScene)
+      << "the stand-in shell "
+      << (WIFSIGNALED(status) ? std::string("died of ") + ::strsignal(WTERMSIG(status))
+                              : "exited with status " + std::to_string(WEXITSTATUS(status)));
   EXPECT_EQ(fault, "");
 }
 

@@ -3,16 +3,20 @@
 // RandomUserConsole at the keyboard. Built with AddressSanitizer and
 // UndefinedBehaviorSanitizer by the test command, so every step of every
 // session is checked. Each session must end, by N or by end of input, with
-// the exit status that says which, within a time bound; the program must
-// write only printable text (no nan or inf, no control or non-ASCII byte)
-// and ask only questions the user knows. Seeds are fixed: a failing
-// session is reported by program and seed, its typed bytes and screen are
-// written to files beside the test, and the .in file replays it exactly
-// through the program (`corvane < random_session_corvane_1000042.in`).
+// the exit status that says which, within a bound of CPU time; no value it
+// computes may be NaN, and only the limits, the energy densities and the
+// plug weight may be infinite, at entries near the ends of single range
+// (value_checks.h gives each reason); the program must write only
+// printable text (no nan or inf, no control or non-ASCII byte) and ask
+// only questions the user knows. Seeds are fixed: a failing session is
+// reported by program and seed, its typed bytes and screen are written to
+// files beside the test, and the .in file replays it exactly through the
+// program (`corvane < random_session_corvane_1000042.in`).
 // RANDOM_SESSION_SEED=N in the environment runs session N alone and writes
 // its files whether it fails or not.
 #include <signal.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +42,7 @@
 #include "apps/tessary/tessary_profile.h"
 #include "frame/driver.h"
 #include "frame/scripted_console.h"
+#include "tests/frame/value_checks.h"
 #include "tests/robustness/random_user_console.h"
 
 // A sanitizer report ends the process by abort(), so the abort handler
@@ -59,8 +64,10 @@ constexpr std::uint32_t kFirstSeed[] = {1'000'000, 2'000'000};
 // typed bytes alone reproduce a session.
 constexpr int kReplayEvery = 8;
 // Generous: the slowest session of the sanitizer build (a 6000-row table or
-// a 1 MiB line) takes about 0.5 s on one core.
-constexpr std::chrono::duration<double> kSessionTimeBound{2.0};
+// a 1 MiB line) takes about 0.35 s of CPU time. The bound is on the CPU time
+// of the thread that runs the session, which a loaded machine does not
+// stretch as it stretches the wall clock.
+constexpr std::chrono::duration<double> kSessionCpuTimeBound{2.0};
 // A session still running after this long is hung: it is aborted, so the
 // abort handler names it, before CTest's time-out would kill the process.
 constexpr std::chrono::seconds kHangBound{30};
@@ -72,20 +79,24 @@ std::string_view ProgramName(Program program) {
 
 // A program as its main() makes it: its model state and the profile whose
 // hooks work on it.
+// The values of every plate are checked where they are computed.
 class ProgramUnderTest {
  public:
   explicit ProgramUnderTest(Program program)
-      : profile_(program == Program::kCorvane
-                     ? CorvaneProfile(CorvaneModelHooks(corvaneModel_))
-                     : TessaryProfile(TessaryModelHooks(tessaryModel_))) {}
+      : profile_(WithValueChecks(program == Program::kCorvane
+                                     ? CorvaneProfile(CorvaneModelHooks(corvaneModel_))
+                                     : TessaryProfile(TessaryModelHooks(tessaryModel_)),
+                                 valueChecks_)) {}
   ProgramUnderTest(const ProgramUnderTest&) = delete;
   ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
 
   [[nodiscard]] const ProgramProfile& Profile() const { return profile_; }
+  [[nodiscard]] const ValueChecks& Checks() const { return valueChecks_; }
 
  private:
   CorvaneModel corvaneModel_;
   TessaryModel tessaryModel_;
+  ValueChecks valueChecks_;
   const ProgramProfile profile_;
 };
 
@@ -185,9 +196,16 @@ class HangWatch {
 
 struct SessionResult {
   int status = 0;
-  std::chrono::duration<double> time{};
+  std::chrono::duration<double> cpuTime{};  // of the thread that ran it
   bool inputEnded = false;  // true when the user stopped typing
 };
+
+// The CPU time the calling thread has used so far.
+std::chrono::duration<double> ThreadCpuTime() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 // Where a word nan, inf or infinity (in any case) stands in the text, a
 // word being a run of letters; npos when none does.
@@ -214,8 +232,10 @@ std::string Context(const std::string& text, std::size_t at) {
 
 // Everything wrong with one session, one line each; empty when it passed.
 std::vector<std::string> SessionFaults(const RandomUserConsole& console,
+                                       const ValueChecks& checks,
                                        const SessionResult& result) {
   std::vector<std::string> faults;
+  for (const std::string& fault : checks.faults) faults.push_back("computed " + fault);
   if (!console.UnknownQuestion().empty()) {
     faults.push_back("read at no known question, the screen ending:\n" +
                      console.UnknownQuestion());
@@ -228,8 +248,8 @@ std::vector<std::string> SessionFaults(const RandomUserConsole& console,
   if (!result.inputEnded && !output.ends_with("Run Again (Y/N)? ")) {
     faults.push_back("ended without end of input and not at Run Again");
   }
-  if (result.time > kSessionTimeBound) {
-    faults.push_back("took " + std::to_string(result.time.count()) + " s");
+  if (result.cpuTime > kSessionCpuTimeBound) {
+    faults.push_back("took " + std::to_string(result.cpuTime.count()) + " s of CPU time");
   }
   if (const std::size_t at = FindNonFiniteWord(output); at != std::string::npos) {
     faults.push_back("wrote nan or inf near: " + Context(output, at));
@@ -264,6 +284,8 @@ struct ShardTally {
   int resultsBlocks = 0;
   int tableRows = 0;
   int tablePauses = 0;
+  int platesChecked = 0;
+  int reportsChecked = 0;
   double slowestSeconds = 0;
   std::uint32_t slowestSeed = 0;
 };
@@ -329,14 +351,14 @@ class RandomSessions : public testing::TestWithParam<Shard> {
 
     SessionResult result;
     hangWatch_.SessionStarts();
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadCpuTime();
     result.status = RunProgram(underTest.Profile(), console);
-    result.time = std::chrono::steady_clock::now() - start;
+    result.cpuTime = ThreadCpuTime() - start;
     hangWatch_.SessionEnds();
     runningSession.typed = nullptr;
     result.inputEnded = console.InputEnded();
 
-    std::vector<std::string> faults = SessionFaults(console, result);
+    std::vector<std::string> faults = SessionFaults(console, underTest.Checks(), result);
     if (replay) {
       const ProgramUnderTest again(program);
       ScriptedConsole scripted(console.Typed());
@@ -345,7 +367,7 @@ class RandomSessions : public testing::TestWithParam<Shard> {
         faults.push_back(FirstDifference(console.Screen(), scripted.Transcript()));
       }
     }
-    Tally(console, result, seed);
+    Tally(console, underTest.Checks(), result, seed);
     if (faults.empty() && !keepFiles) return true;
     WriteFile(filesBase + ".in", console.Typed());
     WriteFile(filesBase + ".out", console.Screen());
@@ -366,17 +388,19 @@ class RandomSessions : public testing::TestWithParam<Shard> {
                   path.c_str());
   }
 
-  void Tally(const RandomUserConsole& console, const SessionResult& result,
-             std::uint32_t seed) {
+  void Tally(const RandomUserConsole& console, const ValueChecks& checks,
+             const SessionResult& result, std::uint32_t seed) {
     const std::string& output = console.ProgramOutput();
     ++tally_.sessions;
+    tally_.platesChecked += checks.platesEvaluated;
+    tally_.reportsChecked += checks.reportsComputed;
     if (output.find("Run Again (Y/N)? ") != std::string::npos) ++tally_.reachedRunAgain;
     tally_.resultsBlocks += static_cast<int>(Count(output, "FINAL RESULTS"));
     tally_.tableRows += static_cast<int>(Count(output, "T/D="));
     tally_.tablePauses += static_cast<int>(Count(output, "TYPE C TO CONTINUE "));
     if (!result.inputEnded) ++tally_.endedByN;
-    if (result.time.count() > tally_.slowestSeconds) {
-      tally_.slowestSeconds = result.time.count();
+    if (result.cpuTime.count() > tally_.slowestSeconds) {
+      tally_.slowestSeconds = result.cpuTime.count();
       tally_.slowestSeed = seed;
     }
   }
@@ -386,14 +410,18 @@ class RandomSessions : public testing::TestWithParam<Shard> {
               << tally_.sessions << " sessions, " << tally_.reachedRunAgain
               << " reached Run Again, " << tally_.endedByN << " ended by N; "
               << tally_.resultsBlocks << " results, " << tally_.tableRows << " table rows, "
-              << tally_.tablePauses << " table pauses; slowest " << tally_.slowestSeconds
-              << " s (seed " << tally_.slowestSeed << ")\n";
+              << tally_.tablePauses << " table pauses; values of " << tally_.platesChecked
+              << " plates and " << tally_.reportsChecked << " reports checked; slowest "
+              << tally_.slowestSeconds << " s of CPU time (seed " << tally_.slowestSeed
+              << ")\n";
     if (tally_.sessions < kSessionsPerShard) return;
     // The user must reach deep often enough for the sessions to test the
     // results and tables, not just the first entries.
     EXPECT_GE(tally_.reachedRunAgain, tally_.sessions / 2);
     EXPECT_GE(tally_.resultsBlocks, tally_.sessions / 2);
     EXPECT_GE(tally_.tablePauses, tally_.sessions / 20);
+    // And often enough to the single-plate report, whose values are checked.
+    EXPECT_GE(tally_.reportsChecked, tally_.sessions / 4);
   }
 
   static void WriteFile(const std::string& path, const std::string& bytes) {

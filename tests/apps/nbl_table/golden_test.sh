@@ -68,6 +68,15 @@ compare_output() {
       sed -E ':a; s/(^| )inf( |$)/\1overflow\2/; ta' "$golden/$name.out" >"$work/$name.now"
       grep -qw inf "$golden/$name.out" || { echo "FAIL: $name: no inf to change"; failed=1; }
       compare "$name" "$work/$name.now" "$work/$name.out" ;;
+    zero-energy)
+      # The energy cells of a plate rounded to 0 inches: 0, not a
+      # missing value, in whichever format the case writes.
+      sed -E -e 's/^(([^,]*,){9}),,/\10,0,/' \
+             -e 's/("energy_density[a-z0-9_]*": )null/\10/g' \
+             -e 's/overflow/       0/g' "$golden/$name.out" >"$work/$name.now"
+      cmp -s "$golden/$name.out" "$work/$name.now" &&
+        { echo "FAIL: $name: no energy cell to change"; failed=1; }
+      compare "$name" "$work/$name.now" "$work/$name.out" ;;
     added-lines)
       if ! lines_kept_in_order "$golden/$name.out" "$work/$name.out"; then
         echo "FAIL: $name: a line of the capture is gone or moved"

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -220,9 +221,28 @@ TEST_F(Chart, MetricChartIsInMetresPerSecond) {
 
 TEST_F(Chart, ASinglePlateIsADot) {
   Draw({"--plate", "0.55", "--obliquity", "0"});
-  for (const XmlElement* path : All("path")) {
-    EXPECT_EQ(Points(path->attributes.at("d")).size(), 1U);
-    EXPECT_NE(path->attributes.at("d").find("h0"), std::string::npos);
+  const Scale across = Across();
+  const Scale up = Up();
+  ASSERT_EQ(set_.tables.size(), 1U);
+  ASSERT_EQ(set_.tables[0].rows.size(), 1U);
+  const nbl::TableRow& plate = set_.tables[0].rows[0];
+  struct Dot {
+    const char* line;
+    float nbl;
+  };
+  const Dot dots[] = {{"nbl-actual", plate.limits.nblActualFps},
+                      {"nbl-sts", plate.limits.nblStsFps}};
+  EXPECT_EQ(All("path").size(), std::size(dots));
+  for (const Dot& dot : dots) {
+    const std::vector<const XmlElement*> paths = All("path", dot.line);
+    ASSERT_EQ(paths.size(), 1U) << dot.line;
+    const std::string& d = paths[0]->attributes.at("d");
+    const auto subpaths = Points(d);
+    ASSERT_EQ(subpaths.size(), 1U) << dot.line << ": " << d;
+    ASSERT_EQ(subpaths[0].size(), 1U) << dot.line << ": " << d;
+    EXPECT_NE(d.find("h0"), std::string::npos) << dot.line << ": " << d;
+    EXPECT_NEAR(across.At(subpaths[0][0].first), plate.limits.thicknessCal, 0.001) << dot.line;
+    EXPECT_NEAR(up.At(subpaths[0][0].second), dot.nbl, 1) << dot.line;
   }
 }
 

@@ -337,6 +337,24 @@ TEST(FullFlatModel, ExtremeInputsGiveSignedInfinityOrZeroNotNaN) {
   }
 }
 
+// How many limits of a sweep came out of each kind.
+struct LimitKinds {
+  int positiveInfinite = 0;
+  int negativeInfinite = 0;
+  int zero = 0;
+  int finiteNonZero = 0;
+
+  void Count(float nbl) {
+    if (std::isinf(nbl)) {
+      ++(nbl > 0 ? positiveInfinite : negativeInfinite);
+    } else if (nbl == 0) {
+      ++zero;
+    } else {
+      ++finiteNonZero;
+    }
+  }
+};
+
 TEST(FullFlatModel, NoNaNAnywhereInTheAcceptedInputRange) {
   const CorrectionTable table = BuildCorrectionTable();
   const std::vector<float> diameters = {kTiny, 1e-30f, 1e-10f, 0.1f,  3,    27.68f,
@@ -346,7 +364,7 @@ TEST(FullFlatModel, NoNaNAnywhereInTheAcceptedInputRange) {
   const std::vector<float> obliquities = {0, 20, 45, 59.9f, 60, 70, 80};
   const std::vector<float> thicknesses = {0.001f, 0.05f, 0.125f, 0.3f,
                                           0.55f,  0.8f,  1.2f,   6};
-  int evaluated = 0;
+  LimitKinds kinds;
   for (const float diameterIn : diameters) {
     for (const float weightLb : magnitudes) {
       for (const float quality : magnitudes) {
@@ -356,7 +374,8 @@ TEST(FullFlatModel, NoNaNAnywhereInTheAcceptedInputRange) {
                 {diameterIn, weightLb, quality, obliquityDeg, 0, thicknessCal});
             LimitResult result;
             EvaluateFullFlatPlate(table, impact, result);
-            ++evaluated;
+            kinds.Count(result.nblActual);
+            kinds.Count(result.nblStsDefault);
             ASSERT_FALSE(std::isnan(result.nblActual))
                 << diameterIn << " " << weightLb << " " << quality << " "
                 << obliquityDeg << " " << thicknessCal;
@@ -368,7 +387,13 @@ TEST(FullFlatModel, NoNaNAnywhereInTheAcceptedInputRange) {
       }
     }
   }
-  EXPECT_EQ(evaluated, 11 * 8 * 8 * 7 * 8);
+  // The sweep reaches both ends of single range, where an infinite term of
+  // the chain can meet a zero one: signed infinities and zeros as well as
+  // ordinary limits.
+  EXPECT_GT(kinds.positiveInfinite, 0);
+  EXPECT_GT(kinds.negativeInfinite, 0);
+  EXPECT_GT(kinds.zero, 0);
+  EXPECT_GT(kinds.finiteNonZero, 0);
 }
 
 }  // namespace

@@ -53,6 +53,19 @@ struct PlateCase {
 
 // Program defaults D 3, W 13, QA 1, right-angles shatter 1.1073 caliber
 // unless stated (0.9689 caliber at 30 degrees, to 0.0001).
+//
+// The expected values were worked apart from this code, from the ENCS
+// tables and the model's steps, in double precision with every value the
+// model stores rounded to single precision: the velocity coefficient
+// k = 1148.472 / (13/27)^0.6895 = 1900.9985 (for D 6, W 105:
+// 1148.472 / (105/216)^0.6895 x 0.9860396 = 1862.1327); the grid values
+// (ENCS k)^2 t of the rows around T/D (below 0.025 caliber, 1.5 times the
+// value at 0.025 for T/D 0; from 0.65 on, the 0.65 row at T/D itself);
+// interpolated along thickness, then along obliquity. E is written to 8
+// significant digits. A grid point reads directly: Ob0Td0.2 is
+// (1.361 x 1900.9985)^2 x 0.2 = 1338781.8. The limits follow as
+// (T/D E)^0.5 QA / COS(OB), doubled when shattered and rounded to whole
+// feet/second: (0.2 x 1338781.8)^0.5 = 517.45, so 517.
 const PlateCase kPlateCases[] = {
     {"Ob0Td0.2", {.obliquityDeg = 0, .plateThicknessCal = 0.2f},
      1338781.8, 517, 517, 0, 0},
@@ -342,6 +355,23 @@ TEST(TaperedModel, MultiPlateSeriesGivesNoticeOnceAndKeepsItShown) {
   EXPECT_EQ(result.stsDefaultShattered, 1);
 }
 
+// How many limits of a sweep came out of each kind; none is negative.
+struct LimitKinds {
+  int infinite = 0;
+  int zero = 0;
+  int finiteNonZero = 0;
+
+  void Count(float nbl) {
+    if (std::isinf(nbl)) {
+      ++infinite;
+    } else if (nbl == 0) {
+      ++zero;
+    } else {
+      ++finiteNonZero;
+    }
+  }
+};
+
 TEST(TaperedModel, NoNaNAnywhereInTheAcceptedInputRange) {
   const EncsTables tables = BuildEncsTables();
   const std::vector<float> diameters = {kTiny, 1e-30f, 1e-10f, 0.1f,    3,
@@ -351,7 +381,7 @@ TEST(TaperedModel, NoNaNAnywhereInTheAcceptedInputRange) {
   const std::vector<float> obliquities = {0, 20, 44.9f, 45, 60, 80};
   const std::vector<float> thicknesses = {0.001f, 0.02f, 0.099f, 0.1f, 0.3f,
                                           0.649f, 0.65f, 1.2f,   6};
-  int evaluated = 0;
+  LimitKinds kinds;
   for (const float diameterIn : diameters) {
     for (const float weightLb : magnitudes) {
       for (const float quality : magnitudes) {
@@ -364,7 +394,8 @@ TEST(TaperedModel, NoNaNAnywhereInTheAcceptedInputRange) {
             impact.plateThicknessCal = thicknessCal;
             LimitResult result;
             EvaluateTaperedPlate(tables, run, impact, result);
-            ++evaluated;
+            kinds.Count(result.nblActual);
+            kinds.Count(result.nblStsDefault);
             ASSERT_FALSE(std::isnan(result.nblActual))
                 << diameterIn << " " << weightLb << " " << quality << " "
                 << obliquityDeg << " " << thicknessCal;
@@ -379,7 +410,12 @@ TEST(TaperedModel, NoNaNAnywhereInTheAcceptedInputRange) {
       }
     }
   }
-  EXPECT_EQ(evaluated, 11 * 9 * 9 * 6 * 9);
+  // The sweep reaches both ends of single range, where squares overflow and
+  // the scaling falls to zero: infinities and zeros as well as ordinary
+  // limits.
+  EXPECT_GT(kinds.infinite, 0);
+  EXPECT_GT(kinds.zero, 0);
+  EXPECT_GT(kinds.finiteNonZero, 0);
 }
 
 }  // namespace
