@@ -123,8 +123,9 @@ class Calculator {
     result.set("keys", StringArray(header.englishHeader));
     result.set("reports", Reports());
     result.set("inverse", RowsObject(calculation_.InverseRows()));
-    result.set("ceiling", CsvCell(NumberCell(calculation_.Shown(Quantity::kVelocity, kCeilingFps))));
-    result.set("ceilingAt", calculation_.Shown(Quantity::kVelocity, kCeilingFps));
+    const float ceiling = calculation_.Shown(Quantity::kVelocity, kCeilingFps);
+    result.set("ceiling", CsvCell(NumberCell(ceiling)));
+    result.set("ceilingAt", ceiling);
     if (const std::optional<double> velocityFps = calculation_.VelocityFps()) {
       result.set("velocity", CsvCell(NumberCell(calculation_.Shown(
                                  Quantity::kVelocity, static_cast<float>(*velocityFps)))));

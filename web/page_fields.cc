@@ -246,8 +246,8 @@ PageFields FieldsInUnits(const PageFields& fields, Units units) {
                              : unitField.field == PageField::kDensity
                                  ? nbl::Input::kPlateDensity
                                  : nbl::Input::kVelocity;
-    const float kept =
-        KeptValue(input, *(parsed.commandLine.request.*unitField.value), parsed.commandLine.request);
+    const TableRequest& request = parsed.commandLine.request;
+    const float kept = KeptValue(input, *(request.*unitField.value), request);
     converted.texts[static_cast<std::size_t>(unitField.field)] =
         ValueText(FromModelUnits(units, Definition(unitField.field).quantity, kept));
   }

@@ -178,8 +178,10 @@ export class Chart {
       const cells = this.rowsAt(t, index);
       plateText = `Plate ${cells[column('thickness_cal')]} cal = ${cells[column('thickness_in')]} ${length}`;
       const above = cells[column('above_ceiling_actual')] === 'true' ? ' (above the ceiling)' : '';
-      lines.push(`${table.obliquityDeg}°: NBL(Actual) ${cells[column('nbl_actual_fps')] || 'overflow'} ${velocity}${above}, ` +
-        `NBL(STS Default) ${cells[column('nbl_sts_fps')] || 'overflow'} ${velocity}`);
+      const actual = cells[column('nbl_actual_fps')] || 'overflow';
+      const sts = cells[column('nbl_sts_fps')] || 'overflow';
+      lines.push(`${table.obliquityDeg}°: NBL(Actual) ${actual} ${velocity}${above}, ` +
+        `NBL(STS Default) ${sts} ${velocity}`);
       const s = series[t];
       const value = s.nblActual[index];
       if (Number.isFinite(value)) {

@@ -86,7 +86,8 @@ export function showReport(container, result) {
 export function showInverse(container, result) {
   const inverse = result.inverse;
   if (inverse.rows.length === 0) {
-    container.replaceChildren(cell('p', 'Give a striking velocity to see which plates it perforates.', { class: 'note' }));
+    container.replaceChildren(cell('p', 'Give a striking velocity to see which plates it perforates.',
+      { class: 'note' }));
     return;
   }
   const value = (cells, name) => cells[inverse.keys.indexOf(name)];
