@@ -1,6 +1,7 @@
 #include "core/nbl_core.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -271,6 +272,13 @@ std::optional<Run> SinglePlateRun(const ShotAndPlate& shot, double thicknessCal,
 
 constexpr int kGridPlates = 6000;  // 0.001 to 6 calibers by 0.001
 
+// About how many plates a range holds, to make room for them at once: at
+// least one, at most the whole grid and its first plate.
+std::size_t PlateCount(const CheckedRange& range) {
+  const double steps = std::ceil((double{range.toCal} - range.fromCal) / range.stepCal);
+  return static_cast<std::size_t>(std::clamp(steps, 0.0, double{kGridPlates})) + 1;
+}
+
 bool Perforates(const PlateLimits& limits, float velocityFps) {
   return velocityFps >= limits.nblActualFps && limits.nblActualFps <= kNblCeiling;
 }
@@ -343,6 +351,7 @@ Result<Table> ComputeTable(const ShotAndPlate& shot, const ThicknessRange& range
   Run run(StartedCase(entered.value(), shot.nose, plates.value(), velocity.value()), shot.nose);
   const bool withReport = velocityFps.has_value();
   Table table{.run = RunValuesOf(run.Impact()), .rows = {}};
+  table.rows.reserve(PlateCount(plates.value()));
   table.rows.push_back(run.EvaluateRow(withReport));
   while (!run.AtLastPlate()) {
     run.Advance();

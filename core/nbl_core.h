@@ -82,7 +82,9 @@ class [[nodiscard]] Result {
   Result(InputError error) : error_(std::move(error)) {}
 
   [[nodiscard]] bool ok() const { return !error_; }
-  [[nodiscard]] const T& value() const { return value_; }
+  [[nodiscard]] const T& value() const& { return value_; }
+  // The value moved out of a result that is no longer needed.
+  [[nodiscard]] T&& value() && { return std::move(value_); }
   // Requires: !ok().
   [[nodiscard]] const InputError& error() const { return *error_; }
 

@@ -25,7 +25,7 @@ std::vector<std::string> TableCells(const TableSet& set, const std::vector<Colum
   std::vector<std::string> cells;
   for (const Column& column : columns) {
     cells.push_back(CsvField(
-        CsvCell(InUnits(column.value(table, row), set.request.units, column.quantity))));
+        CsvCell(InUnits(CellOf(column.id, table, row), set.request.units, column.quantity))));
   }
   return cells;
 }

@@ -22,17 +22,6 @@ void WriteJsonMember(std::ostream& out, Units units, std::string_view englishNam
 
 }  // namespace
 
-Cell NumberCell(float value) {
-  return {.kind = Cell::Kind::kNumber, .number = value, .flag = false};
-}
-
-Cell FlagCell(bool value) { return {.kind = Cell::Kind::kFlag, .number = 0, .flag = value}; }
-
-Cell InUnits(const Cell& cell, Units units, Quantity quantity) {
-  if (cell.kind != Cell::Kind::kNumber) return cell;
-  return NumberCell(FromModelUnits(units, quantity, cell.number));
-}
-
 std::string TextNumber(float value) {
   return std::isfinite(value) ? PlainNumber(value) : "overflow";
 }
@@ -64,6 +53,31 @@ std::string JsonCell(const Cell& cell) {
     case Cell::Kind::kNone: return "null";
   }
   return "null";
+}
+
+namespace {
+
+char* WriteWord(std::string_view word, char* out) {
+  for (const char c : word) *out++ = c;
+  return out;
+}
+
+}  // namespace
+
+char* WriteCsvCell(const Cell& cell, char* out) {
+  if (cell.kind == Cell::Kind::kNumber) {
+    return std::isfinite(cell.number) ? WritePlainNumber(cell.number, out) : out;
+  }
+  if (cell.kind == Cell::Kind::kFlag) return WriteWord(cell.flag ? "true" : "false", out);
+  return out;
+}
+
+char* WriteJsonCell(const Cell& cell, char* out) {
+  if (cell.kind == Cell::Kind::kNumber && std::isfinite(cell.number)) {
+    return WritePlainNumber(cell.number, out);
+  }
+  if (cell.kind == Cell::Kind::kFlag) return WriteWord(cell.flag ? "true" : "false", out);
+  return WriteWord("null", out);
 }
 
 std::string CsvField(std::string_view text) {

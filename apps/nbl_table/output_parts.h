@@ -30,12 +30,20 @@ struct Cell {
   bool flag = false;  // kFlag
 };
 
-[[nodiscard]] Cell NumberCell(float value);
-[[nodiscard]] Cell FlagCell(bool value);
+// Inline, as every cell of a table passes through them.
+[[nodiscard]] inline Cell NumberCell(float value) {
+  return {.kind = Cell::Kind::kNumber, .number = value, .flag = false};
+}
+[[nodiscard]] inline Cell FlagCell(bool value) {
+  return {.kind = Cell::Kind::kFlag, .number = 0, .flag = value};
+}
 inline constexpr Cell kNoValue{};
 
 // The cell with its number, an English value of `quantity`, in `units`.
-[[nodiscard]] Cell InUnits(const Cell& cell, Units units, Quantity quantity);
+[[nodiscard]] inline Cell InUnits(const Cell& cell, Units units, Quantity quantity) {
+  if (cell.kind != Cell::Kind::kNumber || units == Units::kEnglish) return cell;
+  return NumberCell(FromModelUnits(units, quantity, cell.number));
+}
 
 // A number as text and as JSON: the plain number, or "overflow" and null.
 [[nodiscard]] std::string TextNumber(float value);
@@ -46,6 +54,13 @@ inline constexpr Cell kNoValue{};
 [[nodiscard]] std::string TextCell(const Cell& cell);
 [[nodiscard]] std::string CsvCell(const Cell& cell);
 [[nodiscard]] std::string JsonCell(const Cell& cell);
+
+// The CSV and JSON forms of a cell written at `out`, for the rows of a
+// table, which are written in one piece; each returns the end. Requires:
+// room for kCellRoom characters at `out`.
+inline constexpr int kCellRoom = 64;
+char* WriteCsvCell(const Cell& cell, char* out);
+char* WriteJsonCell(const Cell& cell, char* out);
 
 inline constexpr std::string_view kCsvLineEnd = "\r\n";
 

@@ -64,38 +64,47 @@ Cell ProjectileVelocityCell(const Table&, const TableRow& row) {
 }
 
 constexpr Column kTableColumns[] = {
-    {"obliquity_deg", Quantity::kPlain, ObliquityCell},
-    {"thickness_cal", Quantity::kPlain, ThicknessCalCell},
-    {"thickness_in", Quantity::kLength, ThicknessInCell},
-    {"nbl_actual_fps", Quantity::kVelocity, NblActualCell},
-    {"nbl_sts_fps", Quantity::kVelocity, NblStsCell},
-    {"shattered", Quantity::kPlain, ShatteredCell},
-    {"sts_shattered", Quantity::kPlain, StsShatteredCell},
-    {"above_ceiling_actual", Quantity::kPlain, AboveCeilingActualCell},
-    {"above_ceiling_sts", Quantity::kPlain, AboveCeilingStsCell},
+    {"obliquity_deg", Quantity::kPlain, ColumnId::kObliquity},
+    {"thickness_cal", Quantity::kPlain, ColumnId::kThicknessCal},
+    {"thickness_in", Quantity::kLength, ColumnId::kThicknessIn},
+    {"nbl_actual_fps", Quantity::kVelocity, ColumnId::kNblActual},
+    {"nbl_sts_fps", Quantity::kVelocity, ColumnId::kNblSts},
+    {"shattered", Quantity::kPlain, ColumnId::kShattered},
+    {"sts_shattered", Quantity::kPlain, ColumnId::kStsShattered},
+    {"above_ceiling_actual", Quantity::kPlain, ColumnId::kAboveCeilingActual},
+    {"above_ceiling_sts", Quantity::kPlain, ColumnId::kAboveCeilingSts},
 };
 
 // With a striking velocity: the single-plate report's values.
 constexpr Column kReportColumns[] = {
-    {"energy_density_ftlb_per_in3", Quantity::kEnergyDensity, EnergyDensityCell},
-    {"energy_density_cos2_ftlb_per_in3", Quantity::kEnergyDensity, EnergyDensityCos2Cell},
-    {"hole", Quantity::kPlain, HoleCell},
-    {"exit_angle_deg", Quantity::kPlain, ExitAngleCell},
-    {"plug_weight_lb", Quantity::kMass, PlugWeightCell},
-    {"plug_velocity_fps", Quantity::kVelocity, PlugVelocityCell},
-    {"projectile_velocity_fps", Quantity::kVelocity, ProjectileVelocityCell},
+    {"energy_density_ftlb_per_in3", Quantity::kEnergyDensity, ColumnId::kEnergyDensity},
+    {"energy_density_cos2_ftlb_per_in3", Quantity::kEnergyDensity, ColumnId::kEnergyDensityCos2},
+    {"hole", Quantity::kPlain, ColumnId::kHole},
+    {"exit_angle_deg", Quantity::kPlain, ColumnId::kExitAngle},
+    {"plug_weight_lb", Quantity::kMass, ColumnId::kPlugWeight},
+    {"plug_velocity_fps", Quantity::kVelocity, ColumnId::kPlugVelocity},
+    {"projectile_velocity_fps", Quantity::kVelocity, ColumnId::kProjectileVelocity},
 };
 
 // The cell of `column` for a row, in the set's units.
 Cell ShownCell(const TableSet& set, const Column& column, const Table& table,
                const TableRow& row) {
-  return InUnits(column.value(table, row), set.request.units, column.quantity);
+  return InUnits(CellOf(column.id, table, row), set.request.units, column.quantity);
 }
 
 std::vector<nbl::RunValues> RunsOf(const TableSet& set) {
   std::vector<nbl::RunValues> runs;
   for (const Table& table : set.tables) runs.push_back(table.run);
   return runs;
+}
+
+// A cell's usual length in CSV, to size the output once.
+constexpr std::size_t kBytesPerCell = 6;
+
+std::size_t RowCount(const TableSet& set) {
+  std::size_t rows = 0;
+  for (const Table& table : set.tables) rows += table.rows.size();
+  return rows;
 }
 
 // The striking velocity the report used, when one was given.
@@ -149,6 +158,28 @@ void WriteJsonPlates(std::ostream& out, const TableRequest& request) {
 
 }  // namespace
 
+Cell CellOf(ColumnId id, const Table& table, const TableRow& row) {
+  switch (id) {
+    case ColumnId::kObliquity: return ObliquityCell(table, row);
+    case ColumnId::kThicknessCal: return ThicknessCalCell(table, row);
+    case ColumnId::kThicknessIn: return ThicknessInCell(table, row);
+    case ColumnId::kNblActual: return NblActualCell(table, row);
+    case ColumnId::kNblSts: return NblStsCell(table, row);
+    case ColumnId::kShattered: return ShatteredCell(table, row);
+    case ColumnId::kStsShattered: return StsShatteredCell(table, row);
+    case ColumnId::kAboveCeilingActual: return AboveCeilingActualCell(table, row);
+    case ColumnId::kAboveCeilingSts: return AboveCeilingStsCell(table, row);
+    case ColumnId::kEnergyDensity: return EnergyDensityCell(table, row);
+    case ColumnId::kEnergyDensityCos2: return EnergyDensityCos2Cell(table, row);
+    case ColumnId::kHole: return HoleCell(table, row);
+    case ColumnId::kExitAngle: return ExitAngleCell(table, row);
+    case ColumnId::kPlugWeight: return PlugWeightCell(table, row);
+    case ColumnId::kPlugVelocity: return PlugVelocityCell(table, row);
+    case ColumnId::kProjectileVelocity: return ProjectileVelocityCell(table, row);
+  }
+  return kNoValue;
+}
+
 std::vector<Column> TableColumns(const TableSet& set) {
   std::vector<Column> columns(std::begin(kTableColumns), std::end(kTableColumns));
   if (set.request.velocityFps) {
@@ -165,19 +196,28 @@ void WriteTextTables(std::ostream& out, const TableSet& set) {
 
 void WriteCsv(std::ostream& out, const TableSet& set) {
   const std::vector<Column> columns = TableColumns(set);
+  std::string text;
   for (std::size_t column = 0; column < columns.size(); ++column) {
-    out << (column > 0 ? "," : "") << CsvField(UnitName(set.request.units, columns[column].name));
+    if (column > 0) text += ',';
+    text += CsvField(UnitName(set.request.units, columns[column].name));
   }
-  out << kCsvLineEnd;
+  text += kCsvLineEnd;
+  // Numbers and flags never need quotes, so the rows' cells go in as they
+  // are; the whole table is written at once.
+  text.reserve(text.size() + RowCount(set) * columns.size() * kBytesPerCell);
+  std::vector<char> line(columns.size() * (kCellRoom + 1) + kCsvLineEnd.size());
   for (const Table& table : set.tables) {
     for (const TableRow& row : table.rows) {
+      char* end = line.data();
       for (std::size_t column = 0; column < columns.size(); ++column) {
-        out << (column > 0 ? "," : "")
-            << CsvField(CsvCell(ShownCell(set, columns[column], table, row)));
+        if (column > 0) *end++ = ',';
+        end = WriteCsvCell(ShownCell(set, columns[column], table, row), end);
       }
-      out << kCsvLineEnd;
+      for (const char c : kCsvLineEnd) *end++ = c;
+      text.append(line.data(), end);
     }
   }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 void WriteJson(std::ostream& out, const TableSet& set) {
@@ -190,18 +230,28 @@ void WriteJson(std::ostream& out, const TableSet& set) {
   out << "  },\n";
   WriteJsonDerived(out, set.request.units, runs);
   out << "  " << JsonKey("rows") << "[";
+  // Each column's key once, with the separator before it; the rows are
+  // written at once.
+  std::vector<std::string> keys;
+  for (std::size_t column = 0; column < columns.size(); ++column) {
+    keys.push_back((column > 0 ? ", " : "") +
+                   JsonKey(UnitName(set.request.units, columns[column].name)));
+  }
+  std::string text;
+  text.reserve(RowCount(set) * columns.size() * (kBytesPerCell + 24));
   bool first = true;
   for (const Table& table : set.tables) {
     for (const TableRow& row : table.rows) {
-      out << (first ? "\n    {" : ",\n    {");
+      text += first ? "\n    {" : ",\n    {";
       first = false;
       for (std::size_t column = 0; column < columns.size(); ++column) {
-        out << (column > 0 ? ", " : "")
-            << JsonKey(UnitName(set.request.units, columns[column].name))
-            << JsonCell(ShownCell(set, columns[column], table, row));
+        text += keys[column];
+        char cell[kCellRoom];
+        text.append(cell, WriteJsonCell(ShownCell(set, columns[column], table, row), cell));
       }
-      out << "}";
+      text += '}';
     }
   }
-  out << "\n  ]\n}\n";
+  text += "\n  ]\n}\n";
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }

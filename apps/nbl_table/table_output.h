@@ -17,11 +17,24 @@
 #include "apps/nbl_table/thickness_tables.h"
 #include "apps/nbl_table/units.h"
 
+// The columns, in the order of the output.
+enum class ColumnId {
+  kObliquity, kThicknessCal, kThicknessIn, kNblActual, kNblSts, kShattered, kStsShattered,
+  kAboveCeilingActual, kAboveCeilingSts,
+  // With a striking velocity: the single-plate report's values.
+  kEnergyDensity, kEnergyDensityCos2, kHole, kExitAngle, kPlugWeight, kPlugVelocity,
+  kProjectileVelocity,
+};
+
 struct Column {
   std::string_view name;  // with its English unit: thickness_cal, nbl_actual_fps, ...
   Quantity quantity;      // what the number measures, for its unit
-  Cell (*value)(const nbl::Table& table, const nbl::TableRow& row);  // in English units
+  ColumnId id;            // which value of a row it holds
 };
+
+// The value of a column for one row of one obliquity's table, in English
+// units.
+[[nodiscard]] Cell CellOf(ColumnId id, const nbl::Table& table, const nbl::TableRow& row);
 
 // The columns of a table set, in order: the report's columns only when the
 // set was computed with a striking velocity.

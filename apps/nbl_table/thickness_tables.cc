@@ -1,5 +1,7 @@
 #include "apps/nbl_table/thickness_tables.h"
 
+#include <utility>
+
 namespace {
 
 // The one plate of a single-plate request as a table of one row: the run
@@ -43,11 +45,11 @@ nbl::Result<TableSet> ComputeTables(const TableRequest& request) {
   TableSet set{.request = request, .tables = {}};
   for (const double obliquityDeg : request.obliquitiesDeg) {
     const nbl::ShotAndPlate shot = ShotAt(request, obliquityDeg);
-    const nbl::Result<nbl::Table> table =
+    nbl::Result<nbl::Table> table =
         request.plateCal ? SinglePlateTable(shot, *request.plateCal, request.velocityFps)
                          : nbl::ComputeTable(shot, request.range, request.velocityFps);
     if (!table.ok()) return table.error();
-    set.tables.push_back(table.value());
+    set.tables.push_back(std::move(table).value());
   }
   return set;
 }

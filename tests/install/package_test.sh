@@ -3,10 +3,12 @@
 # prefix, then builds the example program out of the tree against the
 # installed package twice, with find_package(NblCore CONFIG) and with
 # pkg-config, runs both and compares their output with the expected text.
-# Usage: package_test.sh CMAKE BUILD_DIR SOURCE_DIR
+# The example is compiled with the build's own compiler flags, so that a
+# sanitizer build links the sanitizer runtimes its libraries need.
+# Usage: package_test.sh CMAKE BUILD_DIR SOURCE_DIR [CXX_FLAGS]
 set -uo pipefail
 
-cmake_command=$1 build_dir=$2 source_dir=$3
+cmake_command=$1 build_dir=$2 source_dir=$3 cxx_flags=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -39,7 +41,7 @@ check_run() {  # NAME PROGRAM
 
 # With CMake's package: a build tree of its own, far from this one.
 if "$cmake_command" -S "$source_dir/examples/core_example" -B "$work/cmake-build" \
-     -DCMAKE_PREFIX_PATH="$prefix" >"$work/configure.log" 2>&1 &&
+     -DCMAKE_PREFIX_PATH="$prefix" "-DCMAKE_CXX_FLAGS=$cxx_flags" >"$work/configure.log" 2>&1 &&
    "$cmake_command" --build "$work/cmake-build" >"$work/build.log" 2>&1; then
   check_run "find_package" "$work/cmake-build/core_example"
 else
@@ -53,8 +55,8 @@ if command -v pkg-config >/dev/null 2>&1; then
   for dir in "$prefix"/lib*/pkgconfig "$prefix"/lib/*/pkgconfig; do
     [[ -d $dir ]] && PKG_CONFIG_PATH=$dir
   done
-  # shellcheck disable=SC2046
-  if c++ -std=c++20 "$source_dir/examples/core_example/main.cc" -o "$work/pc-example" \
+  # shellcheck disable=SC2046,SC2086
+  if c++ -std=c++20 $cxx_flags "$source_dir/examples/core_example/main.cc" -o "$work/pc-example" \
        $(pkg-config --cflags --libs nbl-core) 2>"$work/pc.log"; then
     check_run "pkg-config" "$work/pc-example"
   else
