@@ -177,6 +177,11 @@ describe('the page in chromium', () => {
         else assert.doesNotMatch(shown[name][index], /\d/, `${name} at obliquity ${cells[0]}`);
       }
     }
+    // The chart follows: two lines and a shatter mark per obliquity.
+    assert.equal(await page.$$eval('#chart path', (paths) => paths.length), 4);
+    const derived = JSON.parse(native([...argumentsOf(fields), '--format', 'json'])).derived;
+    assert.deepEqual(await page.$$eval('#chart-legend li', (items) => items.map((i) => i.textContent)),
+      derived.map((d) => `${d.obliquity_deg}°: shatter thickness ${d.shatter_thickness_cal} cal`));
     // Next page of the table, by keyboard.
     await page.focus('#table-next');
     await page.keyboard.press('Enter');
@@ -297,6 +302,13 @@ describe('the page in chromium', () => {
       `NBL(STS Default) ${sts} ft/s; 30°: NBL(Actual) ${actual30} ft/s, NBL(STS Default) ${sts30} ft/s.`);
     await page.keyboard.press('Enter');
     assert.equal((await fieldValues()).plate, '0.6');
+    // The pointer reads the plate under it: the right end is the last one.
+    const box = await page.$eval('#chart', (svg) => {
+      const { right, top, height } = svg.getBoundingClientRect();
+      return { right, top, height };
+    });
+    await page.mouse.move(box.right - 3, box.top + box.height / 2);
+    assert.match(await page.$eval('#chart-readout', (node) => node.textContent), /^Plate 1 cal = 3 in: /);
     assert.match(await page.$eval('#report-table caption', (node) => node.textContent), /^Plate 0\.6 cal/);
     assert.equal(await page.$$eval('#chart path', (paths) => paths.length), 4);
     assert.equal(await page.$$eval('#chart .shatter', (lines) => lines.length), 2);
