@@ -49,6 +49,7 @@ function update() {
     table.clear(NOT_COMPUTED);
     clearReports(reportContainer, inverseContainer, NOT_COMPUTED);
     command.textContent = '';
+    command.parentElement.hidden = true;
     for (const link of Object.values(downloads)) {
       link.removeAttribute('href');
       link.setAttribute('aria-disabled', 'true');
@@ -82,6 +83,7 @@ function showResult() {
   showReport(reportContainer, result);
   showInverse(inverseContainer, result);
   command.textContent = ['nbl-table', ...result.command].join(' ');
+  command.parentElement.hidden = false;
   for (const [format, link] of Object.entries(downloads)) {
     link.href = `#download-${format}`;
     link.removeAttribute('aria-disabled');

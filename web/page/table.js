@@ -39,13 +39,21 @@ export class PlateTable {
     scroller.setAttribute('role', 'region');
     scroller.setAttribute('aria-label', 'Table of plates, scrollable');
     scroller.append(this.table);
-    container.replaceChildren(nav, scroller);
+    this.note = document.createElement('p');
+    this.note.className = 'note';
+    this.note.hidden = true;
+    container.replaceChildren(nav, this.note, scroller);
     this.nav = nav;
+    this.scroller = scroller;
   }
 
+  // Nothing computed: the note instead of the table.
   clear(note) {
     this.source = null;
-    this.caption.textContent = note;
+    this.note.textContent = note;
+    this.note.hidden = false;
+    this.scroller.hidden = true;
+    this.caption.textContent = '';
     this.head.replaceChildren();
     this.body.replaceChildren();
     this.position.textContent = '';
@@ -57,6 +65,8 @@ export class PlateTable {
   show(source) {
     const headerChanged = !this.source || this.source.header.join() !== source.header.join();
     this.source = source;
+    this.note.hidden = true;
+    this.scroller.hidden = false;
     this.caption.textContent = `${source.rowCount.toLocaleString('en')} plates, ` +
       'the same rows as nbl-table and the downloads';
     if (headerChanged) {
