@@ -2,8 +2,9 @@
 # Installs what building and testing need, where it is missing: a C++
 # compiler, CMake, GoogleTest and tmux (for the real-terminal tests),
 # Google Benchmark and groff (for the manual pages), clang with libFuzzer
-# (for the fuzzer).
-# Usage: scripts/setup.sh [--with-tests]
+# (for the fuzzer). --with-web adds Emscripten and node for the web page;
+# the tests take those too, with npm and chromium for the browser test.
+# Usage: scripts/setup.sh [--with-tests | --with-web]
 set -euo pipefail
 
 packages=()
@@ -24,6 +25,16 @@ if [[ "${1:-}" == "--with-tests" ]]; then
   elif [[ ! -f "$(clang++ -print-runtime-dir)/libclang_rt.fuzzer-$(uname -m).a" ]]; then
     packages+=(libclang-rt-dev)
   fi
+fi
+if [[ "${1:-}" == "--with-tests" || "${1:-}" == "--with-web" ]]; then
+  # Emscripten's optimizing pass needs acorn from node-acorn.
+  command -v emcc >/dev/null 2>&1 || packages+=(emscripten)
+  dpkg -s node-acorn >/dev/null 2>&1 || packages+=(node-acorn)
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+fi
+if [[ "${1:-}" == "--with-tests" ]]; then
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+  command -v chromium >/dev/null 2>&1 || [[ -n "${NBL_CHROMIUM:-}" ]] || packages+=(chromium)
 fi
 ((${#packages[@]} == 0)) && exit 0
 

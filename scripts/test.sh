@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test, then every
-# test again under the sanitizers and the fuzzer, in builds of their own.
+# Builds everything with warnings as errors and runs every test, then the
+# web page's tests, then every test again under the sanitizers and the
+# fuzzer, in builds of their own.
 # Usage: scripts/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,12 +14,20 @@ cmake --build build/test --parallel
 # than turning a step into a silent no-op.
 ctest --test-dir build/test --output-on-failure --parallel 2 --no-tests=error
 
+# The web page, built with Emscripten: its module under node against the
+# native nbl-table just built, and the page in headless chromium.
+scripts/web.sh --build-only
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+node --test tests/web/*.test.mjs
+
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (and float-to-integer overflow checks), the random sessions among them.
 # Left out: the hard-input tests, whose 64 MiB address-space bound cannot
 # hold the sanitizer's shadow memory, and the three sweeps of the exact
 # number-form test, tens of millions of floats that take minutes of CPU time
 # here (the fuzzer below runs the number form under the same sanitizers).
+# Also the core package test: it builds an outside program with plain flags
+# against the installed libraries, which the sanitizers' objects cannot link.
 # The benchmarks say nothing in such a build and are not built.
 sanitizers="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DBUILD_BENCHMARKS=OFF \
@@ -27,7 +36,7 @@ cmake --build build/asan --parallel
 # The random sessions by their label first, so that the label must match.
 ctest --test-dir build/asan -L robustness --output-on-failure --parallel 2 --no-tests=error
 ctest --test-dir build/asan -LE robustness --output-on-failure --parallel 2 --no-tests=error \
-  -E '^hard_input\.|^NumberFormExact\.(EveryFloatOfTheBinades|StrideThroughAllFiniteFloats|RandomBitPatterns)'
+  -E '^hard_input\.|^install\.core_package$|^NumberFormExact\.(EveryFloatOfTheBinades|StrideThroughAllFiniteFloats|RandomBitPatterns)'
 
 # The number-form fuzzer, with clang's libFuzzer, for a bounded time.
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZERS=ON \

@@ -1,0 +1,216 @@
+// The page's module under node against native nbl-table: on a grid of
+// inputs for both noses and both unit systems, the downloads are
+// nbl-table's bytes, the page's table rows are the CSV's rows, the
+// single-plate reports are nbl-table's rows for that plate and the
+// inverse is nbl-table's --perforated-by; every bad field value the page
+// refuses, nbl-table refuses too, and the page then computes nothing.
+import { test, describe, before } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { pathToFileURL } from 'node:url';
+import { siteDir, nblTable } from './paths.mjs';
+
+let module;
+let calculator;
+before(async () => {
+  const { default: load } = await import(pathToFileURL(`${siteDir}/calculator.mjs`).href);
+  module = await load();
+  calculator = new module.Calculator();
+});
+
+function native(args) {
+  return execFileSync(nblTable, args, { encoding: 'latin1', maxBuffer: 1 << 28 });
+}
+
+// The command-line arguments for `fields`, written independently of the
+// module, as the README's address rule says.
+function argumentsOf(fields) {
+  const args = ['--nose', fields.nose];
+  if (fields.units !== 'english') args.push('--units', fields.units);
+  for (const key of ['diameter', 'weight', 'quality', 'density', 'shatter', 'obliquity']) {
+    args.push(`--${key}`, fields[key]);
+  }
+  args.push('--thickness', `${fields.from}:${fields.to}:${fields.step}`);
+  if (fields.velocity) args.push('--velocity', fields.velocity);
+  return args;
+}
+
+// Both noses x four shots x three obliquity sets x four velocities; the
+// other inputs rotate through their values along the grid, and every
+// third set is given in metric units (the same values, as the page
+// writes them when switched to metric).
+function grid() {
+  const shots = [['3', '13'], ['0.5', '1.2'], ['8', '260'], ['14.96', '1500']];
+  const obliquities = ['0', '0,30,60', '15,45.5,80'];
+  const velocities = ['', '900', '1800', '3500'];
+  const qualities = ['1', '0.85', '1.3'];
+  const densities = ['0.2833', '0.0972', '0.2422'];
+  const ranges = [['0', '2', '0.01'], ['0.05', '3.5', '0.037'], ['1.2', '6', '0.15'],
+    ['0.001', '0.3', '0.001']];
+  const plates = ['0.55', '1', '2.3', '0.001', '6'];
+  const cases = [];
+  for (const nose of ['full', 'tapered']) {
+    for (const [diameter, weight] of shots) {
+      for (const obliquity of obliquities) {
+        for (const velocity of velocities) {
+          const n = cases.length;
+          const fields = { ...module.defaultFields(nose, 'english'), diameter, weight, obliquity, velocity };
+          fields.quality = qualities[n % 3];
+          fields.density = densities[Math.floor(n / 3) % 3];
+          if (n % 5 === 0) fields.shatter = '1.05';
+          [fields.from, fields.to, fields.step] = ranges[n % 4];
+          fields.plate = plates[n % 5];
+          cases.push(n % 3 === 2 ? module.fieldsIn(fields, 'metric') : fields);
+        }
+      }
+    }
+  }
+  return cases;
+}
+
+describe('module against native nbl-table', () => {
+  test('grid of inputs: downloads, table rows and reports', () => {
+    const cases = grid();
+    let rows = 0;
+    let reports = 0;
+    let metric = 0;
+    for (const fields of cases) {
+      const name = JSON.stringify(fields);
+      const result = calculator.update(fields);
+      assert.equal(result.computed, true, `${name}: ${JSON.stringify(result.messages)}`);
+      const args = argumentsOf(fields);
+      if (fields.units === 'metric') metric++;
+      assert.deepEqual(result.command, [...args, '--format', 'csv'], name);
+
+      const csv = native([...args, '--format', 'csv']);
+      assert.equal(calculator.download('csv'), csv, `${name}: CSV bytes`);
+      assert.equal(calculator.download('json'), native([...args, '--format', 'json']),
+        `${name}: JSON bytes`);
+
+      const lines = csv.split('\r\n').slice(0, -1);
+      assert.equal(result.header.join(','), lines[0], `${name}: header`);
+      assert.equal(result.rowCount, lines.length - 1, `${name}: row count`);
+      const shown = calculator.rows(0, result.rowCount).map((cells) => cells.join(','));
+      assert.deepEqual(shown, lines.slice(1), `${name}: table rows`);
+      rows += result.rowCount;
+
+      if (!fields.velocity) {
+        assert.equal(result.reports.rows.length, 0, name);
+        assert.equal(result.inverse.rows.length, 0, name);
+        continue;
+      }
+      const shot = ['--nose', fields.nose, '--units', fields.units, '--diameter', fields.diameter,
+        '--weight', fields.weight, '--quality', fields.quality, '--density', fields.density,
+        '--shatter', fields.shatter, '--obliquity', fields.obliquity];
+      const reportLines = native([...shot, '--plate', fields.plate, '--velocity', fields.velocity,
+        '--format', 'csv']).split('\r\n').slice(0, -1);
+      assert.deepEqual([result.reports.header.join(','),
+        ...result.reports.rows.map((cells) => cells.join(','))], reportLines, `${name}: reports`);
+      reports += reportLines.length - 1;
+      const inverseLines = native([...shot, '--perforated-by', fields.velocity, '--format', 'csv'])
+        .split('\r\n').slice(0, -1);
+      assert.deepEqual([result.inverse.header.join(','),
+        ...result.inverse.rows.map((cells) => cells.join(','))], inverseLines, `${name}: inverse`);
+    }
+    console.log(`grid: ${cases.length} input sets (${metric} metric), ${rows} table rows, ` +
+      `${reports} reports and as many inverse rows`);
+  });
+});
+
+// A bad value for one field, the others at their defaults: the field's
+// message names it and what it accepts, nothing is computed, and
+// nbl-table refuses the same value.
+const BAD_VALUES = [
+  { field: 'nose', text: 'round', says: "nose 'round' is not accepted (accepted: full or tapered)" },
+  { field: 'diameter', text: '0', says: "diameter '0' is out of range (accepted: inches, greater than 0)" },
+  { field: 'diameter', text: '3abc', says: "diameter '3abc' is not a number" },
+  { field: 'diameter', text: '', says: "diameter '' is not a number (accepted: inches, greater than 0)" },
+  { field: 'diameter', text: '1e39', says: "diameter '1e39' is out of range" },
+  { field: 'weight', text: '-13', says: "weight '-13' is out of range (accepted: pounds, greater than 0)" },
+  { field: 'weight', text: 'inf', says: "weight 'inf' is not a number" },
+  { field: 'quality', text: ' 1', says: "plate quality ' 1' is not a number (accepted: greater than 0)" },
+  { field: 'density', text: '0x1p-2', says: "plate density '0x1p-2' is not a number" },
+  { field: 'shatter', text: 'nan', says: "shatter thickness 'nan' is not a number (accepted: calibers, greater than 0)" },
+  { field: 'obliquity', text: '0,95', says: "obliquity '95' is out of range (accepted: degrees, 0 to 80, one or more separated by commas)" },
+  { field: 'obliquity', text: '0,,30', says: "obliquity '' is not a number" },
+  { field: 'units', text: 'imperial', says: "units 'imperial' is not accepted (accepted: english or metric)" },
+  { field: 'velocity', text: '1067', units: 'metric', says: "striking velocity '1067' is out of range (accepted: metres/second," },
+  { field: 'diameter', text: '-76.2', units: 'metric', says: "diameter '-76.2' is out of range (accepted: millimetres, greater than 0)" },
+  { field: 'density', text: '0', units: 'metric', says: "plate density '0' is out of range (accepted: kilograms per cubic metre, greater than 0)" },
+  { field: 'from', text: '0:1', says: "thickness '0:1:2:0.01' is not FROM:TO:STEP" },
+  { field: 'obliquity', text: '-1', says: "obliquity '-1' is out of range" },
+  { field: 'from', text: '2.5', says: "thickness FROM '2.5' is out of range (accepted: calibers, 0 to 2)" },
+  { field: 'to', text: '6.01', says: "thickness TO '6.01' is out of range (accepted: calibers, FROM + 0.001 to 6" },
+  { field: 'to', text: '0', says: "thickness TO '0' is out of range" },
+  { field: 'step', text: '0.0004', says: "thickness STEP '0.0004' is out of range (accepted: calibers, 0.001 to TO - FROM)" },
+  { field: 'step', text: '2.5', says: "thickness STEP '2.5' is out of range" },
+  { field: 'velocity', text: '1500.5', says: "striking velocity '1500.5' is out of range (accepted: feet/second, a whole number from 1 to 3500)" },
+  { field: 'velocity', text: '3501', says: "striking velocity '3501' is out of range" },
+  { field: 'plate', text: '6.001', says: "plate thickness '6.001' is out of range (accepted: calibers, 0.001 to 6, rounded to 0.001)" },
+];
+
+// Values at the edges of their limits that both accept.
+const EDGE_VALUES = [
+  { obliquity: '80' }, { obliquity: '0,80' }, { from: '2', to: '6', step: '4' },
+  { from: '0', to: '0.001', step: '0.001' }, { velocity: '3500' }, { velocity: '1' },
+  { diameter: '1e-3' }, { plate: '0.001' }, { plate: '6' }, { velocity: '' }, { plate: '' },
+  { units: 'metric', velocity: '0.1524' }, { units: 'metric', velocity: '1066.95' },
+];
+
+describe('field checks', () => {
+  test('a bad value is named with what it accepts and stops every number', () => {
+    for (const row of BAD_VALUES) {
+      const fields = { ...module.defaultFields('full', row.units ?? 'english'), [row.field]: row.text };
+      const result = calculator.update(fields);
+      assert.equal(result.computed, false, row.text);
+      assert.equal(result.tables, undefined, row.text);
+      assert.equal(calculator.download('csv'), '', row.text);
+      assert.deepEqual(result.messages.map((m) => m.field), [row.field], row.text);
+      assert.ok(result.messages[0].message.startsWith(row.says),
+        `${row.field} ${row.text}: ${result.messages[0].message}`);
+      if (row.field === 'plate') continue;  // the page's plate is not nbl-table's
+      const refused = spawnSync(nblTable, argumentsOf(fields), { encoding: 'utf8' });
+      assert.equal(refused.status, 2, `nbl-table accepts ${row.field} '${row.text}'`);
+    }
+  });
+
+  test('every bad field gets its own message at once', () => {
+    const fields = { ...module.defaultFields('tapered', 'english'), diameter: 'x', weight: '0',
+      obliquity: '81', velocity: '0', plate: '7' };
+    const result = calculator.update(fields);
+    assert.deepEqual(result.messages.map((m) => m.field),
+      ['diameter', 'weight', 'obliquity', 'velocity', 'plate']);
+  });
+
+  test('values at the edges of their limits are accepted by both', () => {
+    for (const change of EDGE_VALUES) {
+      const fields = { ...module.defaultFields('full', 'english'), ...change };
+      const result = calculator.update(fields);
+      assert.equal(result.computed, true, `${JSON.stringify(change)}: ${JSON.stringify(result.messages)}`);
+      assert.equal(calculator.download('csv'), native([...argumentsOf(fields), '--format', 'csv']),
+        JSON.stringify(change));
+    }
+  });
+
+  test('the defaults are the dialogue\'s for each nose', () => {
+    assert.equal(module.defaultShatter('full'), '0.8');
+    assert.equal(module.defaultShatter('tapered'), '1.1073');
+    const fields = module.defaultFields('tapered', 'english');
+    assert.deepEqual([fields.nose, fields.diameter, fields.weight, fields.quality, fields.density,
+      fields.shatter, fields.velocity], ['tapered', '3', '13', '1', '0.2833', '1.1073', '1500']);
+    const metric = module.defaultFields('full', 'metric');
+    assert.deepEqual([metric.units, metric.diameter, metric.weight, metric.density, metric.velocity],
+      ['metric', '76.2', '5.896701', '7841.717', '457.2']);
+  });
+
+  test('switching units rewrites the good values and keeps the rest', () => {
+    const english = { ...module.defaultFields('full', 'english'), diameter: '6', weight: 'x',
+      velocity: '2000' };
+    const metric = module.fieldsIn(english, 'metric');
+    assert.deepEqual([metric.units, metric.diameter, metric.weight, metric.velocity,
+      metric.quality], ['metric', '152.4', 'x', '609.6', '1']);
+    const back = module.fieldsIn(metric, 'english');
+    assert.deepEqual([back.units, back.diameter, back.weight, back.velocity], ['english', '6', 'x', '2000']);
+    assert.deepEqual(module.materials('metric').map((m) => m.density), ['7841.717', '2690.4868', '6704.0728']);
+  });
+});

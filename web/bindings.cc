@@ -1,0 +1,232 @@
+// The module's face to the page's script (embind): one Calculator object
+// the page keeps, fed the fields' texts by their address keys, answering
+// with plain JavaScript values. Numbers for drawing come as typed arrays
+// of single-precision values in the units shown; every number the page
+// prints comes as text made here by nbl-table's rules. No arithmetic of
+// the model, and no unit conversion, happens in the script; none happens
+// here either: this file only translates.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <string>
+#include <vector>
+
+#include "apps/nbl_table/output_parts.h"
+#include "apps/nbl_table/units.h"
+#include "web/page_calculation.h"
+#include "web/page_fields.h"
+
+namespace {
+
+using emscripten::val;
+
+// The highest limit shown as a number, and the common plate materials'
+// densities, in the model's units.
+constexpr float kCeilingFps = 3500;
+constexpr struct {
+  const char* name;
+  double densityLbPerIn3;
+} kMaterials[] = {
+    {"Iron and steel", 0.2833},
+    {"Aluminium", 0.0972},
+    {"Titanium", 0.2422},
+};
+
+val StringArray(const std::vector<std::string>& texts) {
+  val array = val::array();
+  for (const std::string& text : texts) array.call<void>("push", text);
+  return array;
+}
+
+val RowsObject(const CellRows& cells) {
+  val object = val::object();
+  object.set("header", StringArray(cells.header));
+  object.set("keys", StringArray(cells.englishHeader));
+  val rows = val::array();
+  for (const std::vector<std::string>& row : cells.rows) rows.call<void>("push", StringArray(row));
+  object.set("rows", rows);
+  return object;
+}
+
+PageFields FieldsOf(const val& object) {
+  PageFields fields;
+  for (std::size_t index = 0; index < kPageFieldCount; ++index) {
+    const val text = object[std::string(FieldKey(static_cast<PageField>(index)))];
+    fields.texts[index] = text.isString() ? text.as<std::string>() : std::string();
+  }
+  return fields;
+}
+
+val FieldsObject(const PageFields& fields) {
+  val object = val::object();
+  for (std::size_t index = 0; index < kPageFieldCount; ++index) {
+    object.set(std::string(FieldKey(static_cast<PageField>(index))), fields.texts[index]);
+  }
+  return object;
+}
+
+val Float32Copy(const std::vector<float>& values) {
+  return val::global("Float32Array")
+      .new_(emscripten::typed_memory_view(values.size(), values.data()));
+}
+
+Units UnitsOrEnglish(const std::string& key) { return UnitsOf(key).value_or(Units::kEnglish); }
+
+nbl::Nose NoseOf(const std::string& key) {
+  return key == "tapered" ? nbl::Nose::kTaperedFlat : nbl::Nose::kFullFlat;
+}
+
+// The unit texts of the page in `units`: symbols ("mm") and words
+// ("millimetres") by quantity.
+val UnitTexts(Units units) {
+  const struct {
+    const char* key;
+    Quantity quantity;
+  } quantities[] = {{"length", Quantity::kLength},       {"mass", Quantity::kMass},
+                    {"density", Quantity::kDensity},     {"velocity", Quantity::kVelocity},
+                    {"energyDensity", Quantity::kEnergyDensity}};
+  val texts = val::object();
+  for (const auto& entry : quantities) {
+    val unit = val::object();
+    unit.set("symbol", std::string(UnitSymbol(units, entry.quantity)));
+    unit.set("words", std::string(UnitWords(units, entry.quantity)));
+    texts.set(entry.key, unit);
+  }
+  return texts;
+}
+
+class Calculator {
+ public:
+  // {messages: [{field, message}], computed, and when computed: units,
+  //  unitTexts, tables, rowCount, header, keys, reports, inverse,
+  //  ceiling, command}
+  val Update(const val& fieldsObject) {
+    calculation_.Update(FieldsOf(fieldsObject));
+    val result = val::object();
+    val messages = val::array();
+    for (const FieldMessage& message : calculation_.Messages()) {
+      val entry = val::object();
+      entry.set("field", std::string(FieldKey(message.field)));
+      entry.set("message", message.message);
+      messages.call<void>("push", entry);
+    }
+    result.set("messages", messages);
+    result.set("computed", calculation_.Computed());
+    if (!calculation_.Computed()) return result;
+    const Units units = calculation_.ShownUnits();
+    result.set("units", std::string(UnitsKey(units)));
+    result.set("unitTexts", UnitTexts(units));
+    result.set("tables", TablesSummary());
+    result.set("rowCount", calculation_.RowCount());
+    const CellRows header = calculation_.TableRows(0, 0);
+    result.set("header", StringArray(header.header));
+    result.set("keys", StringArray(header.englishHeader));
+    result.set("reports", Reports());
+    result.set("inverse", RowsObject(calculation_.InverseRows()));
+    const float ceiling = calculation_.Shown(Quantity::kVelocity, kCeilingFps);
+    result.set("ceiling", CsvCell(NumberCell(ceiling)));
+    result.set("ceilingAt", ceiling);
+    if (const std::optional<double> velocityFps = calculation_.VelocityFps()) {
+      result.set("velocity", CsvCell(NumberCell(calculation_.Shown(
+                                 Quantity::kVelocity, static_cast<float>(*velocityFps)))));
+    }
+    result.set("command", StringArray(calculation_.CommandArguments("csv")));
+    return result;
+  }
+
+  // Thickness (calibers) and both limits (in the units shown) of table
+  // `index`, for the chart.
+  val Series(std::size_t index) const {
+    const nbl::Table& table = calculation_.Tables().at(index);
+    std::vector<float> thicknessCal, nblActual, nblSts;
+    for (const nbl::TableRow& row : table.rows) {
+      thicknessCal.push_back(row.limits.thicknessCal);
+      nblActual.push_back(calculation_.Shown(Quantity::kVelocity, row.limits.nblActualFps));
+      nblSts.push_back(calculation_.Shown(Quantity::kVelocity, row.limits.nblStsFps));
+    }
+    val series = val::object();
+    series.set("thicknessCal", Float32Copy(thicknessCal));
+    series.set("nblActual", Float32Copy(nblActual));
+    series.set("nblSts", Float32Copy(nblSts));
+    return series;
+  }
+
+  // The cells of rows first .. first + count - 1 (those that exist).
+  val Rows(std::size_t first, std::size_t count) const {
+    return RowsObject(calculation_.TableRows(first, count))["rows"];
+  }
+
+  std::string Download(const std::string& format) const { return calculation_.Download(format); }
+
+ private:
+  val TablesSummary() const {
+    val tables = val::array();
+    for (const nbl::Table& table : calculation_.Tables()) {
+      val summary = val::object();
+      summary.set("obliquityDeg", CsvCell(NumberCell(table.run.obliquityDeg)));
+      summary.set("shatterThicknessCal", CsvCell(NumberCell(table.run.shatterThicknessCal)));
+      summary.set("shatterThickness", CsvCell(NumberCell(
+          calculation_.Shown(Quantity::kLength, table.run.shatterThicknessIn))));
+      summary.set("shatterAt", table.run.shatterThicknessCal);
+      summary.set("rowCount", table.rows.size());
+      tables.call<void>("push", summary);
+    }
+    return tables;
+  }
+
+  val Reports() const {
+    val reports = RowsObject(calculation_.ReportRows());
+    val verdicts = val::array();
+    for (const nbl::Table& table : calculation_.ReportTables()) {
+      const std::optional<nbl::PlateReport>& report = table.rows.front().report;
+      val verdict = val::object();
+      verdict.set("aboveCeiling", report && report->aboveCeiling);
+      verdict.set("hole", report && report->hole);
+      verdicts.call<void>("push", verdict);
+    }
+    reports.set("verdicts", verdicts);
+    return reports;
+  }
+
+  PageCalculation calculation_;
+};
+
+val DefaultFields(const std::string& nose, const std::string& units) {
+  return FieldsObject(DefaultPageFields(NoseOf(nose), UnitsOrEnglish(units)));
+}
+
+std::string DefaultShatter(const std::string& nose) { return DefaultShatterText(NoseOf(nose)); }
+
+val FieldsIn(const val& fieldsObject, const std::string& units) {
+  return FieldsObject(FieldsInUnits(FieldsOf(fieldsObject), UnitsOrEnglish(units)));
+}
+
+// [{name, density}] with the density's text in `units`.
+val Materials(const std::string& units) {
+  val materials = val::array();
+  for (const auto& material : kMaterials) {
+    val entry = val::object();
+    entry.set("name", std::string(material.name));
+    entry.set("density", DensityText(material.densityLbPerIn3, UnitsOrEnglish(units)));
+    materials.call<void>("push", entry);
+  }
+  return materials;
+}
+
+val UnitTextsOf(const std::string& units) { return UnitTexts(UnitsOrEnglish(units)); }
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(nbl_web) {
+  emscripten::class_<Calculator>("Calculator")
+      .constructor<>()
+      .function("update", &Calculator::Update)
+      .function("series", &Calculator::Series)
+      .function("rows", &Calculator::Rows)
+      .function("download", &Calculator::Download);
+  emscripten::function("defaultFields", &DefaultFields);
+  emscripten::function("defaultShatter", &DefaultShatter);
+  emscripten::function("fieldsIn", &FieldsIn);
+  emscripten::function("materials", &Materials);
+  emscripten::function("unitTexts", &UnitTextsOf);
+}

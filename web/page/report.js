@@ -1,0 +1,119 @@
+// The single-plate report of the chosen plate at the striking velocity,
+// one column per obliquity, and the inverse: for each obliquity the
+// thickest plate the velocity perforates and the thinnest that stops it.
+// Every value is a cell the module wrote in the units shown (nbl-table's
+// rows for --plate and --perforated-by); the words around them are the
+// report's.
+
+// Each quantity by its English column name, with the kind of its unit.
+const QUANTITIES = [
+  ['thickness_in', 'Plate thickness', 'length'],
+  ['nbl_actual_fps', 'NBL(Actual)', 'velocity'],
+  ['nbl_sts_fps', 'NBL(STS Default)', 'velocity'],
+  ['energy_density_ftlb_per_in3', 'Energy density', 'energyDensity'],
+  ['energy_density_cos2_ftlb_per_in3', 'Energy density × cos²(obliquity)', 'energyDensity'],
+  ['exit_angle_deg', 'Exit angle', '°'],
+  ['plug_weight_lb', 'Plug weight', 'mass'],
+  ['plug_velocity_fps', 'Plug velocity', 'velocity'],
+  ['projectile_velocity_fps', 'Projectile velocity after', 'velocity'],
+];
+
+function cell(tag, text, attributes = {}) {
+  const node = document.createElement(tag);
+  node.textContent = text;
+  for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, value);
+  return node;
+}
+
+function verdict(report) {
+  if (report.aboveCeiling) return 'No penetration possible';
+  if (report.hole) return 'Hole';
+  return 'No hole';
+}
+
+// Why a value of the report is missing.
+function missing(report, name) {
+  if (report.aboveCeiling) return 'above the ceiling';
+  if (!name.startsWith('energy')) return report.hole ? '' : 'no hole';
+  return '';
+}
+
+function unitOf(kind, unitTexts) {
+  return kind in unitTexts ? unitTexts[kind].symbol : kind;
+}
+
+export function showReport(container, result) {
+  const reports = result.reports;
+  if (reports.rows.length === 0) {
+    container.replaceChildren(cell('p', 'Give a striking velocity and a plate to see its report.', { class: 'note' }));
+    return;
+  }
+  const column = (name) => reports.keys.indexOf(name);
+  const velocity = `${result.velocity} ${result.unitTexts.velocity.symbol}`;
+  const table = document.createElement('table');
+  table.id = 'report-table';
+  table.append(cell('caption', `Plate ${reports.rows[0][column('thickness_cal')]} cal at ${velocity}`));
+  const head = document.createElement('tr');
+  head.append(cell('th', 'Obliquity', { scope: 'col' }));
+  for (const cells of reports.rows) head.append(cell('th', `${cells[column('obliquity_deg')]}°`, { scope: 'col' }));
+  const body = document.createElement('tbody');
+  const verdicts = document.createElement('tr');
+  verdicts.append(cell('th', 'Verdict', { scope: 'row' }));
+  for (const report of reports.verdicts) verdicts.append(cell('td', verdict(report), { class: 'verdict' }));
+  body.append(verdicts);
+  for (const [name, label, kind] of QUANTITIES) {
+    const row = document.createElement('tr');
+    row.dataset.column = name;
+    row.append(cell('th', `${label} (${unitOf(kind, result.unitTexts)})`, { scope: 'row' }));
+    reports.rows.forEach((cells, index) => {
+      const text = cells[column(name)];
+      const report = reports.verdicts[index];
+      row.append(cell('td', text || missing(report, name), text ? {} : { class: 'missing' }));
+    });
+    body.append(row);
+  }
+  const thead = document.createElement('thead');
+  thead.append(head);
+  table.append(thead, body);
+  const ceiling = `${result.ceiling} ${result.unitTexts.velocity.symbol}`;
+  const explanation = cell('p', `Hole: the striking velocity reaches NBL(Actual), which is at most ${ceiling}; ` +
+    'the velocities are along the exit angle, the projectile\'s negative when it rebounds. ' +
+    `No hole: the velocity is below NBL(Actual). No penetration possible: NBL(Actual) is above ${ceiling}.`,
+  { class: 'hint' });
+  container.replaceChildren(table, explanation);
+}
+
+export function showInverse(container, result) {
+  const inverse = result.inverse;
+  if (inverse.rows.length === 0) {
+    container.replaceChildren(cell('p', 'Give a striking velocity to see which plates it perforates.',
+      { class: 'note' }));
+    return;
+  }
+  const value = (cells, name) => cells[inverse.keys.indexOf(name)];
+  const length = result.unitTexts.length.symbol;
+  const velocity = result.unitTexts.velocity.symbol;
+  const plate = (cells, prefix, nbl) =>
+    `${value(cells, `${prefix}_cal`)} cal = ${value(cells, `${prefix}_in`)} ${length} ` +
+    `(NBL(Actual) ${value(cells, nbl)} ${velocity})`;
+  const list = document.createElement('dl');
+  list.id = 'inverse-list';
+  for (const cells of inverse.rows) {
+    list.append(cell('dt', `At ${value(cells, 'obliquity_deg')}°, ${value(cells, 'velocity_fps')} ${velocity}`));
+    list.append(cell('dd', 'Thickest plate perforated: ' + (value(cells, 'thickest_perforated_cal')
+      ? plate(cells, 'thickest_perforated', 'nbl_at_thickest_fps')
+      : 'none, even 0.001 caliber stops the shot'), { 'data-answer': 'thickest' }));
+    list.append(cell('dd', 'Thinnest plate that stops it: ' + (value(cells, 'beyond_6_calibers') === 'true'
+      ? 'none, every plate up to 6 calibers is perforated'
+      : plate(cells, 'thinnest_stopping', 'nbl_at_thinnest_stopping_fps')), { 'data-answer': 'thinnest' }));
+    if (value(cells, 'perforated_again') === 'true') {
+      list.append(cell('dd', 'A thicker plate is perforated again.', { 'data-answer': 'again' }));
+    }
+  }
+  container.replaceChildren(list);
+}
+
+export function clearReports(reportContainer, inverseContainer, note) {
+  reportContainer.replaceChildren(cell('p', note, { class: 'note' }));
+  inverseContainer.replaceChildren(cell('p', note, { class: 'note' }));
+}

@@ -1,0 +1,75 @@
+// What the page shows for one state of its fields: the table per
+// obliquity (nbl-table's rows), the single-plate report of the chosen
+// plate at each obliquity (nbl-table's rows for --plate), and the inverse
+// at the striking velocity (nbl-table's rows for --perforated-by). The
+// tables are computed by nbl-table's own code through the core, and every
+// cell is written by nbl-table's CSV cell rule in the fields' units, so a
+// cell of the page is the same text as the same cell of the CSV. The page
+// keeps one PageCalculation for its lifetime and updates it on every
+// change; after an update with a bad field it holds the messages and
+// nothing computed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "apps/nbl_table/perforation.h"
+#include "apps/nbl_table/thickness_tables.h"
+#include "web/page_fields.h"
+
+// A block of rows as the CSV writes them: the column names in the units
+// shown, the same names in English units (for finding a column whatever
+// the units), and the cells.
+struct CellRows {
+  std::vector<std::string> header;
+  std::vector<std::string> englishHeader;
+  std::vector<std::vector<std::string>> rows;
+};
+
+class PageCalculation {
+ public:
+  // Checks the fields and, when every one is good, computes the tables,
+  // the reports and the inverse; otherwise forgets what was computed.
+  void Update(const PageFields& fields);
+
+  [[nodiscard]] const std::vector<FieldMessage>& Messages() const { return messages_; }
+  [[nodiscard]] bool Computed() const { return computed_; }
+  [[nodiscard]] Units ShownUnits() const { return table_.request.units; }
+
+  // One table per obliquity, in the order given, in the model's units.
+  [[nodiscard]] const std::vector<nbl::Table>& Tables() const { return table_.tables; }
+  // The rows of every table, one after another, as the CSV orders them.
+  [[nodiscard]] std::size_t RowCount() const;
+  // The CSV's header (rows empty), and rows first .. first + count - 1.
+  [[nodiscard]] CellRows TableRows(std::size_t first, std::size_t count) const;
+
+  // The chosen plate at each obliquity: empty without a velocity or a
+  // plate. Whether each row's plate is holed or above the ceiling.
+  [[nodiscard]] CellRows ReportRows() const;
+  [[nodiscard]] const std::vector<nbl::Table>& ReportTables() const { return report_.tables; }
+
+  // The inverse, one row per obliquity: empty without a velocity.
+  [[nodiscard]] CellRows InverseRows() const;
+
+  // The striking velocity the model uses, whole feet/second; empty
+  // without one.
+  [[nodiscard]] std::optional<double> VelocityFps() const { return table_.request.velocityFps; }
+
+  // A value in the model's units as the page shows it: in the fields'
+  // units, single precision.
+  [[nodiscard]] float Shown(Quantity quantity, float value) const;
+
+  // nbl-table's arguments for the current table and its output in
+  // `format` (csv, json or text): the download's bytes. Empty when not
+  // Computed().
+  [[nodiscard]] std::vector<std::string> CommandArguments(std::string_view format) const;
+  [[nodiscard]] std::string Download(std::string_view format) const;
+
+ private:
+  PageFields fields_;
+  std::vector<FieldMessage> messages_;
+  bool computed_ = false;
+  TableSet table_;
+  TableSet report_;
+  std::optional<PerforationSet> inverse_;
+};

@@ -1,0 +1,84 @@
+// The page's fields as typed, checked by nbl-table's own command-line
+// rules: each field's text goes to nbl-table's reader as the value of its
+// option, so the page refuses exactly what nbl-table refuses, with the
+// same words (the dialogue's reading rule, then the core's limits, in the
+// units given). Every bad field gets its own message naming it and what
+// it accepts, so the page can mark each one; nothing is computed from a
+// bad value. The same texts make the command line of the page's
+// downloads, so a link and a command say the same thing. Writes nothing.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "apps/nbl_table/thickness_tables.h"
+#include "apps/nbl_table/units.h"
+#include "core/nbl_core.h"
+
+// The fields, in the order of nbl-table's help. The thickness range is
+// three fields; in the address and on the command line it is one value,
+// FROM:TO:STEP. The plate is the report's, not nbl-table's --plate.
+enum class PageField {
+  kNose, kUnits, kDiameter, kWeight, kQuality, kDensity, kShatter, kObliquity,
+  kFrom, kTo, kStep, kVelocity, kPlate,
+};
+constexpr std::size_t kPageFieldCount = 13;
+
+// "nose", "units", "diameter", ..., "from", "to", "step", "velocity",
+// "plate": the address keys (nbl-table's option names) and the page's
+// element names.
+[[nodiscard]] std::string_view FieldKey(PageField field);
+
+struct PageFields {
+  std::array<std::string, kPageFieldCount> texts;  // by PageField
+
+  [[nodiscard]] const std::string& Text(PageField field) const;
+};
+
+struct FieldMessage {
+  PageField field = PageField::kNose;
+  std::string message;  // one line
+};
+
+struct CheckedFields {
+  // The table's request as nbl-table reads it, in the model's units;
+  // meaningful only without messages.
+  TableRequest table;
+  std::optional<double> plateCal;      // the report's plate; empty field: none
+  std::vector<FieldMessage> messages;  // one per bad field, in page order
+};
+
+// Checks every field, each with its own message.
+[[nodiscard]] CheckedFields CheckFields(const PageFields& fields);
+
+// The arguments of nbl-table for the fields' table (without the report's
+// plate): --nose ... --thickness FROM:TO:STEP [--velocity V] --format F,
+// as `--option value` pairs, or as `--option=value` with `joined`, which
+// reads any text as a value.
+[[nodiscard]] std::vector<std::string> NblTableArguments(const PageFields& fields,
+                                                         std::string_view format,
+                                                         bool joined = false);
+
+// The page's initial texts: the dialogue's initial values for `nose`, the
+// plates 0 to 2 calibers by 0.01, a striking velocity of 1500 feet/second
+// and the report's plate 1 caliber, written in `units`.
+[[nodiscard]] PageFields DefaultPageFields(nbl::Nose nose, Units units);
+
+// The default right-angles shatter thickness of the nose, as text.
+[[nodiscard]] std::string DefaultShatterText(nbl::Nose nose);
+
+// The fields with units `units`: every length, mass, density and
+// velocity that is good now is written as nbl-table writes its kept value
+// in those units; any other text stays as it is.
+[[nodiscard]] PageFields FieldsInUnits(const PageFields& fields, Units units);
+
+// A density given in pounds per cubic inch as the page offers it in
+// `units`, as text.
+[[nodiscard]] std::string DensityText(double densityLbPerIn3, Units units);
+
+// "english" or "metric", and back; empty for any other text.
+[[nodiscard]] std::string_view UnitsKey(Units units);
+[[nodiscard]] std::optional<Units> UnitsOf(std::string_view key);
