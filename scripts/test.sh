@@ -26,8 +26,6 @@ node --test tests/web/*.test.mjs
 # hold the sanitizer's shadow memory, and the three sweeps of the exact
 # number-form test, tens of millions of floats that take minutes of CPU time
 # here (the fuzzer below runs the number form under the same sanitizers).
-# Also the core package test: it builds an outside program with plain flags
-# against the installed libraries, which the sanitizers' objects cannot link.
 # The benchmarks say nothing in such a build and are not built.
 sanitizers="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DBUILD_BENCHMARKS=OFF \
@@ -36,7 +34,7 @@ cmake --build build/asan --parallel
 # The random sessions by their label first, so that the label must match.
 ctest --test-dir build/asan -L robustness --output-on-failure --parallel 2 --no-tests=error
 ctest --test-dir build/asan -LE robustness --output-on-failure --parallel 2 --no-tests=error \
-  -E '^hard_input\.|^install\.core_package$|^NumberFormExact\.(EveryFloatOfTheBinades|StrideThroughAllFiniteFloats|RandomBitPatterns)'
+  -E '^hard_input\.|^NumberFormExact\.(EveryFloatOfTheBinades|StrideThroughAllFiniteFloats|RandomBitPatterns)'
 
 # The number-form fuzzer, with clang's libFuzzer, for a bounded time.
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZERS=ON \
