@@ -5,7 +5,6 @@
 // noses, shatter, the 3500 ceiling, a plate of 0 calibers, no hole and a
 // rebounding projectile.
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,8 +17,13 @@
 #include "frame/driver.h"
 #include "frame/number_form.h"
 #include "frame/scripted_console.h"
+#include "tests/support/dialogue_tables.h"
 
 namespace {
+
+using dialogue_tables::DialogueRow;
+using dialogue_tables::DialogueRun;
+using dialogue_tables::ReadDialogueTables;
 
 std::string RunDialogue(nbl::Nose nose, const std::string& script) {
   CorvaneModel corvane;
@@ -139,32 +143,6 @@ TEST(CoreAgreesWithDialogue, SinglePlateReports) {
   EXPECT_TRUE(sawAboveCeiling && sawNoHole && sawShatteredHole);
 }
 
-// One row of the dialogue's table; an NBL above the ceiling has no number.
-struct DialogueRow {
-  std::string thicknessCal, thicknessIn;
-  bool shattered = false, stsShattered = false;
-  std::optional<std::string> nblActual, nblSts;
-};
-
-std::vector<DialogueRow> ReadDialogueRows(const std::string& transcript) {
-  static const std::regex kRow(
-      R"(T/D=([ -]\S+) +-T\(Actual\)=([ -]\S+) +([-$])NBL\(Actual\)(?:=([ -]\S+) +|>\*3500\* *))"
-      R"(([-$])NBL\(STS Default\)(?:=([ -]\S+) |>\*3500\*))");
-  std::vector<DialogueRow> rows;
-  std::istringstream lines(transcript);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::smatch match;
-    if (!std::regex_match(line, match, kRow)) continue;
-    DialogueRow row{match[1].str() + " ", match[2].str() + " ", match[3] == "$", match[5] == "$",
-                    {}, {}};
-    if (match[4].matched) row.nblActual = match[4].str() + " ";
-    if (match[6].matched) row.nblSts = match[6].str() + " ";
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 struct TableCase {
   const char* name;
   nbl::Nose nose;
@@ -191,7 +169,9 @@ TEST(CoreAgreesWithDialogue, TableRows) {
     std::ostringstream script;
     script << "S\n\nN" << c.fromCal << "\n" << c.toCal << "\n" << c.stepCal << "\n\n"
            << c.quality << "\n1000\n" << c.obliquityDeg << "\n\nCN";
-    const std::vector<DialogueRow> dialogue = ReadDialogueRows(RunDialogue(c.nose, script.str()));
+    const std::vector<DialogueRun> runs = ReadDialogueTables(RunDialogue(c.nose, script.str()));
+    ASSERT_EQ(runs.size(), 1u);
+    const std::vector<DialogueRow>& dialogue = runs[0].rows;
     ASSERT_FALSE(dialogue.empty());
 
     nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(c.nose);
@@ -218,8 +198,8 @@ TEST(CoreAgreesWithDialogue, TableRows) {
         EXPECT_EQ(*dialogue[index].nblSts, FormatNumber(limits.nblStsFps));
       }
     }
-    const bool dialogueStopped = dialogue.size() < rows.size();
-    if (dialogueStopped) {
+    EXPECT_EQ(runs[0].stopped, dialogue.size() < rows.size());
+    if (runs[0].stopped) {
       const nbl::PlateLimits& last = rows[dialogue.size() - 1].limits;
       EXPECT_TRUE(last.aboveCeilingActual && last.aboveCeilingSts);
     }

@@ -15,6 +15,7 @@ import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { serveSite } from '../../web/serve.mjs';
+import { argumentsOf } from './command_line.mjs';
 import { siteDir, nblTable, buildDir } from './paths.mjs';
 
 // NBL_CHROMIUM, or the first chromium on the PATH.
@@ -122,17 +123,6 @@ async function typeInto(name, text) {
 async function shownRows() {
   return page.$$eval('#plates-table tbody tr', (rows) =>
     rows.map((row) => [...row.cells].map((cell) => cell.textContent).join(',')));
-}
-
-function argumentsOf(fields) {
-  const args = ['--nose', fields.nose];
-  if (fields.units !== 'english') args.push('--units', fields.units);
-  for (const key of ['diameter', 'weight', 'quality', 'density', 'shatter', 'obliquity']) {
-    args.push(`--${key}`, fields[key]);
-  }
-  args.push('--thickness', `${fields.from}:${fields.to}:${fields.step}`);
-  if (fields.velocity) args.push('--velocity', fields.velocity);
-  return args;
 }
 
 // What the page shows of numbers: table cells, report cells, inverse

@@ -8,6 +8,7 @@ import { test, describe, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { pathToFileURL } from 'node:url';
+import { argumentsOf } from './command_line.mjs';
 import { siteDir, nblTable } from './paths.mjs';
 
 let module;
@@ -20,19 +21,6 @@ before(async () => {
 
 function native(args) {
   return execFileSync(nblTable, args, { encoding: 'latin1', maxBuffer: 1 << 28 });
-}
-
-// The command-line arguments for `fields`, written independently of the
-// module, as the README's address rule says.
-function argumentsOf(fields) {
-  const args = ['--nose', fields.nose];
-  if (fields.units !== 'english') args.push('--units', fields.units);
-  for (const key of ['diameter', 'weight', 'quality', 'density', 'shatter', 'obliquity']) {
-    args.push(`--${key}`, fields[key]);
-  }
-  args.push('--thickness', `${fields.from}:${fields.to}:${fields.step}`);
-  if (fields.velocity) args.push('--velocity', fields.velocity);
-  return args;
 }
 
 // Both noses x four shots x three obliquity sets x four velocities; the

@@ -17,6 +17,7 @@
 #include "frame/number_form.h"
 #include "frame/scripted_console.h"
 #include "tests/apps/nbl_table/test_support.h"
+#include "tests/support/dialogue_tables.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ using nbl_table_test::CsvTable;
 using nbl_table_test::ReadCsv;
 using nbl_table_test::ReadFloat;
 using nbl_table_test::RunTable;
+using dialogue_tables::DialogueRow;
+using dialogue_tables::DialogueRun;
+using dialogue_tables::ReadDialogueTables;
 
 enum class Program { kCorvane, kTessary };
 
@@ -42,43 +46,6 @@ std::string RunDialogue(Program program, const std::string& script) {
 // A number as the dialogue shows it: FormatNumber's form with the trailing
 // blank; csv values are written back into that form for the comparison.
 std::string Shown(const std::string& csvCell) { return FormatNumber(ReadFloat(csvCell)); }
-
-// One table row of the dialogue; an NBL above the ceiling has no number.
-struct DialogueRow {
-  std::string thicknessCal, thicknessIn;
-  bool shattered = false, stsShattered = false;
-  std::optional<std::string> nblActual, nblSts;
-};
-
-struct DialogueRun {
-  std::vector<DialogueRow> rows;
-  bool stopped = false;  // "NO MORE NBL DATA"
-};
-
-// Splits the transcript into runs at the results block and reads the rows.
-std::vector<DialogueRun> ReadDialogueTables(const std::string& transcript) {
-  static const std::regex kRow(
-      R"(T/D=([ -]\S+) +-T\(Actual\)=([ -]\S+) +([-$])NBL\(Actual\)(?:=([ -]\S+) +|>\*3500\* *))"
-      R"(([-$])NBL\(STS Default\)(?:=([ -]\S+) |>\*3500\*))");
-  std::vector<DialogueRun> runs;
-  std::istringstream lines(transcript);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.find("FINAL RESULTS") != std::string::npos) runs.emplace_back();
-    if (line.find("NO MORE NBL DATA") != std::string::npos) runs.back().stopped = true;
-    std::smatch match;
-    if (!std::regex_match(line, match, kRow)) continue;
-    DialogueRow row;
-    row.thicknessCal = match[1].str() + " ";
-    row.thicknessIn = match[2].str() + " ";
-    row.shattered = match[3] == "$";
-    if (match[4].matched) row.nblActual = match[4].str() + " ";
-    row.stsShattered = match[5] == "$";
-    if (match[6].matched) row.nblSts = match[6].str() + " ";
-    runs.back().rows.push_back(row);
-  }
-  return runs;
-}
 
 struct TableCase {
   const char* name;
