@@ -25,6 +25,10 @@
 
 namespace nbl {
 
+// The highest NBL the dialogue shows as a number, in feet/second: above it
+// the report says that no penetration is possible.
+inline constexpr float kNblCeilingFps = 3500;
+
 enum class Nose {
   kFullFlat,     // flat over the full width, as corvane
   kTaperedFlat,  // a flat face 0.85 caliber wide on a cone, as tessary

@@ -7,6 +7,7 @@
 // step evaluated in double and stored. Nothing here changes its inputs.
 #pragma once
 
+#include "core/nbl_core.h"
 #include "frame/impact_case.h"
 #include "frame/limit_result.h"
 
@@ -20,7 +21,7 @@ enum class PlugRule {
 };
 
 // The highest limit the report and the table show as a number.
-inline constexpr float kNblCeiling = 3500;
+inline constexpr float kNblCeiling = nbl::kNblCeilingFps;
 
 // The report's values, rounded as they are printed.
 struct SinglePlateFigures {

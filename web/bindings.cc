@@ -20,9 +20,7 @@ namespace {
 
 using emscripten::val;
 
-// The highest limit shown as a number, and the common plate materials'
-// densities, in the model's units.
-constexpr float kCeilingFps = 3500;
+// The common plate materials' densities, in the model's units.
 constexpr struct {
   const char* name;
   double densityLbPerIn3;
@@ -123,7 +121,7 @@ class Calculator {
     result.set("keys", StringArray(header.englishHeader));
     result.set("reports", Reports());
     result.set("inverse", RowsObject(calculation_.InverseRows()));
-    const float ceiling = calculation_.Shown(Quantity::kVelocity, kCeilingFps);
+    const float ceiling = calculation_.Shown(Quantity::kVelocity, kNblCeilingFps);
     result.set("ceiling", CsvCell(NumberCell(ceiling)));
     result.set("ceilingAt", ceiling);
     if (const std::optional<double> velocityFps = calculation_.VelocityFps()) {

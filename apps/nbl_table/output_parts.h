@@ -18,9 +18,8 @@
 #include "apps/nbl_table/units.h"
 #include "core/nbl_core.h"
 
-// The highest limit the report shows as a number, in feet/second: above
-// it the report says that no penetration is possible.
-inline constexpr float kNblCeilingFps = 3500;
+// The ceiling of the report and the table, from the core.
+using nbl::kNblCeilingFps;
 
 // One cell of a row.
 struct Cell {
