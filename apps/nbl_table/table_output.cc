@@ -17,52 +17,6 @@ Cell ReportValue(const TableRow& row, std::optional<float> PlateReport::* field)
   return NumberCell(*((*row.report).*field));
 }
 
-// Each column's value for one row of one obliquity's table.
-Cell ObliquityCell(const Table& table, const TableRow&) {
-  return NumberCell(table.run.obliquityDeg);
-}
-Cell ThicknessCalCell(const Table&, const TableRow& row) {
-  return NumberCell(row.limits.thicknessCal);
-}
-Cell ThicknessInCell(const Table&, const TableRow& row) {
-  return NumberCell(row.limits.thicknessIn);
-}
-Cell NblActualCell(const Table&, const TableRow& row) {
-  return NumberCell(row.limits.nblActualFps);
-}
-Cell NblStsCell(const Table&, const TableRow& row) { return NumberCell(row.limits.nblStsFps); }
-Cell ShatteredCell(const Table&, const TableRow& row) { return FlagCell(row.limits.shattered); }
-Cell StsShatteredCell(const Table&, const TableRow& row) {
-  return FlagCell(row.limits.stsShattered);
-}
-Cell AboveCeilingActualCell(const Table&, const TableRow& row) {
-  return FlagCell(row.limits.aboveCeilingActual);
-}
-Cell AboveCeilingStsCell(const Table&, const TableRow& row) {
-  return FlagCell(row.limits.aboveCeilingSts);
-}
-Cell EnergyDensityCell(const Table&, const TableRow& row) {
-  return ReportValue(row, &PlateReport::energyDensityFtlbPerIn3);
-}
-Cell EnergyDensityCos2Cell(const Table&, const TableRow& row) {
-  return ReportValue(row, &PlateReport::energyDensityCos2FtlbPerIn3);
-}
-Cell HoleCell(const Table&, const TableRow& row) {
-  return row.report ? FlagCell(row.report->hole) : kNoValue;
-}
-Cell ExitAngleCell(const Table&, const TableRow& row) {
-  return ReportValue(row, &PlateReport::exitAngleDeg);
-}
-Cell PlugWeightCell(const Table&, const TableRow& row) {
-  return ReportValue(row, &PlateReport::plugWeightLb);
-}
-Cell PlugVelocityCell(const Table&, const TableRow& row) {
-  return ReportValue(row, &PlateReport::plugVelocityFps);
-}
-Cell ProjectileVelocityCell(const Table&, const TableRow& row) {
-  return ReportValue(row, &PlateReport::projectileVelocityFps);
-}
-
 constexpr Column kTableColumns[] = {
     {"obliquity_deg", Quantity::kPlain, ColumnId::kObliquity},
     {"thickness_cal", Quantity::kPlain, ColumnId::kThicknessCal},
@@ -159,23 +113,26 @@ void WriteJsonPlates(std::ostream& out, const TableRequest& request) {
 }  // namespace
 
 Cell CellOf(ColumnId id, const Table& table, const TableRow& row) {
+  const nbl::PlateLimits& limits = row.limits;
   switch (id) {
-    case ColumnId::kObliquity: return ObliquityCell(table, row);
-    case ColumnId::kThicknessCal: return ThicknessCalCell(table, row);
-    case ColumnId::kThicknessIn: return ThicknessInCell(table, row);
-    case ColumnId::kNblActual: return NblActualCell(table, row);
-    case ColumnId::kNblSts: return NblStsCell(table, row);
-    case ColumnId::kShattered: return ShatteredCell(table, row);
-    case ColumnId::kStsShattered: return StsShatteredCell(table, row);
-    case ColumnId::kAboveCeilingActual: return AboveCeilingActualCell(table, row);
-    case ColumnId::kAboveCeilingSts: return AboveCeilingStsCell(table, row);
-    case ColumnId::kEnergyDensity: return EnergyDensityCell(table, row);
-    case ColumnId::kEnergyDensityCos2: return EnergyDensityCos2Cell(table, row);
-    case ColumnId::kHole: return HoleCell(table, row);
-    case ColumnId::kExitAngle: return ExitAngleCell(table, row);
-    case ColumnId::kPlugWeight: return PlugWeightCell(table, row);
-    case ColumnId::kPlugVelocity: return PlugVelocityCell(table, row);
-    case ColumnId::kProjectileVelocity: return ProjectileVelocityCell(table, row);
+    case ColumnId::kObliquity: return NumberCell(table.run.obliquityDeg);
+    case ColumnId::kThicknessCal: return NumberCell(limits.thicknessCal);
+    case ColumnId::kThicknessIn: return NumberCell(limits.thicknessIn);
+    case ColumnId::kNblActual: return NumberCell(limits.nblActualFps);
+    case ColumnId::kNblSts: return NumberCell(limits.nblStsFps);
+    case ColumnId::kShattered: return FlagCell(limits.shattered);
+    case ColumnId::kStsShattered: return FlagCell(limits.stsShattered);
+    case ColumnId::kAboveCeilingActual: return FlagCell(limits.aboveCeilingActual);
+    case ColumnId::kAboveCeilingSts: return FlagCell(limits.aboveCeilingSts);
+    case ColumnId::kEnergyDensity: return ReportValue(row, &PlateReport::energyDensityFtlbPerIn3);
+    case ColumnId::kEnergyDensityCos2:
+      return ReportValue(row, &PlateReport::energyDensityCos2FtlbPerIn3);
+    case ColumnId::kHole: return row.report ? FlagCell(row.report->hole) : kNoValue;
+    case ColumnId::kExitAngle: return ReportValue(row, &PlateReport::exitAngleDeg);
+    case ColumnId::kPlugWeight: return ReportValue(row, &PlateReport::plugWeightLb);
+    case ColumnId::kPlugVelocity: return ReportValue(row, &PlateReport::plugVelocityFps);
+    case ColumnId::kProjectileVelocity:
+      return ReportValue(row, &PlateReport::projectileVelocityFps);
   }
   return kNoValue;
 }
