@@ -47,8 +47,7 @@ void AdvanceThickness(ImpactCase& impact) {
   if (impact.plateThicknessCal >= impact.finalThicknessCal) {
     impact.plateThicknessCal = impact.finalThicknessCal;
   }
-  impact.plateThicknessIn = RoundScaled(
-      1000.0 * impact.plateThicknessCal * impact.projectileDiameterIn, 1000.0);
+  impact.plateThicknessIn = ThousandthsTimes(impact.plateThicknessCal, impact.projectileDiameterIn);
 }
 
 void ComputeDerivedValues(ImpactCase& impact, double shatterThicknessScale) {

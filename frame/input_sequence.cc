@@ -35,10 +35,6 @@ constexpr std::string_view kShatterHelpValues[] = {
     "THESE VALUES WILL GO DOWN WITH SOFTER OR MORE BRITTLE PROJECTILES.",
 };
 
-// A thickness in inches as the thickness lines show it: (1000·a)·b rounded
-// to 0.001; only written, never kept.
-float InchesShown(float first, float second) { return ThousandthsTimes(first, second); }
-
 void AskProjectile(Console& console, ImpactCase& impact) {
   PromptedEntry(console, kDiameterEntry, impact);
   console.WriteLine();
@@ -86,17 +82,17 @@ void AskThicknessStep(Console& console, ImpactCase& impact) {
   const float diameterIn = impact.projectileDiameterIn;
   console.WriteLabelledLine("CURRENT THICKNESS STEP (CALIBERS) =", impact.thicknessStepCal);
   console.WriteLabelledLine("CURRENT THICKNESS STEP (INCHES)   =",
-                            InchesShown(impact.thicknessStepCal, diameterIn));
+                            ThousandthsTimes(impact.thicknessStepCal, diameterIn));
   console.WriteLine();
   const float maximumStepCal = MaximumThicknessStepCal(impact);
   console.WriteLabelledLine("MAXIMUM THICKNESS STEP (CALIBERS) =", maximumStepCal);
   console.WriteLabelledLine("MAXIMUM THICKNESS STEP (INCHES)   =",
-                            InchesShown(maximumStepCal, diameterIn));
+                            ThousandthsTimes(maximumStepCal, diameterIn));
   console.WriteLine();
   PromptedEntry(console, kThicknessStepEntry, impact, maximumStepCal);
   console.WriteLine();
   console.WriteLabelledLine("PLATE THICKNESS STEP (INCHES):",
-                            InchesShown(diameterIn, impact.thicknessStepCal));
+                            ThousandthsTimes(diameterIn, impact.thicknessStepCal));
   console.WriteLine();
 }
 
@@ -111,7 +107,7 @@ void RunMultiPlateBranch(Console& console, ImpactCase& impact) {
   PromptedEntry(console, kFinalThicknessEntry, impact);
   console.WriteLine();
   console.WriteLabelledLine("FINAL PLATE THICKNESS (INCHES):",
-                            InchesShown(impact.projectileDiameterIn, impact.finalThicknessCal));
+                            ThousandthsTimes(impact.projectileDiameterIn, impact.finalThicknessCal));
   console.WriteLine();
   AskThicknessStep(console, impact);
   console.WriteLines(kDensityHelp);
