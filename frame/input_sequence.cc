@@ -106,8 +106,9 @@ void RunMultiPlateBranch(Console& console, ImpactCase& impact) {
   console.WriteLine();
   PromptedEntry(console, kFinalThicknessEntry, impact);
   console.WriteLine();
-  console.WriteLabelledLine("FINAL PLATE THICKNESS (INCHES):",
-                            ThousandthsTimes(impact.projectileDiameterIn, impact.finalThicknessCal));
+  console.WriteLabelledLine(
+      "FINAL PLATE THICKNESS (INCHES):",
+      ThousandthsTimes(impact.projectileDiameterIn, impact.finalThicknessCal));
   console.WriteLine();
   AskThicknessStep(console, impact);
   console.WriteLines(kDensityHelp);
