@@ -1,6 +1,7 @@
 #include "frame/console.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -177,6 +178,20 @@ void WriteAll(int fd, const char* bytes, std::size_t count) {
   }
 }
 
+// The signals the console handles. Each handler holds off all of them while
+// it runs: a Ctrl-Z on top of a terminating handler would set raw mode
+// again on `fg`, and the terminating handler would then end the program
+// with the terminal raw. Held off, the terminating signal raised by its own
+// handler (a lower number than SIGTSTP) is delivered first.
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
+
+sigset_t HandledSignals() {
+  sigset_t handled;
+  sigemptyset(&handled);
+  for (const int signalNumber : kHandledSignals) sigaddset(&handled, signalNumber);
+  return handled;
+}
+
 // Async-signal-safe: only sigprocmask, tcgetpgrp, tcsetattr and write.
 // The program may no longer hold the terminal: started from a wrapper
 // script, a Ctrl-Z stops the script at once, and its shell takes the
@@ -196,6 +211,19 @@ void RestoreTerminal() {
   if (terminalState.rawModeSet && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &terminalState.saved);
   }
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// Puts the terminal back for good, on the way out: the flags come down
+// with the handled signals held off, so a Ctrl-Z in between cannot set raw
+// mode again on `fg` after the restore.
+void ReleaseTerminal() {
+  const sigset_t handled = HandledSignals();
+  sigset_t previous;
+  ::sigprocmask(SIG_BLOCK, &handled, &previous);
+  RestoreTerminal();
+  terminalState.rawModeSet = 0;
+  terminalState.colourSet = 0;
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
@@ -240,7 +268,7 @@ void OnSuspend(int) {
 void InstallSuspendHandler() {
   struct sigaction action {};
   action.sa_handler = OnSuspend;
-  sigemptyset(&action.sa_mask);
+  action.sa_mask = HandledSignals();
   // No SA_RESTART: a read waiting for a key returns, so the console can
   // show its question again before it waits anew.
   action.sa_flags = 0;
@@ -251,7 +279,7 @@ void InstallSignalHandlers() {
   for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     struct sigaction action {};
     action.sa_handler = OnTerminatingSignal;
-    sigemptyset(&action.sa_mask);
+    action.sa_mask = HandledSignals();
     action.sa_flags = SA_RESETHAND;
     ::sigaction(signalNumber, &action, nullptr);
   }
@@ -270,8 +298,14 @@ void EnterRawMode() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   terminalState.raw = raw;
+  // The flag goes up before the switch: a signal handled as tcsetattr
+  // returns must find it set, or the program would die in raw mode.
+  // Restoring modes that were never changed is harmless.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  terminalState.rawModeSet = 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   // TCSANOW, not TCSAFLUSH: keys typed ahead are kept.
-  if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) terminalState.rawModeSet = 1;
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) terminalState.rawModeSet = 0;
 }
 
 bool IsPrintable(char c) { return c >= ' ' && c <= '~'; }
@@ -292,16 +326,14 @@ TerminalConsole::TerminalConsole(bool inputIsTerminal, bool outputIsTerminal)
       }) {
   if (inputIsTerminal_ || outputIsTerminal_) {
     InstallSignalHandlers();
-    std::atexit(RestoreTerminal);
+    std::atexit(ReleaseTerminal);
   }
   if (inputIsTerminal_) EnterRawMode();
 }
 
 TerminalConsole::~TerminalConsole() {
   Flush();
-  RestoreTerminal();
-  terminalState.rawModeSet = 0;
-  terminalState.colourSet = 0;
+  ReleaseTerminal();
 }
 
 void TerminalConsole::SetUpScreen() {
