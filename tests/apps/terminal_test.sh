@@ -10,14 +10,28 @@ set -uo pipefail
 program=$(realpath "$1")
 scenario=$2
 name=$(basename "$program")
-# Each server gets a socket of its own: a server just told to quit may still
-# hold its socket for a moment, and a new session on that socket would die
-# with it.
+# Each server gets a socket of its own, inside the test's own folder: a
+# server just told to quit may still hold its socket for a moment, and a new
+# session on that socket would die with it. Each start gets a folder of its
+# own too, for the terminal modes read before and after.
 servers=0
-socket="nbl-terminal-$$-$scenario-$servers"
 work=$(mktemp -d)
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
+socket="$work/tmux-$servers"
+run="$work/run-$servers"
+tmux_() { tmux -S "$socket" -f /dev/null "$@"; }
+# Ends the current server and waits until its process is gone, so that
+# nothing of it outlives the test or writes into its folder afterwards.
+kill_server() {
+  local pid
+  pid=$(tmux_ display -p '#{pid}' 2>/dev/null)
+  tmux_ kill-server 2>/dev/null
+  [[ "$pid" =~ ^[0-9]+$ ]] || return 0
+  for _ in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.02
+  done
+}
+cleanup() { kill_server; rm -rf "$work"; }
 trap cleanup EXIT
 
 screen() { tmux_ capture-pane -p; }
@@ -41,15 +55,30 @@ wait_for() {
   fail "never showed: $1"
 }
 
+# The same for a line that is exactly the text: a marker the shell echoes,
+# never the command line that asked for it.
+wait_for_line() {
+  local source=screen
+  [[ "$1" == history ]] && { source=history; shift; }
+  for _ in $(seq 600); do
+    $source | grep -qxF -- "$1" && return 0
+    sleep 0.05
+  done
+  fail "never showed the line: $1"
+}
+
 keys() { tmux_ send-keys "$@"; }
 
 # An interactive shell in the pane, ready for a command line: keys sent
 # before it shows its prompt could be lost while it sets up the terminal.
+# It keeps no history file, which it would write as the server ends.
 start_shell() {
   servers=$((servers + 1))
-  socket="nbl-terminal-$$-$scenario-$servers"
+  socket="$work/tmux-$servers"
+  run="$work/run-$servers"
+  mkdir "$run"
   tmux_ new-session -d -x 80 -y 43 \
-    "env -i PATH=$PATH TERM=tmux-256color HOME=$work PS1='$ ' bash --norc --noprofile -i"
+    "env -i PATH=$PATH TERM=tmux-256color HOME=$work HISTFILE= PS1='$ ' bash --norc --noprofile -i"
   tmux_ set-option -t 0 status off >/dev/null
   wait_for "$"
 }
@@ -67,12 +96,14 @@ wait_raw() {
 }
 
 # Starts, in an interactive shell, the program between two readings of the
-# terminal's modes; the exit status is printed afterwards. The inner shell
+# terminal's modes; the exit status is printed afterwards, on a line of its
+# own, since a program ended by a signal leaves the cursor on its row. The inner shell
 # traps SIGINT so that a Ctrl-C which ends the program does not also end
-# the list of commands around it.
+# the list of commands around it, and allows no core file, which SIGQUIT
+# would leave behind.
 start() {
   start_shell
-  keys "bash -c 'trap : INT; stty -g >$work/before; $program; echo status=\$?; stty -g >$work/after; echo AFTER'" Enter
+  keys "bash -c 'trap : INT; ulimit -c 0; stty -g >$run/before; $program; printf \"\\nstatus=%s\\n\" \$?; stty -g >$run/after; echo AFTER'" Enter
   wait_for "REASONS FOR UPDATING PROGRAM TO VERSION"
   wait_raw
 }
@@ -138,9 +169,9 @@ shown_between() {
 # The program has ended with this status and left the terminal as found:
 # the same modes, and the default colour for what the shell writes next.
 expect_end() {
-  wait_for history "status=$1"
-  wait_for history "AFTER"
-  cmp -s "$work/before" "$work/after" || fail "terminal modes not restored"
+  wait_for_line history "status=$1"
+  wait_for_line history "AFTER"
+  cmp -s "$run/before" "$run/after" || fail "terminal modes not restored"
   local last_colour
   last_colour=$(tmux_ capture-pane -e -p -S - | sed -n '/^status=[0-9]/,$p' | grep -o $'\e\\[[0-9;]*m' | tail -1)
   [[ -z "$last_colour" || "$last_colour" == $'\e[0m' || "$last_colour" == $'\e[39m' ]] ||
@@ -285,18 +316,18 @@ scenario_typed_ahead() {
   keys N
   expect_end 0
   history | sed -n '/INITIAL DEFAULTS:/,/Run Again/p' >"$work/one_by_one"
-  tmux_ kill-server
+  kill_server
   start_shell
   # Typed ahead while the shell still reads its command line would land
   # there; so the program is started first and the keys follow at once.
-  keys "$program; echo status=\$?" Enter S 2.5 Enter Enter y 1.5 Enter Enter Enter 1000 Enter Enter Enter N
-  wait_for history "status=0"
+  keys "$program; printf '\\nstatus=%s\\n' \$?" Enter S 2.5 Enter Enter y 1.5 Enter Enter Enter 1000 Enter Enter Enter N
+  wait_for_line history "status=0"
   history | sed -n '/INITIAL DEFAULTS:/,/Run Again/p' >"$work/ahead"
   cmp -s "$work/one_by_one" "$work/ahead" || { diff "$work/one_by_one" "$work/ahead" | head; fail "typed-ahead run differs"; }
 }
 
 scenario_signals() {
-  for signal in INT TERM HUP; do
+  for signal in INT TERM HUP QUIT; do
     start
     skip_to_inputs
     keys 12
@@ -304,7 +335,7 @@ scenario_signals() {
     if [[ $signal == INT ]]; then keys C-c; else kill -$signal "$(program_pid)"; fi
     local expected=$((128 + $(kill -l $signal)))
     expect_end $expected
-    tmux_ kill-server
+    kill_server
   done
 }
 
@@ -313,9 +344,9 @@ scenario_suspend() {
   skip_to_inputs
   keys C-z
   wait_for "Stopped"
-  keys "stty -g >$work/suspended" Enter
-  for _ in $(seq 100); do [[ -s "$work/suspended" ]] && break; sleep 0.05; done
-  cmp -s "$work/before" "$work/suspended" || fail "terminal not restored while suspended"
+  keys "stty -g >$run/suspended" Enter
+  for _ in $(seq 100); do [[ -s "$run/suspended" ]] && break; sleep 0.05; done
+  cmp -s "$run/before" "$run/suspended" || fail "terminal not restored while suspended"
   keys "fg" Enter
   # Running again means the shell has handed the terminal back in the modes
   # of the suspended job; the program then sets its own.
