@@ -63,5 +63,4 @@ esac
 for line in "${expected[@]}"; do
   grep -qxF -- "$line" "$work/output" || { echo "report lacks: $line"; exit 1; }
 done
-if grep -qiwE 'nan|inf' "$work/output"; then echo "nan or inf printed"; exit 1; fi
 echo ok

@@ -105,6 +105,39 @@ TEST(CsvAndJson, HoldTheComputedValuesExactlyAndAgreeCellForCell) {
   }
 }
 
+// Metric cells carry up to 8 significant digits (157.5816 m/s, 0.27260903
+// kg), more than the English ones: the JSON must write each of them with
+// exactly the CSV's digits.
+TEST(CsvAndJson, AgreeCellForCellInMetricUnits) {
+  const std::vector<std::string> metricRun = {"--units",     "metric", "--thickness", "0:3:0.1",
+                                              "--obliquity", "0,45",   "--velocity",  "457"};
+  const nbl_table_test::ProgramRun csvRun = RunTable(Arguments(metricRun, "csv"));
+  const nbl_table_test::ProgramRun jsonRun = RunTable(Arguments(metricRun, "json"));
+  ASSERT_EQ(csvRun.status, 0) << csvRun.err;
+  ASSERT_EQ(jsonRun.status, 0) << jsonRun.err;
+  const CsvTable csv = ReadCsv(csvRun.out);
+  const JsonValue json = ReadJson(jsonRun.out);
+  const JsonValue& rows = json["rows"];
+  ASSERT_EQ(rows.items.size(), csv.records.size());
+  ASSERT_EQ(csv.records.size(), 2 * 31U);
+  std::size_t sevenDigitCells = 0;
+  for (std::size_t record = 0; record < csv.records.size(); ++record) {
+    const JsonValue& object = rows.items[record];
+    const std::string where = "row " + std::to_string(record + 1);
+    ASSERT_EQ(object.members.size(), csv.header.size()) << where;
+    for (std::size_t c = 0; c < csv.header.size(); ++c) {
+      const std::string& cell = csv.records[record].at(csv.header[c]);
+      EXPECT_EQ(object.members[c].first, csv.header[c]) << where;
+      ExpectSameCell(cell, object.members[c].second, where + " " + csv.header[c]);
+      const auto digits = std::count_if(cell.begin(), cell.end(),
+                                        [](unsigned char d) { return std::isdigit(d) != 0; });
+      sevenDigitCells += digits - (cell.rfind("0.", 0) == 0 ? 1 : 0) >= 7;
+    }
+  }
+  // Only cells of 7 digits or more tell a shortened JSON form apart.
+  EXPECT_GT(sevenDigitCells, 100U);
+}
+
 TEST(CsvAndJson, ReportCellsAreEmptyWhereTheReportPrintsNone) {
   const CsvTable csv = ReadCsv(RunTable(Arguments(kMixedRun, "csv")).out);
   int holed = 0, notHoled = 0, aboveCeiling = 0;

@@ -75,6 +75,14 @@ const PlateCase kPlateCases[] = {
      2647, 2647, 0, 0, 1.0, 0},
     {"Ob80Td0.55NotCapped", {.obliquityDeg = 80, .plateThicknessCal = 0.55f},
      5218, 5218, 0, 0, 1.0, 0},
+    // At the shatter thickness, 0.8 caliber at right angles: equality
+    // counts as shattered for both thresholds. L = 907.017 x 0.381145 /
+    // 0.4814815 = 718.0027, F = 0.875 / 0.625 = 1.4, N = 1005.2037, doubled
+    // 2010.41; one step below, F = 1.3984 and N = 1004.055, not doubled.
+    {"Ob0Td0.8AtShatter", {.obliquityDeg = 0, .plateThicknessCal = 0.8f},
+     2010, 2010, 1, 1, 1.4, 0},
+    {"Ob0Td0.799BelowShatter", {.obliquityDeg = 0, .plateThicknessCal = 0.799f},
+     1004, 1004, 0, 0, 1.3984, 0},
     {"Ob20Td0.732BelowBoth", {.obliquityDeg = 20, .plateThicknessCal = 0.732f},
      1072, 1072, 0, 0},
     {"Ob20Td0.733UserRoundedOnly", {.obliquityDeg = 20, .plateThicknessCal = 0.733f},

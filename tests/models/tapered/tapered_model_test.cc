@@ -92,6 +92,11 @@ const PlateCase kPlateCases[] = {
      2254640.5, 1210, 1210, 0, 0},
     {"Ob0Td1.107BelowShatter", {.obliquityDeg = 0, .plateThicknessCal = 1.107f},
      3845190, 2063, 2063, 0, 0},
+    // Exactly at the shatter thickness: equality counts as shattered, for
+    // the user's threshold and the STS default alike. E is the 0.65 row's
+    // 3473523.1 per caliber times the float 1.1073000; 2 x 2063.718.
+    {"Ob0Td1.1073AtShatter", {.obliquityDeg = 0, .plateThicknessCal = 1.1073f},
+     3846232.3, 4127, 4127, 1, 1},
     {"Ob0Td1.108AboveShatter", {.obliquityDeg = 0, .plateThicknessCal = 1.108f},
      3848663.8, 4130, 4130, 1, 1},
     {"Ob20Td0.3BetweenColumns", {.obliquityDeg = 20, .plateThicknessCal = 0.3f},
