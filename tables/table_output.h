@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/nbl_table/output_parts.h"
-#include "apps/nbl_table/thickness_tables.h"
-#include "apps/nbl_table/units.h"
+#include "tables/output_parts.h"
+#include "tables/thickness_tables.h"
+#include "tables/units.h"
 
 // The columns, in the order of the output.
 enum class ColumnId {

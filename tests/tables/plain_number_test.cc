@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/nbl_table/plain_number.h"
+#include "tables/plain_number.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // output of a metric run against the English run of the same shot
 // converted with the factors, and the messages for bad values in both
 // unit systems.
-#include "apps/nbl_table/units.h"
+#include "tables/units.h"
 
 #include <cmath>
 #include <map>
@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/apps/nbl_table/test_support.h"
+#include "tests/tables/test_support.h"
 
 namespace {
 
@@ -173,8 +173,8 @@ TEST(MetricOutput, IsTheEnglishOutputConvertedWithTheFactors) {
   for (const MetricCase& c : kMetricCases) {
     const auto englishCsv = RunTable(With(c.english, {"--format", "csv"}));
     const auto metricCsv = RunTable(With(c.metric, {"--format", "csv", "--units", "metric"}));
-    ASSERT_EQ(englishCsv.status, 0) << c.name << englishCsv.err;
-    ASSERT_EQ(metricCsv.status, 0) << c.name << metricCsv.err;
+    ASSERT_EQ(englishCsv.outcome, TableRunOutcome::kWritten) << c.name << englishCsv.err;
+    ASSERT_EQ(metricCsv.outcome, TableRunOutcome::kWritten) << c.name << metricCsv.err;
     const CsvTable english = ReadCsv(englishCsv.out);
     const CsvTable metric = ReadCsv(metricCsv.out);
     ASSERT_EQ(metric.records.size(), english.records.size()) << c.name;
@@ -237,7 +237,7 @@ TEST(MetricOutput, JsonInputsAndDerivedValuesAreConvertedToo) {
 
 TEST(MetricOutput, TextNamesTheUnitsAndTheVelocityUsedInBoth) {
   const auto run = RunTable({"--units", "metric", "--plate", "0.55", "--velocity", "305"});
-  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
   // 305 m/s is 1000.66 ft/s; the model takes 1001 ft/s = 305.1048 m/s.
   EXPECT_TRUE(run.out.starts_with(
       "Full flat nose: diameter 76.2 mm, weight 5.896701 kg, quality 1, density 7841.717 "
@@ -259,7 +259,7 @@ TEST(MetricOutput, AConvertedValueBeyondSinglePrecisionIsAnOverflow) {
   const std::vector<std::string> arguments = {"--units", "metric", "--diameter", "7e39",
                                               "--plate", "0.5"};
   const auto text = RunTable(arguments);
-  ASSERT_EQ(text.status, 0) << text.err;
+  ASSERT_EQ(text.outcome, TableRunOutcome::kWritten) << text.err;
   EXPECT_TRUE(text.out.starts_with("Full flat nose: diameter overflow mm,")) << text.out;
   const JsonValue json = ReadJson(RunTable(With(arguments, {"--format", "json"})).out);
   EXPECT_EQ(json["inputs"]["diameter_mm"].type, JsonValue::Type::kNull);
@@ -346,7 +346,7 @@ TEST(BadValues, EveryInputNamesItsErrorInBothUnitSystems) {
         }
         const std::string where = arguments[1] + " " + arguments[2] + " " + arguments[3];
         const auto run = RunTable(arguments);
-        EXPECT_EQ(run.status, 2) << where;
+        EXPECT_EQ(run.outcome, TableRunOutcome::kBadArguments) << where;
         EXPECT_EQ(run.out, "") << where;
         const std::string expected =
             "nbl-table: " + option + ": " + input.which + "'" + shown + "' " + bad.problem +
@@ -364,13 +364,13 @@ TEST(BadValues, MetricEdgesAreAccepted) {
         {"--diameter", "8.6e39"}, {"--density", "9e42"}}) {
     std::vector<std::string> run = {"--units", "metric", "--plate", "0.5", "--format", "csv"};
     run.insert(run.end(), arguments.begin(), arguments.end());
-    EXPECT_EQ(RunTable(run).status, 0) << arguments[0] << " " << arguments[1];
+    EXPECT_EQ(RunTable(run).outcome, TableRunOutcome::kWritten) << arguments[0] << " " << arguments[1];
   }
 }
 
 TEST(BadValues, UnitsAreAWordAndNamedInMessagesForMissingValues) {
   const auto run = RunTable({"--units", "imperial", "--plate", "0.5"});
-  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.outcome, TableRunOutcome::kBadArguments);
   EXPECT_TRUE(run.err.starts_with(
       "nbl-table: --units: 'imperial' is not accepted (accepted: english or metric)\n"))
       << run.err;

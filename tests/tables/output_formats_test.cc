@@ -2,7 +2,7 @@
 // hold the computed single-precision values exactly, agree with each other
 // cell for cell, leave out what the report does not have, and never write
 // inf or nan; the text table is aligned.
-#include "apps/nbl_table/table_output.h"
+#include "tables/table_output.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/nbl_table/command_line.h"
-#include "tests/apps/nbl_table/test_support.h"
+#include "tables/command_line.h"
+#include "tests/tables/test_support.h"
 
 namespace {
 
@@ -65,10 +65,10 @@ const std::vector<std::string> kMixedRun = {"--thickness", "0:3:0.1", "--obliqui
 
 TEST(CsvAndJson, HoldTheComputedValuesExactlyAndAgreeCellForCell) {
   const TableSet set = Computed(kMixedRun);
-  const nbl_table_test::ProgramRun csvRun = RunTable(Arguments(kMixedRun, "csv"));
-  const nbl_table_test::ProgramRun jsonRun = RunTable(Arguments(kMixedRun, "json"));
-  ASSERT_EQ(csvRun.status, 0) << csvRun.err;
-  ASSERT_EQ(jsonRun.status, 0) << jsonRun.err;
+  const nbl_table_test::TableRun csvRun = RunTable(Arguments(kMixedRun, "csv"));
+  const nbl_table_test::TableRun jsonRun = RunTable(Arguments(kMixedRun, "json"));
+  ASSERT_EQ(csvRun.outcome, TableRunOutcome::kWritten) << csvRun.err;
+  ASSERT_EQ(jsonRun.outcome, TableRunOutcome::kWritten) << jsonRun.err;
   const CsvTable csv = ReadCsv(csvRun.out);
   const JsonValue json = ReadJson(jsonRun.out);
 
@@ -176,9 +176,9 @@ TEST(NonFiniteValues, AreNeverWrittenAsInfOrNan) {
     const TableSet set = Computed(overflow.arguments);
     ASSERT_TRUE(std::isinf(set.tables.front().rows.front().limits.nblActualFps)) << name;
 
-    const nbl_table_test::ProgramRun csvRun = RunTable(Arguments(overflow.arguments, "csv"));
-    const nbl_table_test::ProgramRun jsonRun = RunTable(Arguments(overflow.arguments, "json"));
-    const nbl_table_test::ProgramRun textRun = RunTable(Arguments(overflow.arguments, "text"));
+    const nbl_table_test::TableRun csvRun = RunTable(Arguments(overflow.arguments, "csv"));
+    const nbl_table_test::TableRun jsonRun = RunTable(Arguments(overflow.arguments, "json"));
+    const nbl_table_test::TableRun textRun = RunTable(Arguments(overflow.arguments, "text"));
     for (const std::string* output : {&csvRun.out, &jsonRun.out, &textRun.out}) {
       EXPECT_EQ(Lowered(*output).find("inf"), std::string::npos) << name << "\n" << *output;
       EXPECT_EQ(Lowered(*output).find("nan"), std::string::npos) << name << "\n" << *output;
@@ -210,16 +210,16 @@ TEST(NonFiniteValues, HeadingsSayOverflow) {
   for (const auto& overflow : kCases) {
     const TableSet set = Computed(overflow.arguments);
     ASSERT_TRUE(std::isinf(set.tables.front().run.shatterThicknessIn)) << overflow.heading;
-    const nbl_table_test::ProgramRun run = RunTable(overflow.arguments);
-    ASSERT_EQ(run.status, 0) << run.err;
+    const nbl_table_test::TableRun run = RunTable(overflow.arguments);
+    ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
     EXPECT_EQ(Lowered(run.out).find("inf"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\n" + overflow.heading + "\n"), std::string::npos) << run.out;
   }
 }
 
 TEST(TextTable, ColumnsAreAlignedUnderTheirNames) {
-  const nbl_table_test::ProgramRun run = RunTable(Arguments(kMixedRun, "text"));
-  ASSERT_EQ(run.status, 0) << run.err;
+  const nbl_table_test::TableRun run = RunTable(Arguments(kMixedRun, "text"));
+  ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
   // Two tables, each a heading line, the column names and one line per
   // plate, all lines of a table as wide as its names line.
   std::vector<std::string> lines;

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "apps/nbl_table/thickness_tables.h"
 #include "core/nbl_core.h"
+#include "tables/thickness_tables.h"
 
 struct ObliquityAnswer {
   nbl::RunValues run;

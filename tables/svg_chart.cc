@@ -1,4 +1,4 @@
-#include "apps/nbl_table/svg_chart.h"
+#include "tables/svg_chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "apps/nbl_table/output_parts.h"
-#include "apps/nbl_table/plain_number.h"
-#include "apps/nbl_table/units.h"
+#include "tables/output_parts.h"
+#include "tables/plain_number.h"
+#include "tables/units.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <ostream>
 
-#include "apps/nbl_table/thickness_tables.h"
+#include "tables/thickness_tables.h"
 
 // Requires: at least one table, each with at least one row.
 void WriteSvgChart(std::ostream& out, const TableSet& set);

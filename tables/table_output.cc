@@ -1,4 +1,4 @@
-#include "apps/nbl_table/table_output.h"
+#include "tables/table_output.h"
 
 #include <algorithm>
 #include <string>

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/nbl_table/thickness_tables.h"
-#include "apps/nbl_table/units.h"
 #include "core/nbl_core.h"
+#include "tables/thickness_tables.h"
+#include "tables/units.h"
 
 // The ceiling of the report and the table, from the core.
 using nbl::kNblCeilingFps;

@@ -6,14 +6,17 @@
 // the one the dialogue's entries use, with the entry's rounding. A bad
 // command line yields one line naming the option and what it accepts, in
 // the units given; nothing here writes. Units as in the options' help.
+// The facts of each option (name, value, meaning, accepted, default) are
+// here; nbl-table's help lays them out.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "apps/nbl_table/thickness_tables.h"
+#include "tables/thickness_tables.h"
 
 enum class OutputFormat { kText, kCsv, kJson };
 
@@ -37,13 +40,14 @@ struct ParsedCommandLine {
 // read, in the order the help lists them, and the first fault is reported.
 [[nodiscard]] ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
-// The usage text of --help: every option with its unit, limits and
-// default, the columns, how numbers and missing values are written, and
-// the metric units.
-[[nodiscard]] std::string HelpText();
+// One option as a help lists it: its name without the leading "--", the
+// name of its value (empty: it takes none), and one text saying what it
+// means, what it accepts in English units and its default.
+struct OptionHelp {
+  std::string_view name;
+  std::string_view valueName;
+  std::string text;
+};
 
-// The line of --version, with its line end.
-[[nodiscard]] std::string VersionText();
-
-// The line after an error message, with its line end.
-[[nodiscard]] std::string UsageHint();
+// Every option, in the order the values are checked.
+[[nodiscard]] std::vector<OptionHelp> OptionsHelp();

@@ -1,8 +1,8 @@
-#include "apps/nbl_table/output_parts.h"
+#include "tables/output_parts.h"
 
 #include <cmath>
 
-#include "apps/nbl_table/plain_number.h"
+#include "tables/plain_number.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/nbl_table/output_parts.h"
-#include "apps/nbl_table/perforation.h"
-#include "apps/nbl_table/units.h"
+#include "tables/output_parts.h"
+#include "tables/perforation.h"
+#include "tables/units.h"
 
 struct PerforationColumn {
   std::string_view name;  // with its English unit

@@ -1,7 +1,7 @@
-// The command line of nbl-table: bad command lines and their messages,
-// the edges of each limit (the same as the dialogue's entries), the
-// whole-argument number rule, and the help.
-#include "apps/nbl_table/command_line.h"
+// The command line of the table library: bad command lines and their
+// messages, the edges of each limit (the same as the dialogue's entries),
+// the whole-argument number rule.
+#include "tables/command_line.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,14 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "core/number_reading.h"
-#include "tests/apps/nbl_table/test_support.h"
+#include "tests/tables/test_support.h"
 
 namespace {
 
 using nbl_table_test::RunTable;
-
-constexpr std::string_view kUsageHint =
-    "Usage: nbl-table [OPTIONS]; 'nbl-table --help' lists the options.\n";
 
 struct BadCommandLine {
   std::vector<std::string> arguments;
@@ -125,12 +122,12 @@ const BadCommandLine kBadCommandLines[] = {
      "--diameter: '0' is out of range (accepted: inches, greater than 0)"},
 };
 
-TEST(CommandLine, BadArgumentsGiveOneLineTheHintAndStatus2) {
+TEST(CommandLine, BadArgumentsGiveOneLineAndNoOutput) {
   for (const BadCommandLine& bad : kBadCommandLines) {
-    const nbl_table_test::ProgramRun run = RunTable(bad.arguments);
-    EXPECT_EQ(run.status, 2) << Joined(bad.arguments);
+    const nbl_table_test::TableRun run = RunTable(bad.arguments);
+    EXPECT_EQ(run.outcome, TableRunOutcome::kBadArguments) << Joined(bad.arguments);
     EXPECT_EQ(run.out, "") << Joined(bad.arguments);
-    EXPECT_EQ(run.err, "nbl-table: " + bad.message + "\n" + std::string(kUsageHint))
+    EXPECT_EQ(run.err, "nbl-table: " + bad.message + "\n")
         << Joined(bad.arguments);
   }
 }
@@ -194,9 +191,9 @@ TEST(CommandLine, OtherValuesAtTheirLimitsAreAccepted) {
 
 TEST(CommandLine, AbsentValuesTakeTheDialoguesDefaultsForTheNose) {
   for (const auto& [nose, shatterCal] : {std::pair{"full", 0.8f}, std::pair{"tapered", 1.1073f}}) {
-    const nbl_table_test::ProgramRun run =
+    const nbl_table_test::TableRun run =
         RunTable({"--nose", nose, "--plate", "0.5", "--format", "json"});
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
     const nbl_table_test::JsonValue inputs = nbl_table_test::ReadJson(run.out)["inputs"];
     EXPECT_EQ(inputs["diameter_in"].text, "3") << nose;
     EXPECT_EQ(inputs["weight_lb"].text, "13") << nose;
@@ -221,50 +218,6 @@ TEST(WholeNumber, TakesOnlyTextThatIsANumberAsAWhole) {
         "Infinity", "0x1p3", "1,5", "--1", "1_000"}) {
     EXPECT_FALSE(ReadWholeNumber(text).has_value()) << "'" << text << "'";
   }
-}
-
-TEST(Help, ListsEveryOptionWithItsUnitAndDefault) {
-  const nbl_table_test::ProgramRun run = RunTable({"--plate", "0.5", "--help", "--bogus"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
-  // The help wraps its lines; the words are read as one text.
-  std::string words;
-  for (const char c : run.out) {
-    if (c != ' ' && c != '\n') {
-      words += c;
-    } else if (!words.empty() && words.back() != ' ') {
-      words += ' ';
-    }
-  }
-  for (const std::string_view expected :
-       {"--nose full|tapered", "(default full)", "--diameter IN", "inches", "(default 3)",
-        "--weight LB", "pounds", "(default 13)", "--quality QA", "(default 1)",
-        "--density LB/IN3", "pounds per cubic inch", "(default 0.2833)", "--shatter CAL",
-        "(default 0.8 full, 1.1073 tapered)", "--obliquity DEG[,DEG...]", "degrees, 0 to 80",
-        "(default 0)", "--thickness FROM:TO:STEP", "--plate CAL", "--velocity FPS",
-        "feet/second", "--format text|csv|json", "(default text)", "--plot FILE.svg",
-        "--help", "--version", "null", "overflow", "--units english|metric",
-        "(default english)", "--perforated-by FPS", "thickest_perforated_cal",
-        "nbl_at_thinnest_stopping_fps", "beyond_6_calibers", "25.4 mm per inch",
-        "0.45359237 kg", "0.3048 m/s", "27679.9047102 kg/m3", "1.3558179483314004 J",
-        "16.387064 cm3", "_j_per_cm3", "last digit"}) {
-    EXPECT_NE(words.find(expected), std::string::npos) << expected;
-  }
-  for (const std::string_view line : {std::string_view(run.out)}) {
-    std::size_t start = 0;
-    while (start < line.size()) {
-      const std::size_t end = line.find('\n', start);
-      EXPECT_LE(end - start, 79U) << line.substr(start, end - start);
-      start = end + 1;
-    }
-  }
-}
-
-TEST(Help, VersionIsOneLine) {
-  const nbl_table_test::ProgramRun run = RunTable({"--version"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(run.out.starts_with("nbl-table ")) << run.out;
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
 }
 
 }  // namespace

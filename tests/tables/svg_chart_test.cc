@@ -1,7 +1,7 @@
 // The chart of nbl-table, read back as XML: well formed, one path per line,
 // the ceiling and the shatter thickness where the axes put them, and the
 // lines through the computed values.
-#include "apps/nbl_table/svg_chart.h"
+#include "tables/svg_chart.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/nbl_table/command_line.h"
-#include "tests/apps/nbl_table/test_support.h"
+#include "tables/command_line.h"
+#include "tests/tables/test_support.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ class Chart : public ::testing::Test {
     const std::filesystem::path path =
         std::filesystem::path(::testing::TempDir()) / ("nbl_table_" + testName + ".svg");
     arguments.insert(arguments.end(), {"--plot", path.string(), "--format", "csv"});
-    const nbl_table_test::ProgramRun run = nbl_table_test::RunTable(arguments);
-    ASSERT_EQ(run.status, 0) << run.err;
+    const nbl_table_test::TableRun run = nbl_table_test::RunTable(arguments);
+    ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
     std::ifstream file(path);
     std::stringstream content;
     content << file.rdbuf();
@@ -246,10 +246,10 @@ TEST_F(Chart, ASinglePlateIsADot) {
   }
 }
 
-TEST(ChartFile, ThatCannotBeWrittenGivesStatus1AndNoTable) {
-  const nbl_table_test::ProgramRun run = nbl_table_test::RunTable(
+TEST(ChartFile, ThatCannotBeWrittenIsReportedAndNoTableWritten) {
+  const nbl_table_test::TableRun run = nbl_table_test::RunTable(
       {"--plate", "0.5", "--plot", "/nonexistent-directory/chart.svg"});
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.outcome, TableRunOutcome::kCannotWrite);
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(run.err.starts_with(
       "nbl-table: cannot write the chart to '/nonexistent-directory/chart.svg'"))

@@ -1,4 +1,4 @@
-#include "apps/nbl_table/perforation.h"
+#include "tables/perforation.h"
 
 nbl::Result<PerforationSet> ComputePerforation(const TableRequest& request) {
   PerforationSet set{.request = request, .answers = {}};

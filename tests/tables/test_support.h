@@ -1,4 +1,5 @@
-// Helpers for the nbl-table tests: running the program in-process, and
+// Helpers for the table library's tests: running a table command line
+// in-process, and
 // strict little readers for what it writes (RFC 4180 CSV, JSON, XML), so
 // the tests check the output by reading it back as a consumer would, not
 // by comparing text. Each reader rejects what its format forbids and says
@@ -15,24 +16,24 @@
 #include <utility>
 #include <vector>
 
-#include "apps/nbl_table/command_line.h"
-#include "apps/nbl_table/nbl_table.h"
-#include "apps/nbl_table/thickness_tables.h"
+#include "tables/command_line.h"
+#include "tables/table_command.h"
+#include "tables/thickness_tables.h"
 
 namespace nbl_table_test {
 
-struct ProgramRun {
-  int status = -1;
+struct TableRun {
+  TableRunOutcome outcome = TableRunOutcome::kCannotWrite;
   std::string out;
   std::string err;
 };
 
-inline ProgramRun RunTable(const std::vector<std::string>& arguments) {
+inline TableRun RunTable(const std::vector<std::string>& arguments) {
   const std::vector<std::string_view> views(arguments.begin(), arguments.end());
   std::ostringstream out;
   std::ostringstream err;
-  ProgramRun run;
-  run.status = RunNblTable(views, out, err);
+  TableRun run;
+  run.outcome = RunTableCommand(views, out, err);
   run.out = out.str();
   run.err = err.str();
   return run;

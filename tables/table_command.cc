@@ -1,25 +1,21 @@
-#include "apps/nbl_table/nbl_table.h"
+#include "tables/table_command.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 
-#include "apps/nbl_table/command_line.h"
-#include "apps/nbl_table/perforation.h"
-#include "apps/nbl_table/perforation_output.h"
-#include "apps/nbl_table/svg_chart.h"
-#include "apps/nbl_table/table_output.h"
-#include "apps/nbl_table/thickness_tables.h"
+#include "tables/command_line.h"
+#include "tables/perforation.h"
+#include "tables/perforation_output.h"
+#include "tables/svg_chart.h"
+#include "tables/table_output.h"
+#include "tables/thickness_tables.h"
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kCannotWrite = 1;
-constexpr int kBadArguments = 2;
-
-int BadArguments(std::string_view error, std::ostream& err) {
-  err << "nbl-table: " << error << '\n' << UsageHint();
-  return kBadArguments;
+TableRunOutcome BadArguments(std::string_view error, std::ostream& err) {
+  err << "nbl-table: " << error << '\n';
+  return TableRunOutcome::kBadArguments;
 }
 
 // Writes the chart; on failure says why on `err`.
@@ -52,30 +48,30 @@ void WritePerforation(std::ostream& out, const PerforationSet& set, OutputFormat
   }
 }
 
-int Finished(std::ostream& out, std::ostream& err) {
+TableRunOutcome Finished(std::ostream& out, std::ostream& err) {
   out.flush();
   if (!out) {
     err << "nbl-table: cannot write the tables to standard output\n";
-    return kCannotWrite;
+    return TableRunOutcome::kCannotWrite;
   }
-  return kDone;
+  return TableRunOutcome::kWritten;
 }
 
-int AnswerPerforation(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
+TableRunOutcome AnswerPerforation(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
   const nbl::Result<PerforationSet> set = ComputePerforation(commandLine.request);
   if (!set.ok()) return BadArguments(set.error().message, err);
   WritePerforation(out, set.value(), commandLine.format);
   return Finished(out, err);
 }
 
-int AnswerTables(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
+TableRunOutcome AnswerTables(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
   const nbl::Result<TableSet> set = ComputeTables(commandLine.request);
   if (!set.ok()) return BadArguments(set.error().message, err);
   // The chart comes first, so a chart that cannot be written leaves no
   // half-finished run on standard output.
   errno = 0;
   if (commandLine.plotPath && !WriteChartFile(*commandLine.plotPath, set.value(), err)) {
-    return kCannotWrite;
+    return TableRunOutcome::kCannotWrite;
   }
   WriteTables(out, set.value(), commandLine.format);
   return Finished(out, err);
@@ -83,12 +79,12 @@ int AnswerTables(const CommandLine& commandLine, std::ostream& out, std::ostream
 
 }  // namespace
 
-int RunNblTable(std::span<const std::string_view> arguments, std::ostream& out,
-                std::ostream& err) {
+TableRunOutcome RunTableCommand(std::span<const std::string_view> arguments, std::ostream& out,
+                                std::ostream& err) {
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
   switch (parsed.action) {
-    case CommandAction::kHelp: out << HelpText(); return kDone;
-    case CommandAction::kVersion: out << VersionText(); return kDone;
+    case CommandAction::kHelp: return TableRunOutcome::kHelp;
+    case CommandAction::kVersion: return TableRunOutcome::kVersion;
     case CommandAction::kBadArguments: return BadArguments(parsed.error, err);
     case CommandAction::kRun: break;
   }

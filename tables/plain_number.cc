@@ -1,4 +1,4 @@
-#include "apps/nbl_table/plain_number.h"
+#include "tables/plain_number.h"
 
 #include <array>
 #include <cassert>

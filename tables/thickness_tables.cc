@@ -1,4 +1,4 @@
-#include "apps/nbl_table/thickness_tables.h"
+#include "tables/thickness_tables.h"
 
 #include <utility>
 

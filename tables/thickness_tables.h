@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "apps/nbl_table/units.h"
 #include "core/nbl_core.h"
+#include "tables/units.h"
 
 // The values of one invocation as given, converted to the model's units.
 // An absent value takes the dialogue's initial value for the nose. The

@@ -1,4 +1,4 @@
-#include "apps/nbl_table/perforation_output.h"
+#include "tables/perforation_output.h"
 
 #include <optional>
 #include <string>

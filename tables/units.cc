@@ -1,4 +1,4 @@
-#include "apps/nbl_table/units.h"
+#include "tables/units.h"
 
 #include <array>
 #include <charconv>

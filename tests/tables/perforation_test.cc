@@ -3,7 +3,7 @@
 // table (--thickness 0.001:6:0.001), the shapes of the three formats,
 // empty cells where there is no such plate, the text's sentences, and the
 // usage errors.
-#include "apps/nbl_table/perforation_output.h"
+#include "tables/perforation_output.h"
 
 #include <cmath>
 #include <limits>
@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/apps/nbl_table/test_support.h"
+#include "tests/tables/test_support.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ std::vector<std::string> With(std::vector<std::string> arguments,
 }
 
 CsvTable Csv(const std::vector<std::string>& arguments) {
-  const nbl_table_test::ProgramRun run = RunTable(arguments);
-  EXPECT_EQ(run.status, 0) << run.err;
+  const nbl_table_test::TableRun run = RunTable(arguments);
+  EXPECT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
   return ReadCsv(run.out);
 }
 
@@ -173,8 +173,8 @@ TEST(InverseFormats, JsonKeysAreTheCsvColumnsWithNullForEmptyCells) {
     const std::vector<std::string> arguments =
         With(c.shot, {"--obliquity", c.obliquitiesDeg, "--perforated-by", c.velocityFps});
     const CsvTable csv = Csv(With(arguments, {"--format", "csv"}));
-    const nbl_table_test::ProgramRun jsonRun = RunTable(With(arguments, {"--format", "json"}));
-    ASSERT_EQ(jsonRun.status, 0) << jsonRun.err;
+    const nbl_table_test::TableRun jsonRun = RunTable(With(arguments, {"--format", "json"}));
+    ASSERT_EQ(jsonRun.outcome, TableRunOutcome::kWritten) << jsonRun.err;
     const JsonValue json = ReadJson(jsonRun.out);
     EXPECT_EQ(json["program"].text, "nbl-table");
     EXPECT_EQ(json["inputs"]["perforated_by_fps"].text, c.velocityFps) << c.name;
@@ -215,9 +215,9 @@ std::vector<std::string> AnswerLines(const std::string& text, const std::string&
 }
 
 TEST(InverseFormats, TextSaysWhatIsPerforatedAndWhatStopsTheShot) {
-  const nbl_table_test::ProgramRun run =
+  const nbl_table_test::TableRun run =
       RunTable({"--perforated-by", "1000", "--obliquity", "0,80"});
-  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
   const CsvTable csv = Csv({"--perforated-by", "1000", "--obliquity", "0,80", "--format", "csv"});
   EXPECT_TRUE(run.out.starts_with(
       "Full flat nose: diameter 3 in, weight 13 lb, quality 1, density 0.2833 lb/in3, shatter "
@@ -241,7 +241,7 @@ TEST(InverseFormats, TextSaysWhatIsPerforatedAndWhatStopsTheShot) {
 }
 
 TEST(InverseFormats, TextSaysPlainlyWhenEvenTheThinnestPlateStopsTheShot) {
-  const nbl_table_test::ProgramRun run = RunTable({"--perforated-by", "100"});
+  const nbl_table_test::TableRun run = RunTable({"--perforated-by", "100"});
   const Record answer = Csv({"--perforated-by", "100", "--format", "csv"}).records.at(0);
   ASSERT_EQ(answer.at("thinnest_stopping_cal"), "0.001");
   EXPECT_EQ(AnswerLines(run.out, "0"),
@@ -253,11 +253,11 @@ TEST(InverseFormats, TextSaysPlainlyWhenEvenTheThinnestPlateStopsTheShot) {
 }
 
 TEST(InverseFormats, TextSaysWhenNoPlateStopsTheShotAndNamesTheCeiling) {
-  const nbl_table_test::ProgramRun beyond =
+  const nbl_table_test::TableRun beyond =
       RunTable({"--perforated-by", "500", "--weight", "1000"});
   EXPECT_EQ(AnswerLines(beyond.out, "0").back(), "  No plate up to 6 cal stops the shot.")
       << beyond.out;
-  const nbl_table_test::ProgramRun ceiling =
+  const nbl_table_test::TableRun ceiling =
       RunTable({"--perforated-by", "3500", "--nose", "tapered"});
   const std::vector<std::string> lines = AnswerLines(ceiling.out, "0");
   ASSERT_EQ(lines.size(), 3U) << ceiling.out;
@@ -298,8 +298,8 @@ TEST(InverseFormats, OverflowsAreWrittenAsOverflowEmptyOrNull) {
   for (const char* option : {"--diameter", "--quality"}) {
     const std::vector<std::string> arguments = {option, "1e38", "--perforated-by", "1000"};
     for (const char* format : {"text", "csv", "json"}) {
-      const nbl_table_test::ProgramRun run = RunTable(With(arguments, {"--format", format}));
-      ASSERT_EQ(run.status, 0) << option << " " << format << run.err;
+      const nbl_table_test::TableRun run = RunTable(With(arguments, {"--format", format}));
+      ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << option << " " << format << run.err;
       for (const char* word : {"inf", "nan", "Inf", "NaN"}) {
         EXPECT_EQ(run.out.find(word), std::string::npos) << option << " " << format << run.out;
       }
@@ -315,7 +315,7 @@ TEST(InverseFormats, OverflowsAreWrittenAsOverflowEmptyOrNull) {
       EXPECT_EQ(answer.at("nbl_at_thinnest_stopping_fps"), "");
     }
   }
-  const nbl_table_test::ProgramRun text =
+  const nbl_table_test::TableRun text =
       RunTable({"--diameter", "1e38", "--perforated-by", "1000"});
   EXPECT_NE(text.out.find("  Every plate up to 6 cal = overflow in (NBL overflow ft/s) is "
                           "perforated.\n"),
@@ -331,8 +331,8 @@ TEST(InverseUsage, PlatesAndATableVelocityExcludeIt) {
       {{"--perforated-by", "1000", "--plot", "chart.svg"}, "--plot"},
   };
   for (const auto& [arguments, other] : kExcluded) {
-    const nbl_table_test::ProgramRun run = RunTable(arguments);
-    EXPECT_EQ(run.status, 2) << other;
+    const nbl_table_test::TableRun run = RunTable(arguments);
+    EXPECT_EQ(run.outcome, TableRunOutcome::kBadArguments) << other;
     EXPECT_EQ(run.out, "") << other;
     EXPECT_TRUE(run.err.starts_with("nbl-table: --perforated-by and " + other +
                                     " exclude each other (accepted: one of them)\n"))
@@ -343,8 +343,8 @@ TEST(InverseUsage, PlatesAndATableVelocityExcludeIt) {
 TEST(InverseUsage, VelocityIsAWholeNumberFrom1To3500) {
   const char* kBad[] = {"0", "-1", "3501", "1500.5", "nan", "inf", "abc", ""};
   for (const char* value : kBad) {
-    const nbl_table_test::ProgramRun run = RunTable({"--perforated-by=" + std::string(value)});
-    EXPECT_EQ(run.status, 2) << value;
+    const nbl_table_test::TableRun run = RunTable({"--perforated-by=" + std::string(value)});
+    EXPECT_EQ(run.outcome, TableRunOutcome::kBadArguments) << value;
     EXPECT_EQ(run.out, "") << value;
     const std::string problem =
         std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '-' ? "is out of range"
@@ -355,7 +355,7 @@ TEST(InverseUsage, VelocityIsAWholeNumberFrom1To3500) {
         << run.err;
   }
   for (const char* value : {"1", "3500"}) {
-    EXPECT_EQ(RunTable({"--perforated-by", value, "--format", "csv"}).status, 0) << value;
+    EXPECT_EQ(RunTable({"--perforated-by", value, "--format", "csv"}).outcome, TableRunOutcome::kWritten) << value;
   }
 }
 
