@@ -17,12 +17,12 @@
 #include <benchmark/benchmark.h>
 
 #include "frame/console.h"
-#include "frame/impact_case.h"
 #include "frame/input_sequence.h"
-#include "frame/limit_result.h"
 #include "frame/number_form.h"
 #include "frame/results.h"
 #include "models/full_flat/full_flat_model.h"
+#include "models/records/impact_case.h"
+#include "models/records/limit_result.h"
 #include "models/tapered/tapered_model.h"
 
 namespace {

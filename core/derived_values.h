@@ -7,7 +7,7 @@
 // calibers; every stored value single precision, evaluated in double.
 #pragma once
 
-#include "frame/impact_case.h"
+#include "models/records/impact_case.h"
 
 // The step a new thickness range starts with, in calibers.
 inline constexpr float kDefaultThicknessStepCal = 0.001f;

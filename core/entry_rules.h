@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "frame/impact_case.h"
+#include "models/records/impact_case.h"
 
 // The eleven values, by the entry that takes each in the dialogue.
 enum class EntryKind {

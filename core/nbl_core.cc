@@ -9,8 +9,8 @@
 #include "core/entry_rules.h"
 #include "core/nose_model.h"
 #include "core/plate_report.h"
-#include "frame/impact_case.h"
-#include "frame/limit_result.h"
+#include "models/records/impact_case.h"
+#include "models/records/limit_result.h"
 
 namespace nbl {
 namespace {

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "core/plate_report.h"
-#include "frame/impact_case.h"
-#include "frame/limit_result.h"
 #include "models/full_flat/full_flat_model.h"
+#include "models/records/impact_case.h"
+#include "models/records/limit_result.h"
 #include "models/tapered/tapered_model.h"
 
 enum class NoseShape { kFullFlat, kTaperedFlat };

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "core/nbl_core.h"
-#include "frame/impact_case.h"
-#include "frame/limit_result.h"
+#include "models/records/impact_case.h"
+#include "models/records/limit_result.h"
 
 // How the plug of a perforated plate is weighed.
 enum class PlugRule {

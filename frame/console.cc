@@ -1,6 +1,5 @@
 #include "frame/console.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -9,8 +8,6 @@
 #include <cstring>
 #include <termios.h>
 #include <unistd.h>
-
-#include "frame/number_form.h"
 
 // ---------------------------------------------------------------- Console
 
@@ -53,35 +50,8 @@ void Console::CountFromLastLineEnd(std::string_view text) {
   charsOnRow_ += text.size();
 }
 
-void Console::WriteNumber(float value) {
-  if (RoomLeft() < kNumberFormRoom) Deliver();
-  if (RoomLeft() >= kNumberFormRoom) {
-    // Formed in place in the buffer.
-    char* const start = bufferNext_;
-    bufferNext_ = WriteNumberForm(value, start);
-    charsOnRow_ += static_cast<std::size_t>(bufferNext_ - start);
-    return;
-  }
-  char text[kNumberFormRoom];
-  // The form is never longer than its maximum; the bound tells the
-  // compiler so.
-  const auto length = static_cast<std::size_t>(WriteNumberForm(value, text) - text);
-  WriteOnRow({text, std::min<std::size_t>(length, kNumberFormMaxLength)});
-}
-
-void Console::WriteNumberLine(float value) {
-  WriteNumber(value);
-  EndLine();
-}
-
 void Console::WriteLines(std::span<const std::string_view> lines) {
   for (const std::string_view line : lines) WriteLine(line);
-}
-
-void Console::WriteLabelledLine(std::string_view label, float value,
-                                std::string_view unit) {
-  WriteLabelled(label, value);
-  WriteLine(unit);
 }
 
 std::string Console::ReadLine() {

@@ -1,6 +1,8 @@
 // The console layer: the only code that touches the terminal. Every screen
 // of both programs is written, and every answer read, through a Console&,
-// so a whole dialogue can run in tests against a ScriptedConsole.
+// so a whole dialogue can run in tests against a ScriptedConsole. It writes
+// text and reads keys and lines, nothing more: numbers are formed above it
+// (number_output.h), in its buffer when it has one.
 // The layer keeps the cursor column on the 80-column screen for "move to
 // column", counting what each write leaves on the row, echoed typed lines
 // included.
@@ -45,20 +47,24 @@ class Console {
     WriteText(text);
     EndLine();
   }
-  // Writes the value in the number form (sign place, digits, one blank).
-  void WriteNumber(float value);
-  void WriteNumberLine(float value);
   // Writes each line with its line end.
   void WriteLines(std::span<const std::string_view> lines);
-  // A labelled value: the label, then the number in the number form.
-  void WriteLabelled(std::string_view label, float value) {
-    WriteText(label);
-    WriteNumber(value);
+  // The fast path for a writer that forms its text in place (the number
+  // output): room for `bytes` bytes at the end of the gathered output,
+  // handing what is gathered to Emit first when less is left; null when
+  // the console gathers nothing or `bytes` do not fit in its buffer. What
+  // is formed there is written only when TakeOnRow takes it.
+  [[nodiscard]] char* RoomOnRow(std::size_t bytes) {
+    if (RoomLeft() < bytes) Deliver();
+    return RoomLeft() >= bytes ? bufferNext_ : nullptr;
   }
-  // A labelled value that ends its line: the label, the number and the unit
-  // word (empty: none), then the line end.
-  void WriteLabelledLine(std::string_view label, float value,
-                         std::string_view unit = {});
+  // Writes the first `count` bytes formed at RoomOnRow's room, at the
+  // cursor. Requires: `count` no more than that room, no other write since
+  // RoomOnRow, and no line end among the bytes.
+  void TakeOnRow(std::size_t count) {
+    bufferNext_ += count;
+    charsOnRow_ += count;
+  }
   // Moves to `column` (1 to 80) by writing blanks; when the cursor already
   // stands past it, ends the line first and goes to that column below.
   void MoveToColumn(int column) {

@@ -2,8 +2,8 @@
 
 #include "frame/entry.h"
 #include "frame/input_sequence.h"
-#include "frame/limit_result.h"
 #include "frame/results.h"
+#include "models/records/limit_result.h"
 
 namespace {
 

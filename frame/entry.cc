@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/number_form.h"
+#include "frame/number_output.h"
 
 namespace {
 
@@ -15,13 +16,13 @@ void WriteEcho(Console& console, const PromptedEntryDefinition& entry,
                float value) {
   switch (entry.unitRule) {
     case UnitRule::kNone:
-      console.WriteLabelledLine(entry.echoLabel, value);
+      WriteLabelledLine(console, entry.echoLabel, value);
       return;
     case UnitRule::kFixedWord:
-      console.WriteLabelledLine(entry.echoLabel, value, entry.unitWord);
+      WriteLabelledLine(console, entry.echoLabel, value, entry.unitWord);
       return;
     case UnitRule::kSingularPlural:
-      console.WriteLabelledLine(entry.echoLabel, value,
+      WriteLabelledLine(console, entry.echoLabel, value,
                                 value <= 1 ? entry.unitWord : entry.pluralUnitWord);
       return;
   }

@@ -12,7 +12,7 @@
 
 #include "core/entry_rules.h"
 #include "frame/console.h"
-#include "frame/impact_case.h"
+#include "models/records/impact_case.h"
 
 enum class UnitRule {
   kNone,            // the number ends the echo line

@@ -2,6 +2,7 @@
 
 #include "frame/entry.h"
 #include "frame/number_form.h"
+#include "frame/number_output.h"
 
 namespace {
 
@@ -48,10 +49,10 @@ void WriteThicknessLimits(Console& console, const ProgramProfile& profile,
   console.WriteLine("ALL THICKNESS ENTRIES ROUNDED TO THE NEAREST 0.001 UNIT");
   const double maximumIn = 6 * diameterIn;
   console.WriteText(profile.input.maximumThicknessLabel);
-  console.WriteNumber(static_cast<float>(maximumIn));
+  WriteNumber(console, static_cast<float>(maximumIn));
   console.WriteLine(maximumIn <= 1 ? "INCH" : "INCHES");
   console.WriteText("MINIMUM PLATE THICKNESS ALLOWED IS .001 CALIBER =");
-  console.WriteNumber(static_cast<float>(double{0.001f} * diameterIn));
+  WriteNumber(console, static_cast<float>(double{0.001f} * diameterIn));
   console.WriteLine("INCH");
   console.WriteLine();
 }
@@ -71,7 +72,7 @@ void RunSinglePlateBranch(Console& console, ImpactCase& impact) {
   impact.plateThicknessCal = RoundScaled(
       1000.0 * impact.plateThicknessIn / impact.projectileDiameterIn, 1000.0);
   console.WriteLine();
-  console.WriteLabelledLine("Plate Thickness (Calibers):", impact.plateThicknessCal);
+  WriteLabelledLine(console, "Plate Thickness (Calibers):", impact.plateThicknessCal);
   console.WriteLine();
   impact.initialThicknessCal = 0;
   impact.finalThicknessCal = 0;
@@ -80,18 +81,18 @@ void RunSinglePlateBranch(Console& console, ImpactCase& impact) {
 
 void AskThicknessStep(Console& console, ImpactCase& impact) {
   const float diameterIn = impact.projectileDiameterIn;
-  console.WriteLabelledLine("CURRENT THICKNESS STEP (CALIBERS) =", impact.thicknessStepCal);
-  console.WriteLabelledLine("CURRENT THICKNESS STEP (INCHES)   =",
+  WriteLabelledLine(console, "CURRENT THICKNESS STEP (CALIBERS) =", impact.thicknessStepCal);
+  WriteLabelledLine(console, "CURRENT THICKNESS STEP (INCHES)   =",
                             ThousandthsTimes(impact.thicknessStepCal, diameterIn));
   console.WriteLine();
   const float maximumStepCal = MaximumThicknessStepCal(impact);
-  console.WriteLabelledLine("MAXIMUM THICKNESS STEP (CALIBERS) =", maximumStepCal);
-  console.WriteLabelledLine("MAXIMUM THICKNESS STEP (INCHES)   =",
+  WriteLabelledLine(console, "MAXIMUM THICKNESS STEP (CALIBERS) =", maximumStepCal);
+  WriteLabelledLine(console, "MAXIMUM THICKNESS STEP (INCHES)   =",
                             ThousandthsTimes(maximumStepCal, diameterIn));
   console.WriteLine();
   PromptedEntry(console, kThicknessStepEntry, impact, maximumStepCal);
   console.WriteLine();
-  console.WriteLabelledLine("PLATE THICKNESS STEP (INCHES):",
+  WriteLabelledLine(console, "PLATE THICKNESS STEP (INCHES):",
                             ThousandthsTimes(diameterIn, impact.thicknessStepCal));
   console.WriteLine();
 }
@@ -102,11 +103,11 @@ void RunMultiPlateBranch(Console& console, ImpactCase& impact) {
   PromptedEntry(console, kInitialThicknessEntry, impact);
   StartAtInitialThickness(impact);
   console.WriteLine();
-  console.WriteLabelledLine("INITIAL PLATE THICKNESS (INCHES):", impact.plateThicknessIn);
+  WriteLabelledLine(console, "INITIAL PLATE THICKNESS (INCHES):", impact.plateThicknessIn);
   console.WriteLine();
   PromptedEntry(console, kFinalThicknessEntry, impact);
   console.WriteLine();
-  console.WriteLabelledLine(
+  WriteLabelledLine(console, 
       "FINAL PLATE THICKNESS (INCHES):",
       ThousandthsTimes(impact.projectileDiameterIn, impact.finalThicknessCal));
   console.WriteLine();
@@ -145,9 +146,9 @@ void AskShatterThickness(Console& console, const InputVariant& variant,
 }
 
 void WriteShatterThickness(Console& console, const ImpactCase& impact) {
-  console.WriteLabelledLine("Plate Shatter Thickness at given Obliquity Angle (calibers) =",
+  WriteLabelledLine(console, "Plate Shatter Thickness at given Obliquity Angle (calibers) =",
                             impact.shatterThicknessCal);
-  console.WriteLabelledLine("Plate Shatter Thickness at given Obliquity Angle (inches)   =",
+  WriteLabelledLine(console, "Plate Shatter Thickness at given Obliquity Angle (inches)   =",
                             impact.shatterThicknessIn);
   console.WriteLine();
 }

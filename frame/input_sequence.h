@@ -9,8 +9,8 @@
 
 #include "core/derived_values.h"
 #include "frame/console.h"
-#include "frame/impact_case.h"
 #include "frame/program_profile.h"
+#include "models/records/impact_case.h"
 
 // The values every program starts with, before the first entry: the
 // defaults of diameter, weight, density, plate quality, obliquity and

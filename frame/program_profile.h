@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/plate_report.h"
-#include "frame/impact_case.h"
-#include "frame/limit_result.h"
+#include "models/records/impact_case.h"
+#include "models/records/limit_result.h"
 
 struct IntroductionPage {
   std::span<const std::string_view> lines;  // at most 40

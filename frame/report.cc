@@ -1,6 +1,6 @@
 #include "frame/report.h"
 
-#include "frame/number_form.h"
+#include "frame/number_output.h"
 
 namespace {
 
@@ -17,12 +17,12 @@ constexpr std::string_view kPlugExplanationEnd[] = {
 };
 
 void WriteEnergyDensities(Console& console, const SinglePlateFigures& figures) {
-  console.WriteLabelledLine("Navy Ballistic Limit =", figures.nbl, "feet/second");
+  WriteLabelledLine(console, "Navy Ballistic Limit =", figures.nbl, "feet/second");
   console.WriteLine();
   console.WriteLine(
       "ENERGY DENSITY = IMPACT ENERGY/(VOLUME OF CYLINDRICAL D-DIAM HOLE THRU PLATE):");
   console.WriteLine();
-  console.WriteLabelledLine("**** Energy Density =", figures.energyDensity,
+  WriteLabelledLine(console, "**** Energy Density =", figures.energyDensity,
                             "foot-pounds/cubic inch");
   console.WriteLine();
   console.WriteLine(
@@ -32,7 +32,7 @@ void WriteEnergyDensities(Console& console, const SinglePlateFigures& figures) {
   console.WriteLine(
       "THEY SHOW TRENDS BY ELIMINATING SIMPLE OBLIQUE IMPACT GEOMETRICAL EFFECTS)");
   console.WriteLine();
-  console.WriteLabelledLine("**** Energy Density X COS(OB)^2 =",
+  WriteLabelledLine(console, "**** Energy Density X COS(OB)^2 =",
                             figures.energyDensityNormal, "foot-pounds/cubic inch");
   console.WriteLine();
 }
@@ -43,18 +43,18 @@ void WritePlugAndCollision(Console& console, const SinglePlateFigures& figures,
   console.WriteLines(variant.plugExplanationLines);
   console.WriteLines(kPlugExplanationEnd);
   console.WriteLine();
-  console.WriteLabelledLine("Exit Angle (Degrees) =", figures.exitAngleDeg);
+  WriteLabelledLine(console, "Exit Angle (Degrees) =", figures.exitAngleDeg);
   if (variant.blankLineAfterExitAngle) console.WriteLine();
   console.WriteText(figures.shattered ? "Shattered Projectile" : "Unshattered Projectile");
-  console.WriteLabelledLine(" Plug Weight (Pounds) =", figures.plugWeightLb);
+  WriteLabelledLine(console, " Plug Weight (Pounds) =", figures.plugWeightLb);
   console.WriteLine();
   console.WriteLine(
       "ELASTIC COLLISION WITH PLUG CALCULATED USING REMAINING VELOCITY & EXIT ANGLE:");
   console.WriteLine();
-  console.WriteLabelledLine(
+  WriteLabelledLine(console, 
       "Ejected Armor Plug   Velocity in Exit Angle Direction (Feet/Second) =",
       figures.plugVelocity);
-  console.WriteLabelledLine(
+  WriteLabelledLine(console, 
       "Projectile Remaining Velocity in Exit Angle Direction (Feet/Second) =",
       figures.projectileVelocity);
 }

@@ -10,9 +10,9 @@
 
 #include "core/plate_report.h"
 #include "frame/console.h"
-#include "frame/impact_case.h"
-#include "frame/limit_result.h"
 #include "frame/program_profile.h"
+#include "models/records/impact_case.h"
+#include "models/records/limit_result.h"
 
 // Prints the report of a single-plate run, directly after its results block.
 void PrintSinglePlateReport(Console& console, const ImpactCase& impact,

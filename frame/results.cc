@@ -2,6 +2,7 @@
 
 #include "frame/entry.h"
 #include "frame/number_form.h"
+#include "frame/number_output.h"
 #include "frame/report.h"
 
 namespace {
@@ -19,7 +20,7 @@ void WriteLimitColumn(Console& console, bool shattered, std::string_view name,
     console.WriteText(">*3500*");
   } else {
     console.WriteText("=");
-    console.WriteNumber(nbl);
+    WriteNumber(console, nbl);
   }
 }
 
@@ -69,38 +70,38 @@ void PrintFinalResultsBlock(Console& console, const ImpactCase& impact,
   console.WriteLine("                 *****>>>>>>>FINAL RESULTS<<<<<*****");
   if (variant.blankLinesInBlock) console.WriteLine();
 
-  console.WriteLabelled("PROJ:  DIAMETER  =", impact.projectileDiameterIn);
+  WriteLabelled(console, "PROJ:  DIAMETER  =", impact.projectileDiameterIn);
   console.MoveToColumn(29);
-  console.WriteLabelled("WEIGHT  =", impact.projectileWeightLb);
+  WriteLabelled(console, "WEIGHT  =", impact.projectileWeightLb);
   console.MoveToColumn(47);
-  console.WriteLabelled("VELOCITY  =", impact.strikingVelocity);
+  WriteLabelled(console, "VELOCITY  =", impact.strikingVelocity);
   console.WriteLine();
 
-  console.WriteLabelled("PLATE: QUALITY   =", impact.plateQuality);
+  WriteLabelled(console, "PLATE: QUALITY   =", impact.plateQuality);
   console.MoveToColumn(29);
-  console.WriteLabelled("DENSITY =", impact.plateDensity);
+  WriteLabelled(console, "DENSITY =", impact.plateDensity);
   console.MoveToColumn(47);
-  console.WriteLabelled("OBLIQUITY =", impact.obliquityDeg);
+  WriteLabelled(console, "OBLIQUITY =", impact.obliquityDeg);
   console.WriteLine();
 
   // Shown rounded; the ImpactCase keeps the value as entered.
   const double scale = variant.blockShatterScale;
-  console.WriteLabelled("       SHATTER T @ OB=0 CALIBERS =",
+  WriteLabelled(console, "       SHATTER T @ OB=0 CALIBERS =",
                         RoundScaled(scale * impact.shatterThicknessNormalCal, scale));
   console.MoveToColumn(44);
-  console.WriteLabelled("SHATTER T @ OB CALIBERS =", impact.shatterThicknessCal);
+  WriteLabelled(console, "SHATTER T @ OB CALIBERS =", impact.shatterThicknessCal);
   console.WriteLine();
 
   if (impact.finalThicknessCal == 0) {
-    console.WriteLabelled("       THICKNESS INCHES =", impact.plateThicknessIn);
+    WriteLabelled(console, "       THICKNESS INCHES =", impact.plateThicknessIn);
     console.MoveToColumn(37);
-    console.WriteLabelled("THICKNESS CALIBERS =", impact.plateThicknessCal);
+    WriteLabelled(console, "THICKNESS CALIBERS =", impact.plateThicknessCal);
   } else {
-    console.WriteLabelled("INITIAL T CALIBERS =", impact.initialThicknessCal);
+    WriteLabelled(console, "INITIAL T CALIBERS =", impact.initialThicknessCal);
     console.MoveToColumn(29);
-    console.WriteLabelled("FINAL T CALIBERS =", impact.finalThicknessCal);
+    WriteLabelled(console, "FINAL T CALIBERS =", impact.finalThicknessCal);
     console.MoveToColumn(55);
-    console.WriteLabelled("T STEP CALIBERS =", impact.thicknessStepCal);
+    WriteLabelled(console, "T STEP CALIBERS =", impact.thicknessStepCal);
   }
   console.WriteLine();
   if (variant.blankLinesInBlock) console.WriteLine();
@@ -114,9 +115,9 @@ void PrintTableRow(Console& console, const ImpactCase& impact,
     console.WriteLine(
         "***>> PROJECTILE SHATTERED FROM NOW ON (NOTE THE '$') -- DOUBLE NBL");
   }
-  console.WriteLabelled("T/D=", impact.plateThicknessCal);
+  WriteLabelled(console, "T/D=", impact.plateThicknessCal);
   console.MoveToColumn(13);
-  console.WriteLabelled("-T(Actual)=", impact.plateThicknessIn);
+  WriteLabelled(console, "-T(Actual)=", impact.plateThicknessIn);
   console.MoveToColumn(32);
   WriteLimitColumn(console, result.shattered == 1, "NBL(Actual)", result.nblActual);
   console.MoveToColumn(53);

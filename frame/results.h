@@ -9,9 +9,9 @@
 
 #include "core/derived_values.h"
 #include "frame/console.h"
-#include "frame/impact_case.h"
-#include "frame/limit_result.h"
 #include "frame/program_profile.h"
+#include "models/records/impact_case.h"
+#include "models/records/limit_result.h"
 
 // The run state of the results screens; zero when a run begins.
 struct ResultsRunState {

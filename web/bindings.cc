@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/nbl_table/output_parts.h"
-#include "apps/nbl_table/units.h"
+#include "tables/output_parts.h"
+#include "tables/units.h"
 #include "web/page_calculation.h"
 #include "web/page_fields.h"
 

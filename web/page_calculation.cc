@@ -4,10 +4,10 @@
 #include <sstream>
 #include <string_view>
 
-#include "apps/nbl_table/nbl_table.h"
-#include "apps/nbl_table/output_parts.h"
-#include "apps/nbl_table/perforation_output.h"
-#include "apps/nbl_table/table_output.h"
+#include "tables/output_parts.h"
+#include "tables/perforation_output.h"
+#include "tables/table_command.h"
+#include "tables/table_output.h"
 
 namespace {
 
@@ -136,6 +136,6 @@ std::string PageCalculation::Download(std::string_view format) const {
   const std::vector<std::string_view> views(arguments.begin(), arguments.end());
   std::ostringstream out;
   std::ostringstream err;
-  if (RunNblTable(views, out, err) != 0) return {};
+  if (RunTableCommand(views, out, err) != TableRunOutcome::kWritten) return {};
   return out.str();
 }

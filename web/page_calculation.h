@@ -2,8 +2,8 @@
 // obliquity (nbl-table's rows), the single-plate report of the chosen
 // plate at each obliquity (nbl-table's rows for --plate), and the inverse
 // at the striking velocity (nbl-table's rows for --perforated-by). The
-// tables are computed by nbl-table's own code through the core, and every
-// cell is written by nbl-table's CSV cell rule in the fields' units, so a
+// tables are computed by the table library (tables/) through the core,
+// and every cell is written by its CSV cell rule in the fields' units, so a
 // cell of the page is the same text as the same cell of the CSV. The page
 // keeps one PageCalculation for its lifetime and updates it on every
 // change; after an update with a bad field it holds the messages and
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/nbl_table/perforation.h"
-#include "apps/nbl_table/thickness_tables.h"
+#include "tables/perforation.h"
+#include "tables/thickness_tables.h"
 #include "web/page_fields.h"
 
 // A block of rows as the CSV writes them: the column names in the units

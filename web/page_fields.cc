@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "apps/nbl_table/command_line.h"
-#include "apps/nbl_table/output_parts.h"
+#include "tables/command_line.h"
+#include "tables/output_parts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The page's fields as typed, checked by nbl-table's own command-line
+// The page's fields as typed, checked by the table library's command-line
 // rules: each field's text goes to nbl-table's reader as the value of its
 // option, so the page refuses exactly what nbl-table refuses, with the
 // same words (the dialogue's reading rule, then the core's limits, in the
@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/nbl_table/thickness_tables.h"
-#include "apps/nbl_table/units.h"
 #include "core/nbl_core.h"
+#include "tables/thickness_tables.h"
+#include "tables/units.h"
 
 // The fields, in the order of nbl-table's help. The thickness range is
 // three fields; in the address and on the command line it is one value,

@@ -11,8 +11,8 @@
 
 #include <array>
 
-#include "frame/impact_case.h"
-#include "frame/limit_result.h"
+#include "models/records/impact_case.h"
+#include "models/records/limit_result.h"
 
 // Correction fractions: 10 thickness rows (T/D 0.10 + 0.05 i) by 5 obliquity
 // columns (15 j degrees), element 5 i + j.

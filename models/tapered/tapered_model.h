@@ -10,8 +10,8 @@
 
 #include <array>
 
-#include "frame/impact_case.h"
-#include "frame/limit_result.h"
+#include "models/records/impact_case.h"
+#include "models/records/limit_result.h"
 
 // ENCS coefficients, row r, column c at element 4 r + c; columns are
 // obliquity 0, 15, 30 and 45 degrees. `thin` has rows T/D 0.025 r (r 0 to

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/number_form.h"
+#include "frame/number_output.h"
 #include "frame/scripted_console.h"
 
 namespace {
@@ -17,10 +18,10 @@ namespace {
 TEST(Console, LabelledValueHasOneBlankEachSide) {
   ScriptedConsole console;
   console.WriteText("Projectile Diameter Used is");
-  console.WriteNumber(3);
+  WriteNumber(console, 3);
   console.WriteLine("inches");
   console.WriteText("Plate Thickness (Calibers):");
-  console.WriteNumberLine(0.5f);
+  WriteNumberLine(console, 0.5f);
   EXPECT_EQ(console.Transcript(),
             "Projectile Diameter Used is 3 inches\n"
             "Plate Thickness (Calibers): .5 \n");
@@ -29,7 +30,7 @@ TEST(Console, LabelledValueHasOneBlankEachSide) {
 TEST(Console, MoveToColumnWritesBlanksOrEndsTheLineFirst) {
   ScriptedConsole console;
   console.WriteText("T/D=");
-  console.WriteNumber(0.55f);
+  WriteNumber(console, 0.55f);
   console.MoveToColumn(13);
   EXPECT_EQ(console.Column(), 13);
   console.WriteText("-T(Actual)=");
@@ -89,13 +90,13 @@ TEST(Console, ColumnCountsOnlyWhatFollowsTheLastLineEndOfAWrite) {
 
 TEST(Console, NumbersAndBlanksMoveTheColumnByTheirLength) {
   ScriptedConsole console;
-  console.WriteNumber(-1.234567e-38f);
+  WriteNumber(console, -1.234567e-38f);
   EXPECT_EQ(console.Column(), 1 + kNumberFormMaxLength);
   console.MoveToColumn(kScreenColumns);
   EXPECT_EQ(console.Column(), kScreenColumns);
-  console.WriteNumberLine(0.5f);
+  WriteNumberLine(console, 0.5f);
   EXPECT_EQ(console.Column(), 1);
-  console.WriteLabelledLine("T=", 2, "in");
+  WriteLabelledLine(console, "T=", 2, "in");
   EXPECT_EQ(console.Transcript(),
             "-1.234567E-38 " + std::string(kScreenColumns - 1 - kNumberFormMaxLength, ' ') +
                 " .5 \nT= 2 in\n");
@@ -145,12 +146,12 @@ class GatheringConsole final : public Console {
 void WriteSampleScreens(Console& console, std::vector<int>& columns) {
   const std::string longText(100, '#');
   for (const float thicknessCal : {0.001f, 0.55f, 1.65f, 17.997f}) {
-    console.WriteLabelled("T/D=", thicknessCal);
+    WriteLabelled(console, "T/D=", thicknessCal);
     console.MoveToColumn(13);
-    console.WriteLabelled("-T(Actual)=", 3 * thicknessCal);
+    WriteLabelled(console, "-T(Actual)=", 3 * thicknessCal);
     console.MoveToColumn(32);
     console.WriteText("-NBL(Actual)=");
-    console.WriteNumber(-1.234567e-38f);
+    WriteNumber(console, -1.234567e-38f);
     columns.push_back(console.Column());
     console.WriteLine();
   }
@@ -160,7 +161,7 @@ void WriteSampleScreens(Console& console, std::vector<int>& columns) {
   console.WriteText("Prompt: ");
   (void)console.ReadLine();
   columns.push_back(console.Column());
-  console.WriteNumberLine(1e7f);
+  WriteNumberLine(console, 1e7f);
   console.WriteText("Key? ");
   (void)console.ReadKey();
 }

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "frame/impact_case.h"
-#include "frame/limit_result.h"
 #include "frame/program_profile.h"
 #include "frame/report.h"
+#include "models/records/impact_case.h"
+#include "models/records/limit_result.h"
 
 struct ValueChecks {
   int platesEvaluated = 0;

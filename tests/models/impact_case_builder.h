@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "frame/impact_case.h"
+#include "models/records/impact_case.h"
 
 struct EnteredValues {
   float projectileDiameterIn = 3;

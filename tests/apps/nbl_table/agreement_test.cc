@@ -16,8 +16,8 @@
 #include "frame/driver.h"
 #include "frame/number_form.h"
 #include "frame/scripted_console.h"
-#include "tests/apps/nbl_table/test_support.h"
 #include "tests/support/dialogue_tables.h"
+#include "tests/tables/test_support.h"
 
 namespace {
 
@@ -119,8 +119,8 @@ TEST_P(TableAgreement, EveryRowOfTheDialogueHasTheSameNumbersInTheCsv) {
   const TableCase& c = GetParam();
   const std::vector<DialogueRun> runs =
       ReadDialogueTables(RunDialogue(c.program, MultiPlateScript(c)));
-  const nbl_table_test::ProgramRun table = RunTable(TableArguments(c));
-  ASSERT_EQ(table.status, 0) << table.err;
+  const nbl_table_test::TableRun table = RunTable(TableArguments(c));
+  ASSERT_EQ(table.outcome, TableRunOutcome::kWritten) << table.err;
   const CsvTable csv = ReadCsv(table.out);
   ASSERT_EQ(runs.size(), c.obliquitiesDeg.size());
 
@@ -281,11 +281,11 @@ TEST_P(ReportAgreement, TheReportColumnsHoldTheSingleRunsFigures) {
   for (const std::string& obliquity : c.obliquitiesDeg) {
     obliquities += (obliquities.empty() ? "" : ",") + obliquity;
   }
-  const nbl_table_test::ProgramRun table = RunTable(
+  const nbl_table_test::TableRun table = RunTable(
       {"--nose", c.program == Program::kCorvane ? "full" : "tapered", "--diameter", c.diameterIn,
        "--weight", c.weightLb, "--plate", c.plateCal, "--velocity", c.velocity, "--obliquity",
        obliquities, "--format", "csv"});
-  ASSERT_EQ(table.status, 0) << table.err;
+  ASSERT_EQ(table.outcome, TableRunOutcome::kWritten) << table.err;
   const CsvTable csv = ReadCsv(table.out);
   ASSERT_EQ(reports.size(), c.obliquitiesDeg.size());
   ASSERT_EQ(csv.records.size(), reports.size());

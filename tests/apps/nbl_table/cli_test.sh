@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the built nbl-table as a user would: a bad argument leaves standard
 # output empty and exits with 2, --help exits with 0, and a chart is written
-# beside the table. The README's copy of the help, every example of its
-# nbl-table section and the example chart in docs/ must be what the
-# program writes now.
+# beside the table. The copy of the help in docs/nbl-table.md, every
+# example there and in the README, and the example chart in docs/ must be
+# what the program writes now.
 # Usage: cli_test.sh PROGRAM SOURCE_DIR
 set -uo pipefail
 
@@ -34,24 +34,25 @@ head -c 14 "$work/out" | grep -q '^obliquity_deg,' || fail "chart: no CSV header
 grep -q '^0,0.55,1.65,718,718,false,false,false,false,' "$work/out" || fail "chart: row $(sed -n 2p "$work/out")"
 head -n 1 "$work/chart.svg" | grep -q '^<?xml' || fail "chart: no SVG written"
 
-# The help as the README shows it: the fenced block after its lead-in line.
+# The help as docs/nbl-table.md shows it: the fenced block after its
+# lead-in line.
 awk '/^programs\. Its whole help, `nbl-table --help`:$/ { lead = 1; next }
      lead && /^```$/ { if (inside) exit; inside = 1; next }
-     inside { print }' "$source_dir/README.md" >"$work/readme_help"
-"$program" --help | cmp -s - "$work/readme_help" ||
-  fail "the README's copy of --help differs from the program's"
+     inside { print }' "$source_dir/docs/nbl-table.md" >"$work/docs_help"
+[[ -s "$work/docs_help" ]] || fail "no copy of --help found in docs/nbl-table.md"
+"$program" --help | cmp -s - "$work/docs_help" ||
+  fail "the copy of --help in docs/nbl-table.md differs from the program's"
 
-# Each example of the nbl-table section: a fenced block whose first line
-# is "$ nbl-table ARGUMENTS", then what the program writes (standard
-# output and error, CSV line ends as LF).
+# Each example: a fenced block whose first line is "$ nbl-table
+# ARGUMENTS", then what the program writes (standard output and error,
+# CSV line ends as LF).
+mkdir -p "$work/examples"
 awk -v dir="$work/examples" '
-  /^## nbl-table$/ { section = 1; next }
-  section && /^## / { exit }
-  section && /^```$/ { if (inside) { close(file); inside = 0 } else { fence = 1 } ; next }
+  /^```$/ { if (inside) { close(file); inside = 0 } else { fence = 1 } ; next }
   fence { fence = 0
           if ($0 ~ /^\$ nbl-table /) { n++; inside = 1; file = dir "/" n
                                        print substr($0, 13) > (file ".args"); next } }
-  inside { print > (file ".expected") }' <(mkdir -p "$work/examples"; cat "$source_dir/README.md")
+  inside { print > (file ".expected") }' "$source_dir/README.md" "$source_dir/docs/nbl-table.md"
 examples=0
 for args_file in "$work"/examples/*.args; do
   [[ -e $args_file ]] || continue
@@ -60,13 +61,13 @@ for args_file in "$work"/examples/*.args; do
   read -r -a arguments <"$args_file"
   "$program" "${arguments[@]}" 2>&1 | tr -d '\r' >"$example.actual"
   cmp -s "$example.expected" "$example.actual" ||
-    fail "README example 'nbl-table $(cat "$args_file")' is not what the program writes"
+    fail "example 'nbl-table $(cat "$args_file")' is not what the program writes"
 done
-((examples >= 8)) || fail "only $examples README examples of nbl-table found"
+((examples >= 9)) || fail "only $examples examples of nbl-table found"
 
 "$program" --quality 0.9 --shatter 1.05 --thickness 0.05:2:0.05 --obliquity 0,30,60 \
   --plot "$work/example.svg" >/dev/null
 cmp -s "$work/example.svg" "$source_dir/docs/nbl-table-example.svg" ||
-  fail "docs/nbl-table-example.svg is not what the README's command draws"
+  fail "docs/nbl-table-example.svg is not what the command in docs/nbl-table.md draws"
 
 exit $failed

@@ -1,0 +1,156 @@
+#include "apps/nbl_table/help_text.h"
+
+#include <string_view>
+#include <vector>
+
+#include "tables/command_line.h"
+
+namespace {
+
+constexpr std::string_view kVersionNumber = "1.0.0";
+
+constexpr std::size_t kHelpIndent = 28;
+constexpr std::size_t kHelpWidth = 79;
+
+// The words of `text`, split at each blank.
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(' ', start);
+    words.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return words;
+    start = end + 1;
+  }
+}
+
+// Appends `text` wrapped at word breaks into lines of at most kHelpWidth,
+// the first starting where the line already stands, the rest at `indent`.
+void AppendWrapped(std::string& help, std::size_t column, std::string_view text,
+                   std::size_t indent) {
+  for (std::string_view word : Words(text)) {
+    if (column > indent && column + 1 + word.size() > kHelpWidth) {
+      help += "\n" + std::string(indent, ' ');
+      column = indent;
+    } else if (column > indent) {
+      help += ' ';
+      ++column;
+    }
+    help += word;
+    column += word.size();
+  }
+  help += '\n';
+}
+
+void AppendOption(std::string& help, const OptionHelp& option) {
+  std::string head = "  --" + std::string(option.name);
+  if (!option.valueName.empty()) head += " " + std::string(option.valueName);
+  if (head.size() + 2 > kHelpIndent) {
+    help += head + "\n";
+    head.clear();
+  }
+  head.resize(kHelpIndent, ' ');
+  help += head;
+  AppendWrapped(help, kHelpIndent, option.text, kHelpIndent);
+}
+
+void AppendParagraph(std::string& help, std::string_view text) {
+  help += "  ";
+  AppendWrapped(help, 2, text, 2);
+}
+
+constexpr std::string_view kColumnsText =
+    "obliquity_deg, thickness_cal, thickness_in, nbl_actual_fps, nbl_sts_fps, "
+    "shattered, sts_shattered, above_ceiling_actual, above_ceiling_sts; with "
+    "--velocity also energy_density_ftlb_per_in3, energy_density_cos2_ftlb_per_in3, "
+    "hole, exit_angle_deg, plug_weight_lb, plug_velocity_fps, projectile_velocity_fps. "
+    "The text format shows the obliquity above each table instead of in a column.";
+
+constexpr std::string_view kMeaningsText =
+    "shattered: the projectile shatters at this plate (its NBL doubled). "
+    "sts_shattered: the reference STS plate shattered it at this plate or a "
+    "thinner one. above_ceiling_*: the NBL is above 3500 feet/second, where "
+    "the dialogue shows >*3500*; the table goes on regardless. hole: the "
+    "striking velocity reaches NBL(Actual).";
+
+constexpr std::string_view kNumbersText =
+    "Numbers are plain decimals, the shortest that read back as the same "
+    "single-precision value: the dialogue's digits. A plate of 0 calibers is "
+    "not evaluated and shows both NBLs as 0, as the dialogue does.";
+
+constexpr std::string_view kMissingText =
+    "Where the report has no value (NBL above 3500, no hole, or a plate of 0 "
+    "calibers) the csv cell is empty, json has null and text shows \"-\". A "
+    "value beyond single-precision range (only at absurd inputs) is never "
+    "written as inf or nan: the csv cell is empty, json has null and text "
+    "shows \"overflow\"; for an NBL, above_ceiling_* then tells +infinity "
+    "(true) from -infinity (false).";
+
+constexpr std::string_view kPerforationColumnsText =
+    "With --perforated-by, one row per obliquity: obliquity_deg, velocity_fps, "
+    "thickest_perforated_cal, thickest_perforated_in, nbl_at_thickest_fps, "
+    "thinnest_stopping_cal, thinnest_stopping_in, nbl_at_thinnest_stopping_fps, "
+    "perforated_again, beyond_6_calibers.";
+
+constexpr std::string_view kPerforationMeaningsText =
+    "A plate is perforated when the striking velocity reaches its NBL(Actual) "
+    "and that NBL is at most 3500 feet/second. thickest_perforated_*: the "
+    "thickest plate such that every plate from 0.001 caliber up to it is "
+    "perforated; thinnest_stopping_*: the next plate, the thinnest that stops "
+    "the shot. Where there is no such plate (even 0.001 caliber stops the "
+    "shot, or no plate up to 6 calibers does) the csv cells are empty and "
+    "json has null. perforated_again: a thicker plate than the thinnest "
+    "stopping one is perforated again, as the NBL need not rise with the "
+    "thickness. beyond_6_calibers: every plate up to 6 calibers is perforated.";
+
+constexpr std::string_view kUnitsText =
+    "With --units metric, a value given is converted to the English unit the "
+    "model computes in, and a value written is converted back: 25.4 mm per "
+    "inch, 0.45359237 kg per pound, 0.3048 m/s per foot/second, 27679.9047102 "
+    "kg/m3 per pound per cubic inch, 1.3558179483314004 J per foot-pound and "
+    "16.387064 cm3 per cubic inch. A value converted back can differ in its "
+    "last digit from the one given. A metric velocity is rounded to the "
+    "nearest whole feet/second; the text and json forms show the velocity "
+    "used in both units. Names end in _mm, _kg, _kg_per_m3, _mps and "
+    "_j_per_cm3 instead of _in, _lb, _lb_per_in3, _fps and _ftlb_per_in3. "
+    "The defaults are the same values: 3 in is 76.2 mm, 13 lb 5.896701 kg "
+    "and 0.2833 lb/in3 7841.717 kg/m3.";
+
+}  // namespace
+
+std::string HelpText() {
+  std::string help =
+      "Usage: nbl-table [OPTIONS]\n"
+      "\n"
+      "Computes the Navy Ballistic Limit (NBL) of a flat-nose steel AP projectile\n"
+      "for a range of plate thicknesses, with the same code and to the same last\n"
+      "digit as the multi-plate tables of corvane (full flat nose) and tessary\n"
+      "(tapered flat nose), without their dialogue, and writes it as a text table,\n"
+      "CSV or JSON. Unlike those tables it does not stop at 3500 feet/second.\n"
+      "Give the plates with --thickness or --plate.\n"
+      "With --perforated-by it answers the inverse question instead: which plates\n"
+      "a striking velocity perforates.\n"
+      "\n"
+      "Options:\n";
+  for (const OptionHelp& option : OptionsHelp()) AppendOption(help, option);
+  help += "\nColumns, with their units in their names:\n";
+  AppendParagraph(help, kColumnsText);
+  AppendParagraph(help, kMeaningsText);
+  AppendParagraph(help, kPerforationColumnsText);
+  AppendParagraph(help, kPerforationMeaningsText);
+  help += "\nNumbers and missing values:\n";
+  AppendParagraph(help, kNumbersText);
+  AppendParagraph(help, kMissingText);
+  help += "\nUnits:\n";
+  AppendParagraph(help, kUnitsText);
+  help +=
+      "\nExit status: 0 when done, 1 when the chart cannot be written, 2 for bad\n"
+      "arguments (a message on standard error, nothing on standard output).\n";
+  return help;
+}
+
+std::string VersionText() { return "nbl-table " + std::string(kVersionNumber) + "\n"; }
+
+std::string UsageHint() {
+  return "Usage: nbl-table [OPTIONS]; 'nbl-table --help' lists the options.\n";
+}

@@ -1,0 +1,473 @@
+#include "tables/command_line.h"
+
+#include <array>
+#include <vector>
+
+#include "core/nbl_core.h"
+#include "core/number_reading.h"
+#include "tables/plain_number.h"
+#include "tables/units.h"
+
+namespace {
+
+enum class OptionId {
+  kNose, kUnits, kDiameter, kWeight, kQuality, kDensity, kShatter, kObliquity,
+  kThickness, kPlate, kVelocity, kPerforatedBy, kFormat, kPlot, kHelp, kVersion,
+};
+
+struct OptionDefinition {
+  OptionId id;
+  std::string_view name;       // without the leading "--"
+  std::string_view valueName;  // empty: the option takes no value
+  std::string_view meaning;
+  std::string_view accepted;   // in messages and the help
+  // With metric units, for a value in a metric unit; empty: as above.
+  std::string_view metricValueName = {};
+  std::string_view metricAccepted = {};
+};
+
+// A metric velocity, as it is rounded to whole feet/second: the least
+// accepted is 0.5 x 0.3048, the first not accepted 3500.5 x 0.3048.
+constexpr std::string_view kMetricVelocityAccepted =
+    "metres/second, at least 0.1524 and below 1066.9524, rounded to the nearest "
+    "whole feet/second, 1 to 3500";
+
+constexpr std::string_view kUnitsMeaning =
+    "units of the values given and written: english (inches, pounds, pounds per cubic "
+    "inch, feet/second) or metric (--diameter in mm, --weight in kg, --density in "
+    "kg/m3, --velocity and --perforated-by in m/s; every value written in mm, kg, kg/m3, "
+    "m/s or J/cm3); calibers and degrees stay";
+
+constexpr std::string_view kPerforatedByMeaning =
+    "instead of a table, which plates of 0.001 to 6 calibers by 0.001 (inches = CAL x D "
+    "rounded to 0.001) this striking velocity perforates, one row per obliquity; not "
+    "with --thickness, --plate, --velocity or --plot";
+
+// In the order of the help, which is also the order values are checked:
+// the units before every value given in them.
+constexpr OptionDefinition kOptions[] = {
+    {OptionId::kNose, "nose", "full|tapered",
+     "nose shape: full as in corvane, tapered as in tessary", "full or tapered"},
+    {OptionId::kUnits, "units", "english|metric", kUnitsMeaning, "english or metric"},
+    {OptionId::kDiameter, "diameter", "IN", "projectile diameter",
+     "inches, greater than 0", "MM", "millimetres, greater than 0"},
+    {OptionId::kWeight, "weight", "LB", "projectile total weight",
+     "pounds, greater than 0", "KG", "kilograms, greater than 0"},
+    {OptionId::kQuality, "quality", "QA",
+     "plate quality factor, multiplies the STS limit (1 is STS)", "greater than 0"},
+    {OptionId::kDensity, "density", "LB/IN3", "plate density",
+     "pounds per cubic inch, greater than 0", "KG/M3",
+     "kilograms per cubic metre, greater than 0"},
+    {OptionId::kShatter, "shatter", "CAL", "right-angles shatter thickness",
+     "calibers, greater than 0"},
+    {OptionId::kObliquity, "obliquity", "DEG[,DEG...]",
+     "obliquities, each a table of its own",
+     "degrees, 0 to 80, one or more separated by commas"},
+    {OptionId::kThickness, "thickness", "FROM:TO:STEP",
+     "plates from FROM to TO by STEP, the last plate exactly TO",
+     "calibers: FROM 0 to 2, TO FROM + 0.001 to 6, STEP 0.001 to TO - FROM, "
+     "each rounded to 0.001"},
+    {OptionId::kPlate, "plate", "CAL",
+     "one plate instead of --thickness; its thickness in inches is CAL x D "
+     "rounded to 0.001",
+     "calibers, 0.001 to 6, rounded to 0.001"},
+    {OptionId::kVelocity, "velocity", "FPS",
+     "striking velocity; adds the single-plate report's values to every row",
+     "feet/second, a whole number from 1 to 3500", "MPS", kMetricVelocityAccepted},
+    {OptionId::kPerforatedBy, "perforated-by", "FPS", kPerforatedByMeaning,
+     "feet/second, a whole number from 1 to 3500", "MPS", kMetricVelocityAccepted},
+    {OptionId::kFormat, "format", "text|csv|json",
+     "text: an aligned table per obliquity; csv: RFC 4180 with a header row "
+     "and CRLF line ends; json: one object with the inputs and an array of rows",
+     "text, csv or json"},
+    {OptionId::kPlot, "plot", "FILE.svg",
+     "also write an SVG chart of both limits against thickness to FILE.svg",
+     "a file name"},
+    {OptionId::kHelp, "help", "", "print this text and exit", ""},
+    {OptionId::kVersion, "version", "", "print the version and exit", ""},
+};
+
+constexpr std::size_t kOptionCount = std::size(kOptions);
+
+// Definition() finds an option by its id as an index.
+constexpr bool OptionsInIdOrder() {
+  for (std::size_t index = 0; index < kOptionCount; ++index) {
+    if (static_cast<std::size_t>(kOptions[index].id) != index) return false;
+  }
+  return true;
+}
+static_assert(OptionsInIdOrder());
+
+const OptionDefinition& Definition(OptionId id) { return kOptions[static_cast<std::size_t>(id)]; }
+
+std::string OptionName(OptionId id) { return "--" + std::string(Definition(id).name); }
+
+// What an option accepts, and its value's name, in the given units.
+std::string_view Accepted(OptionId id, Units units) {
+  const OptionDefinition& option = Definition(id);
+  return units == Units::kMetric && !option.metricAccepted.empty() ? option.metricAccepted
+                                                                   : option.accepted;
+}
+std::string_view ValueName(OptionId id, Units units) {
+  const OptionDefinition& option = Definition(id);
+  return units == Units::kMetric && !option.metricValueName.empty() ? option.metricValueName
+                                                                    : option.valueName;
+}
+
+// The raw values as given, by option.
+using RawValues = std::array<std::optional<std::string_view>, kOptionCount>;
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::string Fault(OptionId id, std::string_view what, std::string_view text,
+                  std::string_view problem, std::string_view accepted) {
+  std::string line = OptionName(id) + ": ";
+  if (!what.empty()) line += std::string(what) + " ";
+  return line + Quoted(text) + " " + std::string(problem) + " (accepted: " +
+         std::string(accepted) + ")";
+}
+
+// One number of an option's value, as given; the fault names the option,
+// which of its numbers it is (`what`, may be empty) and what it accepts.
+std::optional<double> ReadGiven(OptionId id, std::string_view what, std::string_view text,
+                                std::string_view accepted, std::string& error) {
+  const std::optional<double> given = ReadWholeNumber(text);
+  if (!given) error = Fault(id, what, text, "is not a number", accepted);
+  return given;
+}
+
+// The input the core rejects when `value` (in the model's unit) is given
+// for `input`: that input, or another value of `range` checked before it;
+// empty when the core accepts it.
+std::optional<nbl::Input> Rejected(nbl::Input input, double value,
+                                   const nbl::ThicknessRange& range = {}) {
+  const nbl::Result<float> kept = nbl::AcceptInput(input, value, range);
+  if (kept.ok()) return std::nullopt;
+  return kept.error().input;
+}
+
+bool OutOfRange(OptionId id, std::string_view what, std::string_view text,
+                std::string_view accepted, std::string& error) {
+  error = Fault(id, what, text, "is out of range", accepted);
+  return false;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+// The values that need no other value to be checked, and what each
+// measures: the given number is converted from the request's units first.
+struct SimpleValue {
+  OptionId id;
+  nbl::Input input;
+  Quantity quantity;
+  std::optional<double> TableRequest::* field;
+};
+
+constexpr SimpleValue kSimpleValues[] = {
+    {OptionId::kDiameter, nbl::Input::kDiameter, Quantity::kLength, &TableRequest::diameterIn},
+    {OptionId::kWeight, nbl::Input::kWeight, Quantity::kMass, &TableRequest::weightLb},
+    {OptionId::kQuality, nbl::Input::kPlateQuality, Quantity::kPlain,
+     &TableRequest::plateQuality},
+    {OptionId::kDensity, nbl::Input::kPlateDensity, Quantity::kDensity,
+     &TableRequest::plateDensityLbPerIn3},
+    {OptionId::kShatter, nbl::Input::kShatterNormal, Quantity::kPlain,
+     &TableRequest::shatterNormalCal},
+    {OptionId::kVelocity, nbl::Input::kVelocity, Quantity::kVelocity,
+     &TableRequest::velocityFps},
+    {OptionId::kPerforatedBy, nbl::Input::kVelocity, Quantity::kVelocity,
+     &TableRequest::perforatedByFps},
+};
+
+bool CheckSimpleValue(const SimpleValue& simple, std::string_view text, TableRequest& request,
+                      std::string& error) {
+  const std::string_view accepted = Accepted(simple.id, request.units);
+  const std::optional<double> given = ReadGiven(simple.id, {}, text, accepted, error);
+  if (!given) return false;
+  // A velocity is a whole number of feet/second: a metric one is rounded.
+  const double value = simple.quantity == Quantity::kVelocity
+                           ? ToModelVelocityFps(request.units, *given)
+                           : ToModelUnits(request.units, simple.quantity, *given);
+  if (Rejected(simple.input, value)) {
+    return OutOfRange(simple.id, {}, text, accepted, error);
+  }
+  request.*simple.field = value;
+  return true;
+}
+
+bool CheckObliquities(std::string_view text, TableRequest& request, std::string& error) {
+  const std::string_view accepted = Accepted(OptionId::kObliquity, request.units);
+  request.obliquitiesDeg.clear();
+  for (const std::string_view item : Split(text, ',')) {
+    const std::optional<double> obliquityDeg =
+        ReadGiven(OptionId::kObliquity, {}, item, accepted, error);
+    if (!obliquityDeg) return false;
+    if (Rejected(nbl::Input::kObliquity, *obliquityDeg)) {
+      return OutOfRange(OptionId::kObliquity, {}, item, accepted, error);
+    }
+    request.obliquitiesDeg.push_back(*obliquityDeg);
+  }
+  return true;
+}
+
+// FROM, TO and STEP as the initial-thickness, final-thickness and step
+// entries of a multi-plate run take them: each is read and checked in
+// turn against the ones before it. The core checks a range in that order,
+// so a value is out of range exactly when the core rejects that value;
+// the values not yet read keep their defaults meanwhile.
+bool CheckThicknessRange(std::string_view text, TableRequest& request, std::string& error) {
+  const std::vector<std::string_view> texts = Split(text, ':');
+  if (texts.size() != 3) {
+    error = Fault(OptionId::kThickness, {}, text, "is not FROM:TO:STEP",
+                  Accepted(OptionId::kThickness, request.units));
+    return false;
+  }
+  const struct {
+    std::string_view what;
+    nbl::Input input;
+    double nbl::ThicknessRange::* field;
+    std::string_view accepted;
+  } rangeValues[] = {
+      {"FROM", nbl::Input::kRangeFrom, &nbl::ThicknessRange::fromCal, "calibers, 0 to 2"},
+      {"TO", nbl::Input::kRangeTo, &nbl::ThicknessRange::toCal,
+       "calibers, FROM + 0.001 to 6, after rounding to 0.001"},
+      {"STEP", nbl::Input::kRangeStep, &nbl::ThicknessRange::stepCal,
+       "calibers, 0.001 to TO - FROM"},
+  };
+  nbl::ThicknessRange range;
+  for (std::size_t index = 0; index < std::size(rangeValues); ++index) {
+    const auto& rangeValue = rangeValues[index];
+    const std::optional<double> givenCal = ReadGiven(OptionId::kThickness, rangeValue.what,
+                                                     texts[index], rangeValue.accepted, error);
+    if (!givenCal) return false;
+    range.*rangeValue.field = *givenCal;
+    if (Rejected(rangeValue.input, *givenCal, range) == rangeValue.input) {
+      return OutOfRange(OptionId::kThickness, rangeValue.what, texts[index], rangeValue.accepted,
+                        error);
+    }
+  }
+  request.range = range;
+  return true;
+}
+
+bool CheckPlate(std::string_view text, TableRequest& request, std::string& error) {
+  const std::string_view accepted = Accepted(OptionId::kPlate, request.units);
+  const std::optional<double> plateCal = ReadGiven(OptionId::kPlate, {}, text, accepted, error);
+  if (!plateCal) return false;
+  if (Rejected(nbl::Input::kPlateThickness, *plateCal)) {
+    return OutOfRange(OptionId::kPlate, {}, text, accepted, error);
+  }
+  request.plateCal = *plateCal;
+  return true;
+}
+
+bool CheckWord(OptionId id, std::string_view text, std::string& error) {
+  error = Fault(id, {}, text, "is not accepted", Definition(id).accepted);
+  return false;
+}
+
+bool CheckNose(std::string_view text, TableRequest& request, std::string& error) {
+  if (text == "full") request.nose = nbl::Nose::kFullFlat;
+  else if (text == "tapered") request.nose = nbl::Nose::kTaperedFlat;
+  else return CheckWord(OptionId::kNose, text, error);
+  return true;
+}
+
+std::optional<Units> UnitsNamed(std::string_view text) {
+  if (text == "english") return Units::kEnglish;
+  if (text == "metric") return Units::kMetric;
+  return std::nullopt;
+}
+
+bool CheckUnits(std::string_view text, TableRequest& request, std::string& error) {
+  const std::optional<Units> units = UnitsNamed(text);
+  if (!units) return CheckWord(OptionId::kUnits, text, error);
+  request.units = *units;
+  return true;
+}
+
+bool CheckFormat(std::string_view text, OutputFormat& format, std::string& error) {
+  if (text == "text") format = OutputFormat::kText;
+  else if (text == "csv") format = OutputFormat::kCsv;
+  else if (text == "json") format = OutputFormat::kJson;
+  else return CheckWord(OptionId::kFormat, text, error);
+  return true;
+}
+
+bool CheckValue(OptionId id, std::string_view text, CommandLine& commandLine,
+                std::string& error) {
+  TableRequest& request = commandLine.request;
+  switch (id) {
+    case OptionId::kNose: return CheckNose(text, request, error);
+    case OptionId::kUnits: return CheckUnits(text, request, error);
+    case OptionId::kObliquity: return CheckObliquities(text, request, error);
+    case OptionId::kThickness: return CheckThicknessRange(text, request, error);
+    case OptionId::kPlate: return CheckPlate(text, request, error);
+    case OptionId::kFormat: return CheckFormat(text, commandLine.format, error);
+    case OptionId::kPlot:
+      if (text.empty()) return CheckWord(id, text, error);
+      commandLine.plotPath = std::string(text);
+      return true;
+    default: break;
+  }
+  for (const SimpleValue& simple : kSimpleValues) {
+    if (simple.id == id) return CheckSimpleValue(simple, text, request, error);
+  }
+  return true;
+}
+
+ParsedCommandLine BadArguments(std::string error) {
+  return {.action = CommandAction::kBadArguments, .commandLine = {}, .error = std::move(error)};
+}
+
+const OptionDefinition* FindOption(std::string_view name) {
+  for (const OptionDefinition& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+bool Given(const RawValues& raw, OptionId id) {
+  return raw[static_cast<std::size_t>(id)].has_value();
+}
+
+// The inverse question takes no plates and no table velocity: the first
+// of them given excludes it.
+std::optional<std::string> PerforatedByConflict(const RawValues& raw) {
+  for (const OptionId other :
+       {OptionId::kThickness, OptionId::kPlate, OptionId::kVelocity, OptionId::kPlot}) {
+    if (Given(raw, other)) {
+      return OptionName(OptionId::kPerforatedBy) + " and " + OptionName(other) +
+             " exclude each other (accepted: one of them)";
+    }
+  }
+  return std::nullopt;
+}
+
+// Checks the gathered values in the order of the help.
+ParsedCommandLine CheckValues(const RawValues& raw) {
+  ParsedCommandLine parsed;
+  std::string error;
+  for (const OptionDefinition& option : kOptions) {
+    const std::optional<std::string_view>& text = raw[static_cast<std::size_t>(option.id)];
+    if (text && !CheckValue(option.id, *text, parsed.commandLine, error)) {
+      return BadArguments(error);
+    }
+  }
+  if (Given(raw, OptionId::kPerforatedBy)) {
+    if (const std::optional<std::string> conflict = PerforatedByConflict(raw)) {
+      return BadArguments(*conflict);
+    }
+    return parsed;
+  }
+  const bool hasRange = Given(raw, OptionId::kThickness);
+  const bool hasPlate = Given(raw, OptionId::kPlate);
+  if (hasRange && hasPlate) {
+    return BadArguments("--thickness and --plate exclude each other (accepted: one of them)");
+  }
+  if (!hasRange && !hasPlate) {
+    return BadArguments("no plates given (accepted: --thickness FROM:TO:STEP or --plate CAL)");
+  }
+  return parsed;
+}
+
+// The units named by the last well-formed --units among the arguments,
+// for a message about an option whose value is missing.
+Units UnitsAmong(std::span<const std::string_view> arguments) {
+  Units units = Units::kEnglish;
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    std::optional<Units> named;
+    if (arguments[index].starts_with("--units=")) {
+      named = UnitsNamed(arguments[index].substr(8));
+    } else if (arguments[index] == "--units" && index + 1 < arguments.size()) {
+      named = UnitsNamed(arguments[index + 1]);
+    }
+    if (named) units = *named;
+  }
+  return units;
+}
+
+// A default of the core, as the model keeps it.
+std::string DefaultNumber(double value) { return PlainNumber(static_cast<float>(value)); }
+
+std::string DefaultText(OptionId id) {
+  const nbl::ShotAndPlate full = nbl::DefaultShotAndPlate(nbl::Nose::kFullFlat);
+  const nbl::ShotAndPlate tapered = nbl::DefaultShotAndPlate(nbl::Nose::kTaperedFlat);
+  switch (id) {
+    case OptionId::kNose: return "full";
+    case OptionId::kUnits: return "english";
+    case OptionId::kDiameter: return DefaultNumber(full.diameterIn);
+    case OptionId::kWeight: return DefaultNumber(full.weightLb);
+    case OptionId::kQuality: return DefaultNumber(full.plateQuality);
+    case OptionId::kDensity: return DefaultNumber(full.plateDensityLbPerIn3);
+    case OptionId::kShatter:
+      return DefaultNumber(full.shatterNormalCal) + " full, " +
+             DefaultNumber(tapered.shatterNormalCal) + " tapered";
+    case OptionId::kObliquity: return DefaultNumber(full.obliquityDeg);
+    case OptionId::kFormat: return "text";
+    default: return {};
+  }
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
+  RawValues raw;
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    const std::string_view argument = arguments[index];
+    if (!argument.starts_with("--")) {
+      return BadArguments("unexpected argument " + Quoted(argument) +
+                          " (accepted: options beginning with --)");
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(2, equals == std::string_view::npos
+                                                         ? std::string_view::npos
+                                                         : equals - 2);
+    const OptionDefinition* option = FindOption(name);
+    if (option == nullptr) return BadArguments("unknown option " + Quoted(argument));
+    if (option->valueName.empty()) {
+      if (equals != std::string_view::npos) {
+        return BadArguments(OptionName(option->id) + " takes no value");
+      }
+      return {.action = option->id == OptionId::kHelp ? CommandAction::kHelp
+                                                    : CommandAction::kVersion,
+              .commandLine = {},
+              .error = {}};
+    }
+    if (equals != std::string_view::npos) {
+      raw[static_cast<std::size_t>(option->id)] = argument.substr(equals + 1);
+    } else if (index + 1 < arguments.size() && !arguments[index + 1].starts_with("--")) {
+      raw[static_cast<std::size_t>(option->id)] = arguments[++index];
+    } else {
+      const Units units = UnitsAmong(arguments);
+      return BadArguments(OptionName(option->id) + " needs a value " +
+                          std::string(ValueName(option->id, units)) + " (accepted: " +
+                          std::string(Accepted(option->id, units)) + ")");
+    }
+  }
+  return CheckValues(raw);
+}
+
+std::vector<OptionHelp> OptionsHelp() {
+  std::vector<OptionHelp> options;
+  for (const OptionDefinition& option : kOptions) {
+    std::string text(option.meaning);
+    // A list of words in the value's name already says what is accepted.
+    const bool wordsInName = option.valueName.find('|') != std::string_view::npos;
+    if (!option.accepted.empty() && !wordsInName && option.id != OptionId::kPlot) {
+      text += "; " + std::string(option.accepted);
+    }
+    const std::string defaultText = DefaultText(option.id);
+    if (!defaultText.empty()) text += " (default " + defaultText + ")";
+    options.push_back({.name = option.name, .valueName = option.valueName, .text = text});
+  }
+  return options;
+}

@@ -1,0 +1,53 @@
+// The command line of nbl-table: long options with values (`--name VALUE`
+// or `--name=VALUE`). A value must be a number as a whole by the reading
+// rule the dialogue and the core share ("3abc", "inf" and blanks are
+// refused); a metric value is converted to the model's English unit
+// (units.h), and every number is then checked by the core's accept rule,
+// the one the dialogue's entries use, with the entry's rounding. A bad
+// command line yields one line naming the option and what it accepts, in
+// the units given; nothing here writes. Units as in the options' help.
+// The facts of each option (name, value, meaning, accepted, default) are
+// here; nbl-table's help lays them out.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/thickness_tables.h"
+
+enum class OutputFormat { kText, kCsv, kJson };
+
+struct CommandLine {
+  TableRequest request;
+  OutputFormat format = OutputFormat::kText;
+  std::optional<std::string> plotPath;  // --plot: also write the chart here
+};
+
+enum class CommandAction { kRun, kHelp, kVersion, kBadArguments };
+
+struct ParsedCommandLine {
+  CommandAction action = CommandAction::kRun;
+  CommandLine commandLine;  // for kRun
+  std::string error;        // for kBadArguments: one line, no line end
+};
+
+// Reads the arguments after the program name. Options are taken in the
+// order given, a later one replacing an earlier one; --help and --version
+// end the reading where they stand. The values are checked after all are
+// read, in the order the help lists them, and the first fault is reported.
+[[nodiscard]] ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+
+// One option as a help lists it: its name without the leading "--", the
+// name of its value (empty: it takes none), and one text saying what it
+// means, what it accepts in English units and its default.
+struct OptionHelp {
+  std::string_view name;
+  std::string_view valueName;
+  std::string text;
+};
+
+// Every option, in the order the values are checked.
+[[nodiscard]] std::vector<OptionHelp> OptionsHelp();

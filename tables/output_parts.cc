@@ -1,0 +1,169 @@
+#include "tables/output_parts.h"
+
+#include <cmath>
+
+#include "tables/plain_number.h"
+
+namespace {
+
+// A value of `quantity` in text: its number in the request's units, then
+// the unit.
+std::string TextValue(Units units, Quantity quantity, float value) {
+  return TextNumber(FromModelUnits(units, quantity, value)) + " " +
+         std::string(UnitSymbol(units, quantity));
+}
+
+// One member of the inputs object, with the separator after it.
+void WriteJsonMember(std::ostream& out, Units units, std::string_view englishName,
+                     Quantity quantity, float value) {
+  out << "    " << JsonKey(UnitName(units, englishName))
+      << JsonNumber(FromModelUnits(units, quantity, value)) << ",\n";
+}
+
+}  // namespace
+
+std::string TextNumber(float value) {
+  return std::isfinite(value) ? PlainNumber(value) : "overflow";
+}
+
+std::string JsonNumber(float value) { return std::isfinite(value) ? PlainNumber(value) : "null"; }
+
+std::string TextCell(const Cell& cell) {
+  switch (cell.kind) {
+    case Cell::Kind::kNumber: return TextNumber(cell.number);
+    case Cell::Kind::kFlag: return cell.flag ? "yes" : "no";
+    case Cell::Kind::kNone: return "-";
+  }
+  return "-";
+}
+
+std::string CsvCell(const Cell& cell) {
+  switch (cell.kind) {
+    case Cell::Kind::kNumber: return std::isfinite(cell.number) ? PlainNumber(cell.number) : "";
+    case Cell::Kind::kFlag: return cell.flag ? "true" : "false";
+    case Cell::Kind::kNone: return "";
+  }
+  return "";
+}
+
+std::string JsonCell(const Cell& cell) {
+  switch (cell.kind) {
+    case Cell::Kind::kNumber: return JsonNumber(cell.number);
+    case Cell::Kind::kFlag: return cell.flag ? "true" : "false";
+    case Cell::Kind::kNone: return "null";
+  }
+  return "null";
+}
+
+namespace {
+
+char* WriteWord(std::string_view word, char* out) {
+  for (const char c : word) *out++ = c;
+  return out;
+}
+
+}  // namespace
+
+char* WriteCsvCell(const Cell& cell, char* out) {
+  if (cell.kind == Cell::Kind::kNumber) {
+    return std::isfinite(cell.number) ? WritePlainNumber(cell.number, out) : out;
+  }
+  if (cell.kind == Cell::Kind::kFlag) return WriteWord(cell.flag ? "true" : "false", out);
+  return out;
+}
+
+char* WriteJsonCell(const Cell& cell, char* out) {
+  if (cell.kind == Cell::Kind::kNumber && std::isfinite(cell.number)) {
+    return WritePlainNumber(cell.number, out);
+  }
+  if (cell.kind == Cell::Kind::kFlag) return WriteWord(cell.flag ? "true" : "false", out);
+  return WriteWord("null", out);
+}
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+std::string JsonKey(std::string_view key) { return "\"" + std::string(key) + "\": "; }
+
+std::string_view NoseName(nbl::Nose nose) {
+  return nose == nbl::Nose::kFullFlat ? "full" : "tapered";
+}
+
+void WriteInputsLine(std::ostream& out, const TableRequest& request, const nbl::RunValues& run,
+                     std::optional<float> velocityFps) {
+  const Units units = request.units;
+  out << (request.nose == nbl::Nose::kFullFlat ? "Full flat nose" : "Tapered flat nose")
+      << ": diameter " << TextValue(units, Quantity::kLength, run.diameterIn) << ", weight "
+      << TextValue(units, Quantity::kMass, run.weightLb) << ", quality "
+      << TextNumber(run.plateQuality) << ", density "
+      << TextValue(units, Quantity::kDensity, run.plateDensityLbPerIn3)
+      << ", shatter thickness at right angles " << TextNumber(run.shatterNormalCal) << " cal";
+  if (velocityFps) {
+    out << ", striking velocity " << TextValue(units, Quantity::kVelocity, *velocityFps);
+    // The model takes whole feet/second: a metric velocity was rounded.
+    if (units == Units::kMetric) {
+      out << " (" << TextValue(Units::kEnglish, Quantity::kVelocity, *velocityFps) << ")";
+    }
+  }
+  out << '\n';
+}
+
+void WriteObliquityHeading(std::ostream& out, Units units, const nbl::RunValues& run) {
+  out << "\nObliquity " << TextNumber(run.obliquityDeg) << " deg: shatter thickness "
+      << TextNumber(run.shatterThicknessCal)
+      << " cal = " << TextValue(units, Quantity::kLength, run.shatterThicknessIn) << "\n";
+}
+
+void WriteJsonInputsStart(std::ostream& out, const TableRequest& request,
+                          const std::vector<nbl::RunValues>& runs) {
+  const Units units = request.units;
+  const nbl::RunValues& run = runs.front();
+  out << "  " << JsonKey("inputs") << "{\n"
+      << "    " << JsonKey("nose") << '"' << NoseName(request.nose) << "\",\n";
+  WriteJsonMember(out, units, "diameter_in", Quantity::kLength, run.diameterIn);
+  WriteJsonMember(out, units, "weight_lb", Quantity::kMass, run.weightLb);
+  WriteJsonMember(out, units, "quality", Quantity::kPlain, run.plateQuality);
+  WriteJsonMember(out, units, "density_lb_per_in3", Quantity::kDensity,
+                  run.plateDensityLbPerIn3);
+  WriteJsonMember(out, units, "shatter_normal_cal", Quantity::kPlain, run.shatterNormalCal);
+  out << "    " << JsonKey("obliquity_deg") << '[';
+  for (std::size_t index = 0; index < runs.size(); ++index) {
+    out << (index > 0 ? ", " : "") << JsonNumber(runs[index].obliquityDeg);
+  }
+  out << "],\n";
+}
+
+void WriteJsonVelocity(std::ostream& out, Units units, std::string_view name,
+                       std::optional<float> velocityFps) {
+  const auto value = [&velocityFps](Units shownIn) {
+    return velocityFps ? JsonNumber(FromModelUnits(shownIn, Quantity::kVelocity, *velocityFps))
+                       : std::string("null");
+  };
+  if (units == Units::kMetric) {
+    out << "    " << JsonKey(UnitName(units, name)) << value(units) << ",\n";
+  }
+  out << "    " << JsonKey(name) << value(Units::kEnglish) << "\n";
+}
+
+void WriteJsonDerived(std::ostream& out, Units units, const std::vector<nbl::RunValues>& runs) {
+  out << "  " << JsonKey("derived") << "[";
+  for (std::size_t index = 0; index < runs.size(); ++index) {
+    const nbl::RunValues& run = runs[index];
+    out << (index > 0 ? ",\n    {" : "\n    {") << JsonKey("obliquity_deg")
+        << JsonNumber(run.obliquityDeg) << ", " << JsonKey("shatter_thickness_cal")
+        << JsonNumber(run.shatterThicknessCal) << ", "
+        << JsonKey(UnitName(units, "shatter_thickness_in"))
+        << JsonNumber(FromModelUnits(units, Quantity::kLength, run.shatterThicknessIn)) << ", "
+        << JsonKey(UnitName(units, "weight_per_diameter_cubed_lb_per_in3"))
+        << JsonNumber(FromModelUnits(units, Quantity::kDensity, run.weightPerDiameterCubed))
+        << "}";
+  }
+  out << "\n  ],\n";
+}

@@ -1,0 +1,97 @@
+// The pieces that nbl-table's output forms share, for the thickness tables
+// and the inverse alike: a cell and how each format writes it, the number
+// rule in text and JSON, CSV fields and JSON keys, and the lines and
+// objects that describe the inputs and the values derived for each
+// obliquity. Values arrive in the model's English units and are converted
+// to the request's units here (units.h). A value beyond single-precision
+// range is never written as a number: text writes "overflow", CSV leaves
+// the cell empty and JSON writes null.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/nbl_core.h"
+#include "tables/thickness_tables.h"
+#include "tables/units.h"
+
+// The ceiling of the report and the table, from the core.
+using nbl::kNblCeilingFps;
+
+// One cell of a row.
+struct Cell {
+  enum class Kind { kNumber, kFlag, kNone };
+  Kind kind = Kind::kNone;
+  float number = 0;   // kNumber; may be non-finite
+  bool flag = false;  // kFlag
+};
+
+// Inline, as every cell of a table passes through them.
+[[nodiscard]] inline Cell NumberCell(float value) {
+  return {.kind = Cell::Kind::kNumber, .number = value, .flag = false};
+}
+[[nodiscard]] inline Cell FlagCell(bool value) {
+  return {.kind = Cell::Kind::kFlag, .number = 0, .flag = value};
+}
+inline constexpr Cell kNoValue{};
+
+// The cell with its number, an English value of `quantity`, in `units`.
+[[nodiscard]] inline Cell InUnits(const Cell& cell, Units units, Quantity quantity) {
+  if (cell.kind != Cell::Kind::kNumber || units == Units::kEnglish) return cell;
+  return NumberCell(FromModelUnits(units, quantity, cell.number));
+}
+
+// A number as text and as JSON: the plain number, or "overflow" and null.
+[[nodiscard]] std::string TextNumber(float value);
+[[nodiscard]] std::string JsonNumber(float value);
+
+// A cell in each format: numbers as above (CSV empty for an overflow),
+// flags yes/no in text and true/false otherwise, no value "-", empty, null.
+[[nodiscard]] std::string TextCell(const Cell& cell);
+[[nodiscard]] std::string CsvCell(const Cell& cell);
+[[nodiscard]] std::string JsonCell(const Cell& cell);
+
+// The CSV and JSON forms of a cell written at `out`, for the rows of a
+// table, which are written in one piece; each returns the end. Requires:
+// room for kCellRoom characters at `out`.
+inline constexpr int kCellRoom = 64;
+char* WriteCsvCell(const Cell& cell, char* out);
+char* WriteJsonCell(const Cell& cell, char* out);
+
+inline constexpr std::string_view kCsvLineEnd = "\r\n";
+
+// A field as RFC 4180 wants it: quoted, with quotes doubled, when it holds
+// a comma, a quote or a line break.
+[[nodiscard]] std::string CsvField(std::string_view text);
+
+// "key": , for keys and words that need no escapes.
+[[nodiscard]] std::string JsonKey(std::string_view key);
+
+// "full" or "tapered", as the command line names the nose.
+[[nodiscard]] std::string_view NoseName(nbl::Nose nose);
+
+// The first line of the text form: the nose and the kept inputs of `run`,
+// and the striking velocity when given (in metric with its feet/second).
+void WriteInputsLine(std::ostream& out, const TableRequest& request, const nbl::RunValues& run,
+                     std::optional<float> velocityFps);
+
+// The blank line and heading above each obliquity in the text form:
+// the obliquity and its shatter thickness in calibers and length.
+void WriteObliquityHeading(std::ostream& out, Units units, const nbl::RunValues& run);
+
+// The JSON "inputs" object up to and including its obliquity list, from
+// the kept inputs of the runs (one per obliquity).
+void WriteJsonInputsStart(std::ostream& out, const TableRequest& request,
+                          const std::vector<nbl::RunValues>& runs);
+
+// The velocity key of the inputs, the last member: `name` (an English name
+// ending in _fps) with the kept velocity or null; in metric the value in
+// metres/second, then the feet/second the model used under `name` itself.
+void WriteJsonVelocity(std::ostream& out, Units units, std::string_view name,
+                       std::optional<float> velocityFps);
+
+// The JSON "derived" array: per obliquity, its shatter thickness and W/D^3.
+void WriteJsonDerived(std::ostream& out, Units units, const std::vector<nbl::RunValues>& runs);

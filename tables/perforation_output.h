@@ -1,0 +1,31 @@
+// The three forms in which nbl-table writes the answer to --perforated-by,
+// one row per obliquity: text (a heading per obliquity and sentences that
+// say which plates are perforated, which stops the shot, and whether a
+// thicker one is perforated again), CSV (RFC 4180, CRLF line ends) and a
+// JSON object with the inputs, the derived values per obliquity and an
+// array of rows. CSV columns and JSON keys are the same, named with their
+// units in the request's units; a cell where there is no such plate is
+// empty in CSV and null in JSON, and a value beyond single-precision range
+// is written as text writes "overflow", CSV empty and JSON null.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "tables/output_parts.h"
+#include "tables/perforation.h"
+#include "tables/units.h"
+
+struct PerforationColumn {
+  std::string_view name;  // with its English unit
+  Quantity quantity;
+  Cell (*value)(const ObliquityAnswer& answer);  // in English units
+};
+
+// obliquity_deg, velocity_fps, thickest_perforated_cal, ... beyond_6_calibers.
+[[nodiscard]] std::vector<PerforationColumn> PerforationColumns();
+
+void WritePerforationText(std::ostream& out, const PerforationSet& set);
+void WritePerforationCsv(std::ostream& out, const PerforationSet& set);
+void WritePerforationJson(std::ostream& out, const PerforationSet& set);

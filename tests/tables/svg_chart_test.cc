@@ -1,0 +1,259 @@
+// The chart of nbl-table, read back as XML: well formed, one path per line,
+// the ceiling and the shatter thickness where the axes put them, and the
+// lines through the computed values.
+#include "tables/svg_chart.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tables/command_line.h"
+#include "tests/tables/test_support.h"
+
+namespace {
+
+using nbl_table_test::ReadXml;
+using nbl_table_test::XmlElement;
+
+double Number(const std::string& text) { return std::stod(text); }
+
+// The chart the program writes for these arguments, read back.
+class Chart : public ::testing::Test {
+ protected:
+  void Draw(std::vector<std::string> arguments) {
+    // One file per test: CTest runs the tests in parallel processes.
+    const std::string testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path path =
+        std::filesystem::path(::testing::TempDir()) / ("nbl_table_" + testName + ".svg");
+    arguments.insert(arguments.end(), {"--plot", path.string(), "--format", "csv"});
+    const nbl_table_test::TableRun run = nbl_table_test::RunTable(arguments);
+    ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
+    std::ifstream file(path);
+    std::stringstream content;
+    content << file.rdbuf();
+    svg_ = content.str();
+    elements_ = ReadXml(svg_);
+    set_ = nbl_table_test::ComputedTables(arguments);
+  }
+
+  std::vector<const XmlElement*> All(std::string_view name, std::string_view cssClass = {}) const {
+    std::vector<const XmlElement*> found;
+    for (const XmlElement& element : elements_) {
+      if (element.name != name) continue;
+      const auto at = element.attributes.find("class");
+      if (!cssClass.empty() && (at == element.attributes.end() || at->second != cssClass)) continue;
+      found.push_back(&element);
+    }
+    return found;
+  }
+
+  // An axis read from its tick labels: value = a + b * position.
+  struct Scale {
+    double offset = 0;
+    double slope = 1;
+    [[nodiscard]] double At(double position) const { return offset + slope * position; }
+  };
+
+  // The labels under the horizontal axis are centred, those of the
+  // vertical axis right-aligned.
+  Scale ReadScale(std::string_view anchor, const char* coordinate) const {
+    std::vector<std::pair<double, double>> ticks;  // position, value
+    for (const XmlElement* text : All("text")) {
+      if (text->attributes.at("text-anchor") != anchor || text->attributes.count("transform")) {
+        continue;
+      }
+      char* end = nullptr;
+      const double value = std::strtod(text->text.c_str(), &end);
+      if (text->text.empty() || *end != '\0') continue;
+      ticks.emplace_back(Number(text->attributes.at(coordinate)), value);
+    }
+    EXPECT_GE(ticks.size(), 3U) << anchor;
+    const auto [firstPosition, firstValue] = ticks.front();
+    const auto [lastPosition, lastValue] = ticks.back();
+    Scale scale;
+    scale.slope = (lastValue - firstValue) / (lastPosition - firstPosition);
+    scale.offset = firstValue - scale.slope * firstPosition;
+    return scale;
+  }
+  Scale Across() const { return ReadScale("middle", "x"); }
+  // The vertical labels sit 4 units below their tick.
+  Scale Up() const {
+    Scale scale = ReadScale("end", "y");
+    scale.offset += 4 * scale.slope;
+    return scale;
+  }
+
+  // The points of a path's d attribute, in subpaths.
+  static std::vector<std::vector<std::pair<double, double>>> Points(const std::string& d) {
+    std::vector<std::vector<std::pair<double, double>>> subpaths;
+    std::istringstream stream(d);
+    std::string command;
+    while (stream >> command) {
+      if (command == "h0") continue;
+      if (command[0] == 'M') subpaths.emplace_back();
+      const double x = std::stod(command.substr(1));
+      double y = 0;
+      stream >> y;
+      subpaths.back().emplace_back(x, y);
+    }
+    return subpaths;
+  }
+
+  std::string svg_;
+  std::vector<XmlElement> elements_;
+  TableSet set_;
+};
+
+TEST_F(Chart, IsOneWellFormedSvgWithOnePathPerLine) {
+  Draw({"--thickness", "0.1:2:0.1", "--obliquity", "0,30,60"});
+  ASSERT_FALSE(elements_.empty());
+  EXPECT_EQ(elements_.front().name, "svg");
+  EXPECT_EQ(elements_.front().attributes.at("xmlns"), "http://www.w3.org/2000/svg");
+  EXPECT_EQ(All("path").size(), 6U);
+  for (const char* obliquity : {"0", "30", "60"}) {
+    for (const char* line : {"nbl-actual", "nbl-sts"}) {
+      int count = 0;
+      for (const XmlElement* path : All("path", line)) {
+        count += path->attributes.at("data-obliquity-deg") == obliquity;
+      }
+      EXPECT_EQ(count, 1) << line << " at " << obliquity;
+    }
+  }
+  int legendEntries = 0;
+  for (const XmlElement* text : All("text")) {
+    legendEntries += text->text.starts_with("NBL(Actual), ") ||
+                     text->text.starts_with("NBL(STS Default), ");
+  }
+  EXPECT_EQ(legendEntries, 6);
+  for (const char* title : {"Plate thickness (calibers)", "NBL (feet/second)"}) {
+    EXPECT_NE(svg_.find(title), std::string::npos) << title;
+  }
+}
+
+TEST_F(Chart, CeilingAndShatterThicknessStandWhereTheAxesSay) {
+  Draw({"--thickness", "0.1:2:0.1", "--obliquity", "0,30,60,80"});
+  const Scale across = Across();
+  const Scale up = Up();
+  const std::vector<const XmlElement*> ceiling = All("line", "ceiling");
+  ASSERT_EQ(ceiling.size(), 1U);
+  EXPECT_EQ(ceiling[0]->attributes.at("y1"), ceiling[0]->attributes.at("y2"));
+  EXPECT_NEAR(up.At(Number(ceiling[0]->attributes.at("y1"))), 3500, 1);
+  EXPECT_NE(svg_.find("3500 feet/second"), std::string::npos);
+  // corvane's shatter thickness: .8 at 0 degrees, .7 at 30, .6 at 60 and
+  // 80 (one line for both).
+  std::vector<double> shatterCal;
+  for (const XmlElement* line : All("line", "shatter")) {
+    EXPECT_EQ(line->attributes.at("x1"), line->attributes.at("x2"));
+    shatterCal.push_back(across.At(Number(line->attributes.at("x1"))));
+  }
+  ASSERT_EQ(shatterCal.size(), 3U);
+  EXPECT_NEAR(shatterCal[0], 0.8, 0.001);
+  EXPECT_NEAR(shatterCal[1], 0.7, 0.001);
+  EXPECT_NEAR(shatterCal[2], 0.6, 0.001);
+  EXPECT_NE(svg_.find("shatter 0.6 cal at 60, 80 deg"), std::string::npos);
+}
+
+TEST_F(Chart, LinesPassThroughTheComputedLimits) {
+  // Through the shatter thickness, below the top of the chart.
+  Draw({"--nose", "tapered", "--thickness", "0.05:1.2:0.05", "--obliquity", "0,45"});
+  const Scale across = Across();
+  const Scale up = Up();
+  const std::vector<const XmlElement*> actual = All("path", "nbl-actual");
+  ASSERT_EQ(actual.size(), 2U);
+  for (std::size_t index = 0; index < actual.size(); ++index) {
+    const auto subpaths = Points(actual[index]->attributes.at("d"));
+    ASSERT_EQ(subpaths.size(), 1U);
+    const std::vector<nbl::TableRow>& rows = set_.tables[index].rows;
+    ASSERT_EQ(subpaths[0].size(), rows.size());
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      EXPECT_NEAR(across.At(subpaths[0][row].first), rows[row].limits.thicknessCal, 0.001);
+      EXPECT_NEAR(up.At(subpaths[0][row].second), rows[row].limits.nblActualFps, 1);
+    }
+  }
+}
+
+TEST_F(Chart, LimitsFarAboveTheCeilingAreCutAtTheTop) {
+  Draw({"--diameter", "2", "--weight", "4", "--quality", "1.5", "--thickness", "1:6:0.25"});
+  const Scale up = Up();
+  double top = 0;
+  for (const XmlElement* line : All("line", "axis")) {
+    if (line->attributes.at("x1") == line->attributes.at("x2")) {
+      top = Number(line->attributes.at("y1"));
+    }
+  }
+  EXPECT_NEAR(up.At(top), 7000, 1);
+  EXPECT_GT(set_.tables.front().rows.back().limits.nblActualFps, 7000);
+  for (const XmlElement* path : All("path")) {
+    for (const auto& subpath : Points(path->attributes.at("d"))) {
+      for (const auto& point : subpath) EXPECT_GE(point.second, top - 0.01);
+    }
+  }
+  EXPECT_NE(svg_.find("are cut off"), std::string::npos);
+}
+
+// In metric the vertical axis is in metres/second: the ceiling at 3500 x
+// 0.3048 = 1066.8, the lines through the limits converted alike.
+TEST_F(Chart, MetricChartIsInMetresPerSecond) {
+  Draw({"--units", "metric", "--nose", "tapered", "--thickness", "0.05:1.2:0.05"});
+  const Scale up = Up();
+  const std::vector<const XmlElement*> ceiling = All("line", "ceiling");
+  ASSERT_EQ(ceiling.size(), 1U);
+  EXPECT_NEAR(up.At(Number(ceiling[0]->attributes.at("y1"))), 1066.8, 0.5);
+  for (const char* text : {"NBL (metres/second)", "NBL ceiling 1066.8 metres/second",
+                           "ceiling, 1066.8 m/s", "diameter 76.2 mm, weight 5.896701 kg"}) {
+    EXPECT_NE(svg_.find(text), std::string::npos) << text;
+  }
+  EXPECT_EQ(svg_.find("feet/second are cut off"), std::string::npos);
+  const auto subpaths = Points(All("path", "nbl-actual").front()->attributes.at("d"));
+  const std::vector<nbl::TableRow>& rows = set_.tables.front().rows;
+  ASSERT_EQ(subpaths.size(), 1U);
+  ASSERT_EQ(subpaths[0].size(), rows.size());
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    EXPECT_NEAR(up.At(subpaths[0][row].second), rows[row].limits.nblActualFps * 0.3048, 0.5);
+  }
+}
+
+TEST_F(Chart, ASinglePlateIsADot) {
+  Draw({"--plate", "0.55", "--obliquity", "0"});
+  const Scale across = Across();
+  const Scale up = Up();
+  ASSERT_EQ(set_.tables.size(), 1U);
+  ASSERT_EQ(set_.tables[0].rows.size(), 1U);
+  const nbl::TableRow& plate = set_.tables[0].rows[0];
+  struct Dot {
+    const char* line;
+    float nbl;
+  };
+  const Dot dots[] = {{"nbl-actual", plate.limits.nblActualFps},
+                      {"nbl-sts", plate.limits.nblStsFps}};
+  EXPECT_EQ(All("path").size(), std::size(dots));
+  for (const Dot& dot : dots) {
+    const std::vector<const XmlElement*> paths = All("path", dot.line);
+    ASSERT_EQ(paths.size(), 1U) << dot.line;
+    const std::string& d = paths[0]->attributes.at("d");
+    const auto subpaths = Points(d);
+    ASSERT_EQ(subpaths.size(), 1U) << dot.line << ": " << d;
+    ASSERT_EQ(subpaths[0].size(), 1U) << dot.line << ": " << d;
+    EXPECT_NE(d.find("h0"), std::string::npos) << dot.line << ": " << d;
+    EXPECT_NEAR(across.At(subpaths[0][0].first), plate.limits.thicknessCal, 0.001) << dot.line;
+    EXPECT_NEAR(up.At(subpaths[0][0].second), dot.nbl, 1) << dot.line;
+  }
+}
+
+TEST(ChartFile, ThatCannotBeWrittenIsReportedAndNoTableWritten) {
+  const nbl_table_test::TableRun run = nbl_table_test::RunTable(
+      {"--plate", "0.5", "--plot", "/nonexistent-directory/chart.svg"});
+  EXPECT_EQ(run.outcome, TableRunOutcome::kCannotWrite);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(run.err.starts_with(
+      "nbl-table: cannot write the chart to '/nonexistent-directory/chart.svg'"))
+      << run.err;
+}
+
+}  // namespace
