@@ -44,27 +44,18 @@ fail() {
 }
 
 # Waits until the screen (or, with "history", the scrollback too) shows the
-# text as a fixed string; at most 30 s, for a loaded machine.
+# text as a fixed string; at most 30 s, for a loaded machine. With "line",
+# a line must be exactly the text: a marker the shell echoes, never the
+# command line that asked for it.
 wait_for() {
-  local source=screen
+  local source=screen whole=()
   [[ "$1" == history ]] && { source=history; shift; }
+  [[ "$1" == line ]] && { whole=(-x); shift; }
   for _ in $(seq 600); do
-    $source | grep -qF -- "$1" && return 0
+    $source | grep -qF "${whole[@]}" -- "$1" && return 0
     sleep 0.05
   done
   fail "never showed: $1"
-}
-
-# The same for a line that is exactly the text: a marker the shell echoes,
-# never the command line that asked for it.
-wait_for_line() {
-  local source=screen
-  [[ "$1" == history ]] && { source=history; shift; }
-  for _ in $(seq 600); do
-    $source | grep -qxF -- "$1" && return 0
-    sleep 0.05
-  done
-  fail "never showed the line: $1"
 }
 
 keys() { tmux_ send-keys "$@"; }
@@ -169,8 +160,8 @@ shown_between() {
 # The program has ended with this status and left the terminal as found:
 # the same modes, and the default colour for what the shell writes next.
 expect_end() {
-  wait_for_line history "status=$1"
-  wait_for_line history "AFTER"
+  wait_for history line "status=$1"
+  wait_for history line "AFTER"
   cmp -s "$run/before" "$run/after" || fail "terminal modes not restored"
   local last_colour
   last_colour=$(tmux_ capture-pane -e -p -S - | sed -n '/^status=[0-9]/,$p' | grep -o $'\e\\[[0-9;]*m' | tail -1)
@@ -321,7 +312,7 @@ scenario_typed_ahead() {
   # Typed ahead while the shell still reads its command line would land
   # there; so the program is started first and the keys follow at once.
   keys "$program; printf '\\nstatus=%s\\n' \$?" Enter S 2.5 Enter Enter y 1.5 Enter Enter Enter 1000 Enter Enter Enter N
-  wait_for_line history "status=0"
+  wait_for history line "status=0"
   history | sed -n '/INITIAL DEFAULTS:/,/Run Again/p' >"$work/ahead"
   cmp -s "$work/one_by_one" "$work/ahead" || { diff "$work/one_by_one" "$work/ahead" | head; fail "typed-ahead run differs"; }
 }
