@@ -25,6 +25,8 @@
 #include "models/full_flat/full_flat_model.h"
 #include "models/tapered/tapered_model.h"
 
+using namespace nbl::detail;
+
 namespace {
 
 // A console that gathers its output as the real console does when it

@@ -13,6 +13,11 @@
 #include "frame/limit_result.h"
 
 namespace nbl {
+
+// The model's own arithmetic and records, which only this file and the
+// front ends of the tree use.
+using namespace detail;
+
 namespace {
 
 struct InputDefinition {

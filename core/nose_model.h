@@ -12,6 +12,8 @@
 #include "models/full_flat/full_flat_model.h"
 #include "models/tapered/tapered_model.h"
 
+namespace nbl::detail {
+
 enum class NoseShape { kFullFlat, kTaperedFlat };
 
 struct NoseRules {
@@ -48,3 +50,5 @@ class NoseModel {
   const EncsTables& encsTables_;
   TaperedRunValues runValues_;
 };
+
+}  // namespace nbl::detail

@@ -3,6 +3,14 @@
 #include "frame/entry.h"
 #include "frame/number_form.h"
 
+using nbl::detail::ComputeDerivedValues;
+using nbl::detail::DefaultImpactCase;
+using nbl::detail::kDefaultThicknessStepCal;
+using nbl::detail::MaximumThicknessStepCal;
+using nbl::detail::RoundScaled;
+using nbl::detail::StartAtInitialThickness;
+using nbl::detail::ThousandthsTimes;
+
 namespace {
 
 constexpr std::string_view kDensityHelp[] = {

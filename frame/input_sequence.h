@@ -12,6 +12,9 @@
 #include "frame/impact_case.h"
 #include "frame/program_profile.h"
 
+using nbl::detail::ImpactCase;
+using nbl::detail::PlateMode;
+
 // The values every program starts with, before the first entry: the
 // defaults of diameter, weight, density, plate quality, obliquity and
 // thickness step, and the program's right-angles shatter thickness.

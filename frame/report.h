@@ -14,6 +14,9 @@
 #include "frame/limit_result.h"
 #include "frame/program_profile.h"
 
+using nbl::detail::ImpactCase;
+using nbl::detail::LimitResult;
+
 // Prints the report of a single-plate run, directly after its results block.
 void PrintSinglePlateReport(Console& console, const ImpactCase& impact,
                             const LimitResult& result,

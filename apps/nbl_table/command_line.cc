@@ -8,6 +8,8 @@
 #include "core/nbl_core.h"
 #include "core/number_reading.h"
 
+using nbl::detail::ReadWholeNumber;
+
 namespace {
 
 constexpr std::string_view kVersionNumber = "1.0.0";

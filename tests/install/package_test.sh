@@ -67,5 +67,17 @@ else
   fail "pkg-config is not installed (scripts/setup.sh --with-tests installs pkgconf)"
 fi
 
-((failed == 0)) && echo "installed core package OK (CMake and pkg-config)"
+# A user's program with its own Int() and ThicknessFactor() gets its own
+# answers, and the core's from the core.
+if "$cmake_command" -S "$source_dir/tests/install/own_names" -B "$work/own-names-build" \
+     -DCMAKE_PREFIX_PATH="$prefix" "-DCMAKE_CXX_FLAGS=$cxx_flags" >"$work/configure.log" 2>&1 &&
+   "$cmake_command" --build "$work/own-names-build" >"$work/build.log" 2>&1; then
+  output=$(timeout 20 "$work/own-names-build/own_names") ||
+    fail "own names: $output"
+else
+  cat "$work/configure.log" "$work/build.log" 2>/dev/null
+  fail "a program with its own Int() and ThicknessFactor() does not link against the core"
+fi
+
+((failed == 0)) && echo "installed core package OK (CMake, pkg-config, own names)"
 exit $failed

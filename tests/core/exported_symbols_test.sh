@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Every symbol that the core's libraries define for the linker is in
+# namespace nbl, so a program that has its own Int() or ThicknessFactor()
+# never meets ours. The only others allowed are what the compiler emits
+# for the standard library it instantiates (std::, __gnu_cxx::) and its
+# exception-personality reference. Reads mangled names, so a template or
+# a return type cannot hide where a name lives.
+# Usage: exported_symbols_test.sh LIBRARY...   (static .a or shared .so)
+set -uo pipefail
+
+# Mangled prefixes: a name nested in nbl, std or __gnu_cxx (const,
+# volatile and reference qualifiers allowed), a name directly in std, and
+# the vtables, typeinfo and guard variables of such names.
+allowed='^(_ZN[KVRO]*(3nbl|St|9__gnu_cxx)|_ZSt|_ZT[VTIS]N?[KVRO]*(3nbl|St|9__gnu_cxx)|_ZGVN[KVRO]*3nbl|DW\.ref\.__gxx_personality_v0$)'
+failed=0
+(($# > 0)) || { echo "usage: exported_symbols_test.sh LIBRARY..."; exit 2; }
+for library in "$@"; do
+  if [[ $library == *.so* ]]; then
+    symbols=$(nm -D --defined-only "$library") || { echo "FAIL: nm $library"; exit 1; }
+  else
+    symbols=$(nm --defined-only --extern-only "$library") || { echo "FAIL: nm $library"; exit 1; }
+  fi
+  # The name is the last field; archive member headers end in a colon.
+  names=$(awk 'NF >= 2 && $NF !~ /:$/ { print $NF }' <<<"$symbols" | sort -u)
+  [[ -n $names ]] || { echo "FAIL: $library defines no symbol at all"; failed=1; continue; }
+  strays=$(grep -Ev "$allowed" <<<"$names")
+  if [[ -n $strays ]]; then
+    echo "FAIL: $library defines symbols outside namespace nbl:"
+    c++filt <<<"$strays" | sed 's/^/  /'
+    failed=1
+  fi
+done
+((failed == 0)) && echo "every defined symbol of $# libraries is in namespace nbl"
+exit $failed
