@@ -44,6 +44,10 @@ class NoseModel {
   // 0; PrepareRun called with the same impact.
   void EvaluatePlate(const ImpactCase& impact, LimitResult& result) const;
 
+  // The tapered model's run values from the last PrepareRun; zeros for
+  // the full flat nose.
+  [[nodiscard]] const TaperedRunValues& TaperedRun() const { return runValues_; }
+
  private:
   const NoseShape shape_;
   const CorrectionTable& correctionTable_;

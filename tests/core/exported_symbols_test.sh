@@ -10,8 +10,9 @@ set -uo pipefail
 
 # Mangled prefixes: a name nested in nbl, std or __gnu_cxx (const,
 # volatile and reference qualifiers allowed), a name directly in std, and
-# the vtables, typeinfo and guard variables of such names.
-allowed='^(_ZN[KVRO]*(3nbl|St|9__gnu_cxx)|_ZSt|_ZT[VTIS]N?[KVRO]*(3nbl|St|9__gnu_cxx)|_ZGVN[KVRO]*3nbl|DW\.ref\.__gxx_personality_v0$)'
+# the vtables, typeinfo and guard variables of such names, and the
+# static locals of functions in nbl or std with their guards.
+allowed='^(_ZN[KVRO]*(3nbl|St|9__gnu_cxx)|_Z(GV)?Z(N[KVRO]*(3nbl|St|9__gnu_cxx)|St)|_ZSt|_ZT[VTIS]N?[KVRO]*(3nbl|St|9__gnu_cxx)|_ZGVN[KVRO]*3nbl|DW\.ref\.__gxx_personality_v0$)'
 failed=0
 (($# > 0)) || { echo "usage: exported_symbols_test.sh LIBRARY..."; exit 2; }
 for library in "$@"; do
