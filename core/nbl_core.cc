@@ -1,6 +1,7 @@
 #include "core/nbl_core.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -144,7 +145,8 @@ bool BoundedByFigures(Input input) {
 // A positive value that single precision cannot hold: too large to be
 // finite, or so small that it keeps fewer than 24 bits.
 bool BeyondSinglePrecision(double value) {
-  return std::isfinite(value) && (value > kLargestFloat || (value > 0 && value < kSmallestNormalFloat));
+  return std::isfinite(value) &&
+         (value > kLargestFloat || (value > 0 && value < kSmallestNormalFloat));
 }
 
 // Why the entry of `input` refuses `value`, with the message.
@@ -211,8 +213,11 @@ Result<CheckedRange> AcceptRange(const ThicknessRange& range) {
 // The plate-thickness entry's limits are in calibers of the diameter, so
 // against a diameter of 1 they read calibers directly.
 Result<float> AcceptPlate(double thicknessCal) {
-  ImpactCase unitDiameter;
-  unitDiameter.projectileDiameterIn = 1;
+  static const ImpactCase unitDiameter = [] {
+    ImpactCase impact;
+    impact.projectileDiameterIn = 1;
+    return impact;
+  }();
   return Accept(Input::kPlateThickness, thicknessCal, EntryBounds{unitDiameter});
 }
 
@@ -282,12 +287,16 @@ PlateLimits LimitsOf(const ImpactCase& impact, const LimitResult& result) {
 }
 
 // Sets the started case's plate to `thicknessCal` as the first plate of a
-// run and evaluates it.
+// run and evaluates it. The plate is already a multiple of 0.001 as its
+// entry keeps it, which the rounding of a run's first plate leaves as it
+// is, so only its inches are formed.
 void EvaluateFirstPlate(const NoseModel& model, float thicknessCal, ImpactCase& impact,
                         LimitResult& result) {
   impact.initialThicknessCal = thicknessCal;
   impact.finalThicknessCal = thicknessCal;
-  StartAtInitialThickness(impact);
+  impact.plateThicknessCal = thicknessCal;
+  impact.plateThicknessIn = ThousandthsTimes(thicknessCal, impact.projectileDiameterIn);
+  assert(RoundThousandth(thicknessCal) == thicknessCal);
   result = {};
   model.EvaluatePlate(impact, result);
 }
@@ -298,7 +307,9 @@ enum class FigureFault { kNone, kOverflow, kVanishes };
 // The thickest plate of any question, in calibers.
 constexpr float kThickestPlateCal = 6;
 
-bool Normal(float value) { return std::isfinite(value) && std::fabs(value) >= kSmallestNormalFloat; }
+bool Normal(float value) {
+  return std::isfinite(value) && std::fabs(value) >= kSmallestNormalFloat;
+}
 
 // Whether every figure of a started case (its nose's model prepared)
 // stays computable. The limits grow with the plate in magnitude, and the
