@@ -47,11 +47,19 @@
 #define NBL_CORE_VERSION_MINOR 1
 #define NBL_CORE_VERSION_PATCH 0
 
+// What a shared build of the library exports: the names below, and no
+// other (its internals are hidden).
+#if defined(__GNUC__)
+#define NBL_CORE_API __attribute__((visibility("default")))
+#else
+#define NBL_CORE_API
+#endif
+
 namespace nbl {
 
 // The version of the library linked, "1.1.0": compare with the macros to
 // see that header and library agree.
-[[nodiscard]] std::string_view Version();
+[[nodiscard]] NBL_CORE_API std::string_view Version();
 
 // The highest NBL the dialogue shows as a number, in feet/second: above it
 // the report says that no penetration is possible.
@@ -86,7 +94,7 @@ struct ShotAndPlate {
 // The dialogue's initial values for the nose: diameter 3, weight 13,
 // quality 1, density 0.2833, obliquity 0, and shatter thickness 0.8
 // (full flat) or 1.1073 (tapered flat), given.
-[[nodiscard]] ShotAndPlate DefaultShotAndPlate(Nose nose);
+[[nodiscard]] NBL_CORE_API ShotAndPlate DefaultShotAndPlate(Nose nose);
 
 // Plates of a table: FROM to TO by STEP, the last plate exactly TO.
 struct ThicknessRange {
@@ -132,7 +140,7 @@ struct InputError {
 
 // What reading the value of a Result that holds an error throws; what()
 // is the error's message.
-class BadResultAccess : public std::logic_error {
+class NBL_CORE_API BadResultAccess : public std::logic_error {
  public:
   explicit BadResultAccess(InputError error)
       : std::logic_error(error.message), error_(std::move(error)) {}
@@ -144,11 +152,11 @@ class BadResultAccess : public std::logic_error {
 
 // "diameter", "plate quality", "thickness FROM", ...; "unknown input" for
 // a value outside the enum.
-[[nodiscard]] std::string_view InputName(Input input);
+[[nodiscard]] NBL_CORE_API std::string_view InputName(Input input);
 // The range an input's entry accepts alone: "inches, greater than 0",
 // "degrees, 0 to 80", ...; empty for a value outside the enum. A shot's
 // figures may narrow it; the error's message then says how far.
-[[nodiscard]] std::string_view AcceptedRange(Input input);
+[[nodiscard]] NBL_CORE_API std::string_view AcceptedRange(Input input);
 
 // A value, or the error of the first bad input, in the shape of
 // std::expected<T, InputError>. Reading the value of an error throws
@@ -207,8 +215,8 @@ class [[nodiscard]] Result {
 // gives an error of kind kUnknownInput. Whether a value keeps a whole
 // shot's figures computable depends on the other inputs; PrepareShot
 // judges that.
-[[nodiscard]] Result<float> AcceptInput(Input input, double value,
-                                        const ThicknessRange& range = {});
+[[nodiscard]] NBL_CORE_API Result<float> AcceptInput(Input input, double value,
+                                                     const ThicknessRange& range = {});
 
 // The limits of one plate, as a row of the dialogue's thickness table.
 struct PlateLimits {
@@ -300,7 +308,7 @@ struct PreparedState;
 // derived, so each plate costs about what the model costs. Copies share
 // the same state, which never changes; a PreparedShot may be used from
 // any number of threads at once.
-class PreparedShot {
+class NBL_CORE_API PreparedShot {
  public:
   // The limits of one plate of `thicknessCal` calibers (0.001 to 6,
   // rounded to 0.001), as the first row of a table that starts at it.
@@ -334,29 +342,32 @@ class PreparedShot {
 // checking, that breaks this is named with kind kBeyondComputableRange and
 // the range in which it keeps the figures computable, the inputs after it
 // at their defaults.
-[[nodiscard]] Result<PreparedShot> PrepareShot(const ShotAndPlate& shot);
+[[nodiscard]] NBL_CORE_API Result<PreparedShot> PrepareShot(const ShotAndPlate& shot);
 
 // The limits of one plate of `thicknessCal` calibers, as the first row of
 // a table that starts at it: PrepareShot(shot), then Evaluate.
-[[nodiscard]] Result<PlateLimits> EvaluatePlate(const ShotAndPlate& shot, double thicknessCal);
+[[nodiscard]] NBL_CORE_API Result<PlateLimits> EvaluatePlate(const ShotAndPlate& shot,
+                                                           double thicknessCal);
 
 // The table from range.fromCal to range.toCal by range.stepCal, with the
 // dialogue's thickness advance; with a velocity, each plate's report too.
 // A report whose figures are not computable refuses the table, naming
 // FROM (a plate too thin) or TO (too thick).
-[[nodiscard]] Result<Table> ComputeTable(const ShotAndPlate& shot, const ThicknessRange& range,
-                                         std::optional<double> velocityFps = {});
+[[nodiscard]] NBL_CORE_API Result<Table> ComputeTable(const ShotAndPlate& shot,
+                                                      const ThicknessRange& range,
+                                                      std::optional<double> velocityFps = {});
 
 // The single-plate report for a plate of `thicknessCal` calibers:
 // PrepareShot(shot), then Report.
-[[nodiscard]] Result<PlateReport> ReportPlate(const ShotAndPlate& shot, double thicknessCal,
-                                              double velocityFps);
+[[nodiscard]] NBL_CORE_API Result<PlateReport> ReportPlate(const ShotAndPlate& shot,
+                                                           double thicknessCal,
+                                                           double velocityFps);
 
 // The inverse: which plates of the grid `velocityFps` perforates.
-[[nodiscard]] Result<PerforationAnswer> FindPerforatedPlates(const ShotAndPlate& shot,
-                                                             double velocityFps);
+[[nodiscard]] NBL_CORE_API Result<PerforationAnswer> FindPerforatedPlates(
+    const ShotAndPlate& shot, double velocityFps);
 
 // The run values of `shot` alone (inputs kept and derived).
-[[nodiscard]] Result<RunValues> ComputeRunValues(const ShotAndPlate& shot);
+[[nodiscard]] NBL_CORE_API Result<RunValues> ComputeRunValues(const ShotAndPlate& shot);
 
 }  // namespace nbl

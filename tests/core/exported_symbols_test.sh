@@ -5,6 +5,8 @@
 # for the standard library it instantiates (std::, __gnu_cxx::) and its
 # exception-personality reference. Reads mangled names, so a template or
 # a return type cannot hide where a name lives.
+# A shared library exports less still: nothing of nbl::detail, whose
+# names stay hidden in it.
 # Usage: exported_symbols_test.sh LIBRARY...   (static .a or shared .so)
 set -uo pipefail
 
@@ -25,6 +27,9 @@ for library in "$@"; do
   names=$(awk 'NF >= 2 && $NF !~ /:$/ { print $NF }' <<<"$symbols" | sort -u)
   [[ -n $names ]] || { echo "FAIL: $library defines no symbol at all"; failed=1; continue; }
   strays=$(grep -Ev "$allowed" <<<"$names")
+  if [[ $library == *.so* ]]; then
+    strays+=$(grep -E '^_Z.*N3nbl6detail' <<<"$names")
+  fi
   if [[ -n $strays ]]; then
     echo "FAIL: $library defines symbols outside namespace nbl:"
     c++filt <<<"$strays" | sed 's/^/  /'
