@@ -25,9 +25,12 @@
 // Threads: every function and every const PreparedShot may be called from
 // any number of threads at once; nothing is shared but tables built once.
 // The first call of the process builds the two models' tables (a few
-// microseconds); no call after it allocates, except for what it returns
-// (a Table's rows, an error's message). Views returned by InputName and
-// AcceptedRange point to static storage and live as long as the program.
+// microseconds). Calls allocate only what they return or keep: a Table's
+// rows, an error's message, and a PreparedShot's shared state (which the
+// one-call questions, EvaluatePlate and the rest, make afresh each time;
+// a PreparedShot's own Evaluate and Report allocate nothing unless they
+// refuse). Views returned by InputName and AcceptedRange point to
+// static storage and live as long as the program.
 // Throws: std::bad_alloc when memory runs out, and BadResultAccess when a
 // value is read from a Result that holds an error; nothing else.
 #pragma once
