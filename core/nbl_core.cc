@@ -14,6 +14,7 @@
 #include "core/entry_rules.h"
 #include "core/nose_model.h"
 #include "core/plate_report.h"
+#include "core/rounding.h"
 #include "frame/impact_case.h"
 #include "frame/limit_result.h"
 
