@@ -10,11 +10,13 @@
 # Usage: exported_symbols_test.sh LIBRARY...   (static .a or shared .so)
 set -uo pipefail
 
-# Mangled prefixes: a name nested in nbl, std or __gnu_cxx (const,
-# volatile and reference qualifiers allowed), a name directly in std, and
+# Mangled prefixes: a name nested in nbl, std (also by the abbreviations
+# Sa, Sb, Ss, Si, So, Sd) or __gnu_cxx, with const, volatile and reference
+# qualifiers; the placement forms of new and delete, which an unoptimised
+# build emits from <new>; a name directly in std; and
 # the vtables, typeinfo and guard variables of such names, and the
 # static locals of functions in nbl or std with their guards.
-allowed='^(_ZN[KVRO]*(3nbl|St|9__gnu_cxx)|_Z(GV)?Z(N[KVRO]*(3nbl|St|9__gnu_cxx)|St)|_ZSt|_ZT[VTIS]N?[KVRO]*(3nbl|St|9__gnu_cxx)|_ZGVN[KVRO]*3nbl|DW\.ref\.__gxx_personality_v0$)'
+allowed='^(_ZN[KVRO]*(3nbl|St|S[absiod]|9__gnu_cxx)|_Z(nw|na)mPv$|_Z(dl|da)PvS_$|_Z(GV)?Z(N[KVRO]*(3nbl|St|9__gnu_cxx)|St)|_ZSt|_ZT[VTIS]N?[KVRO]*(3nbl|St|9__gnu_cxx)|_ZGVN[KVRO]*3nbl|DW\.ref\.__gxx_personality_v0$)'
 failed=0
 (($# > 0)) || { echo "usage: exported_symbols_test.sh LIBRARY..."; exit 2; }
 for library in "$@"; do
