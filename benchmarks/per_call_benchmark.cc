@@ -4,8 +4,12 @@
 // tabled correction, and in tessary the thin, main and last-row regions of
 // its tables) at several obliquities, the number form, the reading rule,
 // and one whole table row, model and formatting, into a console that
-// discards its bytes. The figures are measured, never asserted: CI runs
-// this once briefly to keep it building and running.
+// discards its bytes. Then the core's per-plate cost three ways, side by
+// side: a table's plates (ComputeTable over 6000 plates, per plate),
+// PreparedShot::Evaluate and ::Report, and the one-call EvaluatePlate,
+// which checks the shot again on every call. The figures are measured,
+// never asserted: CI runs this once briefly to keep it building and
+// running.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/nbl_core.h"
 #include "frame/console.h"
 #include "frame/input_sequence.h"
 #include "frame/number_form.h"
@@ -24,6 +29,8 @@
 #include "models/records/impact_case.h"
 #include "models/records/limit_result.h"
 #include "models/tapered/tapered_model.h"
+
+using namespace nbl::detail;
 
 namespace {
 
@@ -184,6 +191,70 @@ void TaperedTableRow(benchmark::State& state) {
             });
 }
 
+// The core's plates of 0.001 to 6 calibers, one after another, so the
+// figures cover every region of both models.
+double CorePlateCal(int index) { return (index % 6000 + 1) / 1000.0; }
+
+// A whole table of 6000 plates, with each plate's report at `velocityFps`
+// when one is given; items are plates, so the time per item is the
+// table's cost per plate.
+void CoreTablePerPlate(benchmark::State& state, nbl::Nose nose,
+                       std::optional<double> velocityFps) {
+  const nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(nose);
+  constexpr int kPlates = 6000;
+  for (auto _ : state) {
+    nbl::Result<nbl::Table> table = nbl::ComputeTable(shot, {0.001, 6, 0.001}, velocityFps);
+    benchmark::DoNotOptimize(table);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kPlates);
+}
+
+void CorePreparedEvaluate(benchmark::State& state, nbl::Nose nose) {
+  const nbl::PreparedShot prepared = nbl::PrepareShot(nbl::DefaultShotAndPlate(nose)).value();
+  int index = 0;
+  for (auto _ : state) {
+    nbl::Result<nbl::PlateLimits> limits = prepared.Evaluate(CorePlateCal(index++));
+    benchmark::DoNotOptimize(limits);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
+void CorePreparedReport(benchmark::State& state, nbl::Nose nose) {
+  const nbl::PreparedShot prepared = nbl::PrepareShot(nbl::DefaultShotAndPlate(nose)).value();
+  int index = 0;
+  for (auto _ : state) {
+    nbl::Result<nbl::PlateReport> report = prepared.Report(CorePlateCal(index++), 1500);
+    benchmark::DoNotOptimize(report);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
+void CoreEvaluatePlate(benchmark::State& state, nbl::Nose nose) {
+  const nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(nose);
+  int index = 0;
+  for (auto _ : state) {
+    nbl::Result<nbl::PlateLimits> limits = nbl::EvaluatePlate(shot, CorePlateCal(index++));
+    benchmark::DoNotOptimize(limits);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
+void RegisterCoreBenchmarks() {
+  for (const nbl::Nose nose : {nbl::Nose::kFullFlat, nbl::Nose::kTaperedFlat}) {
+    const std::string noseName = nose == nbl::Nose::kFullFlat ? "/full" : "/tapered";
+    benchmark::RegisterBenchmark(("Core/TablePerPlate" + noseName).c_str(), CoreTablePerPlate,
+                                 nose, std::nullopt);
+    benchmark::RegisterBenchmark(("Core/TableWithReportsPerPlate" + noseName).c_str(),
+                                 CoreTablePerPlate, nose, 1500.0);
+    benchmark::RegisterBenchmark(("Core/PreparedEvaluate" + noseName).c_str(),
+                                 CorePreparedEvaluate, nose);
+    benchmark::RegisterBenchmark(("Core/PreparedReport" + noseName).c_str(), CorePreparedReport,
+                                 nose);
+    benchmark::RegisterBenchmark(("Core/EvaluatePlate" + noseName).c_str(), CoreEvaluatePlate,
+                                 nose);
+  }
+}
+
 std::string PlateName(const char* entry, float plateThicknessCal, float obliquityDeg) {
   char name[80];
   std::snprintf(name, sizeof name, "%s/TD:%.2f/OB:%.0f", entry,
@@ -216,6 +287,7 @@ void RegisterModelBenchmarks() {
   benchmark::RegisterBenchmark("ReadNumber/typed-lines", ReadTypedLines);
   benchmark::RegisterBenchmark("TableRow/corvane", FullFlatTableRow);
   benchmark::RegisterBenchmark("TableRow/tessary", TaperedTableRow);
+  RegisterCoreBenchmarks();
   return true;
 }();
 

@@ -4,6 +4,8 @@
 
 #include "core/rounding.h"
 
+namespace nbl::detail {
+
 namespace {
 
 // Both constants of the radians conversion are double precision.
@@ -78,3 +80,5 @@ void ComputeWeightPerDiameterCubed(ImpactCase& impact) {
   impact.weightPerDiameterCubed = static_cast<float>(
       impact.projectileWeightLb / std::pow(double{impact.projectileDiameterIn}, 3));
 }
+
+}  // namespace nbl::detail

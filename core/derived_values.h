@@ -9,6 +9,8 @@
 
 #include "models/records/impact_case.h"
 
+namespace nbl::detail {
+
 // The step a new thickness range starts with, in calibers.
 inline constexpr float kDefaultThicknessStepCal = 0.001f;
 
@@ -49,3 +51,5 @@ void ComputeShatterValues(ImpactCase& impact, double shatterThicknessScale);
 
 // W/D^3 in pounds per cubic inch.
 void ComputeWeightPerDiameterCubed(ImpactCase& impact);
+
+}  // namespace nbl::detail

@@ -4,6 +4,8 @@
 
 #include "core/rounding.h"
 
+namespace nbl::detail {
+
 namespace {
 
 // The thinnest plate allowed is 0.001 caliber; the bound sits a hair below
@@ -76,3 +78,5 @@ std::optional<float> AcceptEntryValue(EntryKind kind, double typed, const EntryB
   if (!WithinEntryLimits(kind, value, bounds)) return std::nullopt;
   return AcceptedEntryValue(kind, value);
 }
+
+}  // namespace nbl::detail

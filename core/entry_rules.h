@@ -11,6 +11,8 @@
 
 #include "models/records/impact_case.h"
 
+namespace nbl::detail {
+
 // The eleven values, by the entry that takes each in the dialogue.
 enum class EntryKind {
   kDiameter,           // inches, greater than 0
@@ -55,3 +57,5 @@ struct EntryBounds {
 // entry would ask again.
 [[nodiscard]] std::optional<float> AcceptEntryValue(EntryKind kind, double typed,
                                                     const EntryBounds& bounds);
+
+}  // namespace nbl::detail

@@ -1,47 +1,84 @@
 #include "core/nbl_core.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <limits>
 
 #include "core/derived_values.h"
 #include "core/entry_rules.h"
 #include "core/nose_model.h"
 #include "core/plate_report.h"
+#include "core/rounding.h"
 #include "models/records/impact_case.h"
 #include "models/records/limit_result.h"
 
 namespace nbl {
+
+// The model's own arithmetic and records, which only this file and the
+// front ends of the tree use.
+using namespace detail;
+
+namespace detail {
+
+// What PrepareShot checked and derived, shared by the copies of a
+// PreparedShot and never changed after it is made.
+struct PreparedState {
+  Nose nose = Nose::kFullFlat;
+  // The case as the shot's entries left it, before a run is started.
+  ImpactCase entered;
+  // The same case with a run started and its derived values computed;
+  // each plate starts from a copy of it.
+  ImpactCase started;
+  NoseModel model;
+  PlugRule plugRule = PlugRule::kFullDiameter;
+  RunValues run;
+};
+
+}  // namespace detail
+
 namespace {
+
+constexpr float kLargestFloat = std::numeric_limits<float>::max();
+// The smallest normal single-precision number: below it a value keeps
+// fewer than 24 bits, and the products built on it lose their digits.
+constexpr float kSmallestNormalFloat = std::numeric_limits<float>::min();
 
 struct InputDefinition {
   Input input;
   std::string_view name;
   std::string_view accepted;
   EntryKind entry;
+  // The unit that starts a computed range, "" for a plain ratio.
+  std::string_view unit;
 };
 
 // In the order of Input.
 constexpr InputDefinition kInputs[] = {
-    {Input::kNose, "nose", "full flat or tapered flat", EntryKind::kDiameter},
-    {Input::kDiameter, "diameter", "inches, greater than 0", EntryKind::kDiameter},
-    {Input::kWeight, "weight", "pounds, greater than 0", EntryKind::kWeight},
-    {Input::kPlateQuality, "plate quality", "greater than 0", EntryKind::kPlateQuality},
+    {Input::kNose, "nose", "full flat or tapered flat", EntryKind::kDiameter, ""},
+    {Input::kDiameter, "diameter", "inches, greater than 0", EntryKind::kDiameter, "inches"},
+    {Input::kWeight, "weight", "pounds, greater than 0", EntryKind::kWeight, "pounds"},
+    {Input::kPlateQuality, "plate quality", "greater than 0", EntryKind::kPlateQuality, ""},
     {Input::kPlateDensity, "plate density", "pounds per cubic inch, greater than 0",
-     EntryKind::kPlateDensity},
+     EntryKind::kPlateDensity, "pounds per cubic inch"},
     {Input::kShatterNormal, "shatter thickness", "calibers, greater than 0",
-     EntryKind::kShatterThickness},
-    {Input::kObliquity, "obliquity", "degrees, 0 to 80", EntryKind::kObliquity},
+     EntryKind::kShatterThickness, "calibers"},
+    {Input::kObliquity, "obliquity", "degrees, 0 to 80", EntryKind::kObliquity, "degrees"},
     {Input::kPlateThickness, "plate thickness", "calibers, 0.001 to 6, rounded to 0.001",
-     EntryKind::kPlateThickness},
-    {Input::kRangeFrom, "thickness FROM", "calibers, 0 to 2", EntryKind::kInitialThickness},
+     EntryKind::kPlateThickness, "calibers"},
+    {Input::kRangeFrom, "thickness FROM", "calibers, 0 to 2", EntryKind::kInitialThickness,
+     "calibers"},
     {Input::kRangeTo, "thickness TO", "calibers, FROM + 0.001 to 6, after rounding to 0.001",
-     EntryKind::kFinalThickness},
+     EntryKind::kFinalThickness, "calibers"},
     {Input::kRangeStep, "thickness STEP", "calibers, 0.001 to TO - FROM",
-     EntryKind::kThicknessStep},
+     EntryKind::kThicknessStep, "calibers"},
     {Input::kVelocity, "striking velocity", "feet/second, a whole number from 1 to 3500",
-     EntryKind::kStrikingVelocity},
+     EntryKind::kStrikingVelocity, "feet/second"},
 };
 
 constexpr bool InputsInOrder() {
@@ -52,9 +89,15 @@ constexpr bool InputsInOrder() {
 }
 static_assert(InputsInOrder());
 
-const InputDefinition& Definition(Input input) {
+// The definition of a known input; empty for a value outside the enum.
+const InputDefinition* FindDefinition(Input input) {
   const auto index = static_cast<std::size_t>(input);
-  return kInputs[index < std::size(kInputs) ? index : 0];
+  return index < std::size(kInputs) ? &kInputs[index] : nullptr;
+}
+
+const InputDefinition& Definition(Input input) {
+  const InputDefinition* definition = FindDefinition(input);
+  return definition != nullptr ? *definition : kInputs[0];
 }
 
 std::string ValueText(double value) {
@@ -65,21 +108,73 @@ std::string ValueText(double value) {
   return text;
 }
 
-InputError Error(Input input, std::string_view problem) {
-  const InputDefinition& definition = Definition(input);
-  return {.input = input,
-          .message = std::string(definition.name) + " " + std::string(problem) +
-                     " (accepted: " + std::string(definition.accepted) + ")"};
+// A single-precision value in the fewest digits that read back as it.
+std::string FloatText(float value) {
+  char text[32];
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, double{value});
+    if (std::strtof(text, nullptr) == value) break;
+  }
+  return text;
 }
 
-InputError OutOfRange(Input input, double value) {
-  return Error(input, ValueText(value) + " is out of range");
+InputError Error(Input input, ErrorKind kind, std::string_view problem,
+                 std::string_view accepted) {
+  return {.input = input,
+          .kind = kind,
+          .message = std::string(Definition(input).name) + " " + std::string(problem) +
+                     " (accepted: " + std::string(accepted) + ")"};
+}
+
+InputError Error(Input input, ErrorKind kind, std::string_view problem) {
+  return Error(input, kind, problem, Definition(input).accepted);
+}
+
+// The inputs whose only limit is "greater than 0": the figures of the
+// shot bound them instead.
+bool BoundedByFigures(Input input) {
+  switch (input) {
+    case Input::kDiameter:
+    case Input::kWeight:
+    case Input::kPlateQuality:
+    case Input::kPlateDensity:
+    case Input::kShatterNormal: return true;
+    default: return false;
+  }
+}
+
+// A positive value that single precision cannot hold: too large to be
+// finite, or so small that it keeps fewer than 24 bits.
+bool BeyondSinglePrecision(double value) {
+  return std::isfinite(value) &&
+         (value > kLargestFloat || (value > 0 && value < kSmallestNormalFloat));
+}
+
+// Why the entry of `input` refuses `value`, with the message.
+InputError Refusal(Input input, double value) {
+  const std::string text = ValueText(value);
+  if (std::isnan(value)) return Error(input, ErrorKind::kNotANumber, text + " is not a number");
+  if (input == Input::kVelocity && value >= 1 && value <= kNblCeilingFps &&
+      std::floor(value) != value) {
+    return Error(input, ErrorKind::kNotWholeNumber, text + " is not a whole number");
+  }
+  if (BoundedByFigures(input) && std::isfinite(value) && BeyondSinglePrecision(value)) {
+    const bool tooLarge = value > 1;
+    return Error(input, ErrorKind::kBeyondComputableRange,
+                 text + (tooLarge ? " is too large: it overflows single precision"
+                                  : " is too small: it vanishes in single precision"),
+                 std::string(Definition(input).unit) +
+                     (Definition(input).unit.empty() ? "" : ", ") + "at least " +
+                     FloatText(kSmallestNormalFloat) + " and at most " +
+                     FloatText(kLargestFloat));
+  }
+  return Error(input, ErrorKind::kOutOfRange, text + " is out of range");
 }
 
 // The value the entry keeps, or the error naming the input.
 Result<float> Accept(Input input, double value, const EntryBounds& bounds) {
   const std::optional<float> kept = AcceptEntryValue(Definition(input).entry, value, bounds);
-  if (!kept) return OutOfRange(input, value);
+  if (!kept) return Refusal(input, value);
   return *kept;
 }
 
@@ -91,6 +186,8 @@ Result<float> AcceptAlone(Input input, double value) {
 NoseShape ShapeOf(Nose nose) {
   return nose == Nose::kFullFlat ? NoseShape::kFullFlat : NoseShape::kTaperedFlat;
 }
+
+const NoseRules& RulesOfNose(Nose nose) { return RulesOf(ShapeOf(nose)); }
 
 // A range as the initial, final and step entries take it, each checked
 // against the ones before it.
@@ -117,37 +214,48 @@ Result<CheckedRange> AcceptRange(const ThicknessRange& range) {
 // The plate-thickness entry's limits are in calibers of the diameter, so
 // against a diameter of 1 they read calibers directly.
 Result<float> AcceptPlate(double thicknessCal) {
-  ImpactCase unitDiameter;
-  unitDiameter.projectileDiameterIn = 1;
+  static const ImpactCase unitDiameter = [] {
+    ImpactCase impact;
+    impact.projectileDiameterIn = 1;
+    return impact;
+  }();
   return Accept(Input::kPlateThickness, thicknessCal, EntryBounds{unitDiameter});
 }
 
-// The ImpactCase the dialogue holds after the shot's values were typed
-// and every other entry kept its initial value.
-Result<ImpactCase> EnteredShot(const ShotAndPlate& shot) {
-  if (shot.nose != Nose::kFullFlat && shot.nose != Nose::kTaperedFlat) {
-    return Error(Input::kNose, "is not a known nose");
-  }
-  ImpactCase impact =
-      DefaultImpactCase(RulesOf(ShapeOf(shot.nose)).initialShatterThicknessNormalCal);
-  const struct {
-    Input input;
-    double value;
-    float ImpactCase::* field;
-  } entries[] = {
-      {Input::kDiameter, shot.diameterIn, &ImpactCase::projectileDiameterIn},
-      {Input::kWeight, shot.weightLb, &ImpactCase::projectileWeightLb},
-      {Input::kPlateQuality, shot.plateQuality, &ImpactCase::plateQuality},
-      {Input::kPlateDensity, shot.plateDensityLbPerIn3, &ImpactCase::plateDensity},
-      {Input::kShatterNormal, shot.shatterNormalCal, &ImpactCase::shatterThicknessNormalCal},
-      {Input::kObliquity, shot.obliquityDeg, &ImpactCase::obliquityDeg},
-  };
-  for (const auto& entry : entries) {
-    const Result<float> kept = AcceptAlone(entry.input, entry.value);
-    if (!kept.ok()) return kept.error();
-    impact.*entry.field = kept.value();
-  }
-  return impact;
+// The velocity when one is asked for; 0 (never used) otherwise.
+Result<float> AcceptVelocity(std::optional<double> velocityFps) {
+  if (!velocityFps) return 0.0f;
+  return AcceptAlone(Input::kVelocity, *velocityFps);
+}
+
+// ----------------------------------------------------------- the shot
+
+// The six number inputs of a shot, in the order they are checked, with
+// the field of the case that keeps each.
+struct ShotInput {
+  Input input;
+  double given;
+  float ImpactCase::* field;
+};
+
+struct ShotInputs {
+  ShotInput inputs[6];
+};
+
+ShotInputs InputsOf(const ShotAndPlate& shot) {
+  const double shatterNormalCal =
+      shot.shatterNormalCal.value_or(RulesOfNose(shot.nose).initialShatterThicknessNormalCal);
+  return {{{Input::kDiameter, shot.diameterIn, &ImpactCase::projectileDiameterIn},
+           {Input::kWeight, shot.weightLb, &ImpactCase::projectileWeightLb},
+           {Input::kPlateQuality, shot.plateQuality, &ImpactCase::plateQuality},
+           {Input::kPlateDensity, shot.plateDensityLbPerIn3, &ImpactCase::plateDensity},
+           {Input::kShatterNormal, shatterNormalCal, &ImpactCase::shatterThicknessNormalCal},
+           {Input::kObliquity, shot.obliquityDeg, &ImpactCase::obliquityDeg}}};
+}
+
+// The case the dialogue starts from for the nose, before any entry.
+ImpactCase InitialCase(Nose nose) {
+  return DefaultImpactCase(RulesOfNose(nose).initialShatterThicknessNormalCal);
 }
 
 // The entered case once a multi-plate run from FROM to TO by STEP is chosen
@@ -161,14 +269,187 @@ ImpactCase StartedCase(ImpactCase impact, Nose nose, const CheckedRange& range,
   impact.finalThicknessCal = range.toCal;
   impact.thicknessStepCal = range.stepCal;
   StartAtInitialThickness(impact);
-  ComputeDerivedValues(impact, RulesOf(ShapeOf(nose)).shatterThicknessScale);
+  ComputeDerivedValues(impact, RulesOfNose(nose).shatterThicknessScale);
   return impact;
 }
 
-// The velocity when one is asked for; 0 (never used) otherwise.
-Result<float> AcceptVelocity(std::optional<double> velocityFps) {
-  if (!velocityFps) return 0.0f;
-  return AcceptAlone(Input::kVelocity, *velocityFps);
+// The plate `thicknessCal` (a multiple of 0.001) of a started case, as
+// the first plate of a fresh run.
+PlateLimits LimitsOf(const ImpactCase& impact, const LimitResult& result) {
+  // Strictly above: an NBL of exactly 3500 is shown as a number.
+  return {.thicknessCal = impact.plateThicknessCal,
+          .thicknessIn = impact.plateThicknessIn,
+          .nblActualFps = result.nblActual,
+          .nblStsFps = result.nblStsDefault,
+          .shattered = result.shattered == 1,
+          .stsShattered = result.stsDefaultShattered == 1,
+          .aboveCeilingActual = result.nblActual > kNblCeiling,
+          .aboveCeilingSts = result.nblStsDefault > kNblCeiling};
+}
+
+// Sets the started case's plate to `thicknessCal` as the first plate of a
+// run and evaluates it. The plate is already a multiple of 0.001 as its
+// entry keeps it, which the rounding of a run's first plate leaves as it
+// is, so only its inches are formed.
+void EvaluateFirstPlate(const NoseModel& model, float thicknessCal, ImpactCase& impact,
+                        LimitResult& result) {
+  impact.initialThicknessCal = thicknessCal;
+  impact.finalThicknessCal = thicknessCal;
+  impact.plateThicknessCal = thicknessCal;
+  impact.plateThicknessIn = ThousandthsTimes(thicknessCal, impact.projectileDiameterIn);
+  assert(RoundThousandth(thicknessCal) == thicknessCal);
+  result = {};
+  model.EvaluatePlate(impact, result);
+}
+
+// How a shot's figures leave single precision.
+enum class FigureFault { kNone, kOverflow, kVanishes };
+
+// The thickest plate of any question, in calibers.
+constexpr float kThickestPlateCal = 6;
+
+bool Normal(float value) {
+  return std::isfinite(value) && std::fabs(value) >= kSmallestNormalFloat;
+}
+
+// Whether every figure of a started case (its nose's model prepared)
+// stays computable. The limits grow with the plate in magnitude, and the
+// inches with it, so the thickest plate bounds every plate thinner.
+FigureFault StartedFigures(const ImpactCase& started, const NoseModel& model, Nose nose) {
+  ImpactCase thickest = started;
+  LimitResult thick;
+  EvaluateFirstPlate(model, kThickestPlateCal, thickest, thick);
+  const float overflowing[] = {
+      started.weightPerDiameterCubed, started.shatterThicknessCal, started.shatterThicknessIn,
+      model.TaperedRun().velocityCoefficient, thickest.plateThicknessIn,
+      thick.nblActual, thick.nblStsDefault};
+  for (const float figure : overflowing) {
+    if (!std::isfinite(figure)) return FigureFault::kOverflow;
+  }
+  const float positive[] = {started.projectileDiameterIn, started.projectileWeightLb,
+                            started.plateQuality, started.plateDensity,
+                            started.shatterThicknessNormalCal, started.weightPerDiameterCubed};
+  for (const float figure : positive) {
+    if (!Normal(figure)) return FigureFault::kVanishes;
+  }
+  const bool tapered = nose == Nose::kTaperedFlat;
+  if (started.shatterThicknessCal == 0 || thickest.plateThicknessIn == 0 ||
+      (tapered && !Normal(model.TaperedRun().velocityCoefficient))) {
+    return FigureFault::kVanishes;
+  }
+  return FigureFault::kNone;
+}
+
+// The same for an entered case.
+FigureFault ShotFigures(const ImpactCase& entered, Nose nose) {
+  const ImpactCase started = StartedCase(entered, nose, {}, 0);
+  NoseModel model(ShapeOf(nose));
+  model.PrepareRun(started);
+  return StartedFigures(started, model, nose);
+}
+
+// The float `value` stored in the case as the entry of `input` stores it:
+// a value beyond single precision becomes an infinity or 0, which the
+// figures then refuse.
+float Stored(const ShotInput& entry) {
+  return TypedEntryValue(Definition(entry.input).entry, entry.given);
+}
+
+bool Computable(ImpactCase trial, const ShotInput& entry, float value, Nose nose) {
+  trial.*entry.field = value;
+  return ShotFigures(trial, nose) == FigureFault::kNone;
+}
+
+// The non-negative floats in order of their bits.
+std::uint32_t BitsOf(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+float FloatOf(std::uint32_t bits) {
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// The last value from `good` towards `bad` that keeps the figures
+// computable. Requires: good computable, bad not, both non-negative.
+float Edge(const ImpactCase& trial, const ShotInput& entry, Nose nose, float good, float bad) {
+  std::uint32_t goodBits = BitsOf(good);
+  std::uint32_t badBits = BitsOf(bad);
+  while (goodBits + 1 != badBits && badBits + 1 != goodBits) {
+    const std::uint32_t middle = goodBits / 2 + badBits / 2 + (goodBits % 2 + badBits % 2) / 2;
+    if (Computable(trial, entry, FloatOf(middle), nose)) goodBits = middle;
+    else badBits = middle;
+  }
+  return FloatOf(goodBits);
+}
+
+// The error of the input whose value breaks the shot's figures, with the
+// range that keeps them computable while the inputs before it keep their
+// values and those after it their defaults (`trial`, the input at its
+// default, is computable).
+InputError BeyondComputableRange(const ImpactCase& trial, const ShotInput& entry, Nose nose,
+                                 FigureFault fault) {
+  const bool obliquity = entry.input == Input::kObliquity;
+  const float lowest = obliquity ? 0.0f : kSmallestNormalFloat;
+  const float highest = obliquity ? 80.0f : kLargestFloat;
+  const float initial = trial.*entry.field;
+  const float lower = Computable(trial, entry, lowest, nose)
+                          ? lowest : Edge(trial, entry, nose, initial, lowest);
+  const float upper = Computable(trial, entry, highest, nose)
+                          ? highest : Edge(trial, entry, nose, initial, highest);
+  const bool tooLarge = entry.given > initial;
+  const std::string problem =
+      ValueText(entry.given) + (tooLarge ? " is too large" : " is too small") +
+      (fault == FigureFault::kOverflow ? ": its figures overflow" : ": its figures vanish to 0");
+  const std::string_view unit = Definition(entry.input).unit;
+  const std::string range =
+      obliquity ? FloatText(lower) + " to " + FloatText(upper)
+                : "at least " + FloatText(lower) + " and at most " + FloatText(upper);
+  return Error(entry.input, ErrorKind::kBeyondComputableRange, problem,
+               std::string(unit) + (unit.empty() ? "" : ", ") + range);
+}
+
+// The input to blame for a shot whose figures are not computable: the
+// first that breaks them when the inputs are given one by one in order,
+// the rest at their defaults.
+InputError Culprit(const ShotInputs& shotInputs, Nose nose) {
+  ImpactCase trial = InitialCase(nose);
+  for (const ShotInput& entry : shotInputs.inputs) {
+    ImpactCase withEntry = trial;
+    withEntry.*entry.field = Stored(entry);
+    const FigureFault fault = ShotFigures(withEntry, nose);
+    if (fault != FigureFault::kNone) return BeyondComputableRange(trial, entry, nose, fault);
+    trial = withEntry;
+  }
+  // Every input alone keeps the figures computable, yet not all of them
+  // together; the last one completes the fault.
+  const ShotInput& last = shotInputs.inputs[std::size(shotInputs.inputs) - 1];
+  return Error(last.input, ErrorKind::kBeyondComputableRange,
+               ValueText(last.given) + " leaves the shot's figures beyond single precision");
+}
+
+// The case the dialogue holds after the shot's values were typed and every
+// other entry kept its initial value. A positive value beyond single
+// precision passes the entry here and is refused with the figures.
+Result<ImpactCase> EnteredShot(const ShotAndPlate& shot, const ShotInputs& shotInputs) {
+  if (shot.nose != Nose::kFullFlat && shot.nose != Nose::kTaperedFlat) {
+    return Error(Input::kNose, ErrorKind::kOutOfRange,
+                 ValueText(static_cast<int>(shot.nose)) + " is not a known nose");
+  }
+  ImpactCase impact = InitialCase(shot.nose);
+  for (const ShotInput& entry : shotInputs.inputs) {
+    if (BoundedByFigures(entry.input) && BeyondSinglePrecision(entry.given)) {
+      impact.*entry.field = Stored(entry);
+      continue;
+    }
+    const Result<float> kept = AcceptAlone(entry.input, entry.given);
+    if (!kept.ok()) return kept.error();
+    impact.*entry.field = kept.value();
+  }
+  return impact;
 }
 
 RunValues RunValuesOf(const ImpactCase& impact) {
@@ -181,18 +462,6 @@ RunValues RunValuesOf(const ImpactCase& impact) {
           .shatterThicknessCal = impact.shatterThicknessCal,
           .shatterThicknessIn = impact.shatterThicknessIn,
           .weightPerDiameterCubed = impact.weightPerDiameterCubed};
-}
-
-PlateLimits LimitsOf(const ImpactCase& impact, const LimitResult& result) {
-  // Strictly above: an NBL of exactly 3500 is shown as a number.
-  return {.thicknessCal = impact.plateThicknessCal,
-          .thicknessIn = impact.plateThicknessIn,
-          .nblActualFps = result.nblActual,
-          .nblStsFps = result.nblStsDefault,
-          .shattered = result.shattered == 1,
-          .stsShattered = result.stsDefaultShattered == 1,
-          .aboveCeilingActual = result.nblActual > kNblCeiling,
-          .aboveCeilingSts = result.nblStsDefault > kNblCeiling};
 }
 
 PlateReport ReportOf(const ImpactCase& impact, const LimitResult& result, PlugRule plugRule) {
@@ -213,12 +482,58 @@ PlateReport ReportOf(const ImpactCase& impact, const LimitResult& result, PlugRu
   return report;
 }
 
+// Whether every figure of a report is finite.
+bool ReportComputable(const PlateReport& report) {
+  const std::optional<float> figures[] = {
+      report.energyDensityFtlbPerIn3, report.energyDensityCos2FtlbPerIn3, report.exitAngleDeg,
+      report.plugWeightLb, report.plugVelocityFps, report.projectileVelocityFps};
+  return std::all_of(std::begin(figures), std::end(figures), [](const std::optional<float>& f) {
+    return !f || std::isfinite(*f);
+  });
+}
+
+constexpr int kGridPlates = 6000;  // 0.001 to 6 calibers by 0.001
+
+// The report of a plate of a started case at its striking velocity.
+PlateReport ReportAt(const PreparedState& state, float thicknessCal, float velocityFps) {
+  ImpactCase impact = state.started;
+  impact.strikingVelocity = velocityFps;
+  LimitResult result;
+  EvaluateFirstPlate(state.model, thicknessCal, impact, result);
+  return ReportOf(impact, result, state.plugRule);
+}
+
+// The error of a plate whose report is not computable, naming `input`
+// (the plate, FROM or TO), with the grid plates whose reports are.
+InputError ReportBeyondRange(const PreparedState& state, Input input, double given,
+                             const PlateReport& report) {
+  std::optional<float> thinnest;
+  std::optional<float> thickest;
+  for (int plate = 1; plate <= kGridPlates; ++plate) {
+    const float thicknessCal = AcceptPlate(plate / 1000.0).value();
+    if (!ReportComputable(ReportAt(state, thicknessCal, report.velocityFps))) continue;
+    if (!thinnest) thinnest = thicknessCal;
+    thickest = thicknessCal;
+  }
+  const std::string velocity = FloatText(report.velocityFps) + " ft/s";
+  const std::string plate = FloatText(report.limits.thicknessCal) + " caliber";
+  const std::string problem =
+      ValueText(given) + " is beyond the computable range: the report of " + plate +
+      (report.limits.thicknessIn == 0 ? " divides by its thickness rounded to 0 inches"
+                                      : " has figures that overflow");
+  const std::string accepted =
+      thinnest ? "calibers, reports from " + FloatText(*thinnest) + " to " +
+                     FloatText(*thickest) + " for this shot at " + velocity
+               : "no plate's report is computable for this shot at " + velocity;
+  return Error(input, ErrorKind::kBeyondComputableRange, problem, accepted);
+}
+
 // One run of the dialogue: the entered case with its nose's model prepared,
 // plate after plate.
 class Run {
  public:
   explicit Run(const ImpactCase& impact, Nose nose)
-      : impact_(impact), model_(ShapeOf(nose)), plugRule_(RulesOf(ShapeOf(nose)).plugRule) {
+      : impact_(impact), model_(ShapeOf(nose)), plugRule_(RulesOfNose(nose).plugRule) {
     model_.PrepareRun(impact_);
   }
 
@@ -255,23 +570,6 @@ class Run {
   LimitResult result_;  // a fresh run: nothing shattered yet
 };
 
-// The run of one plate, as a table whose first plate is its last; checks
-// the shot, then the plate, then the velocity. Empty with `error` set when
-// an input is bad.
-std::optional<Run> SinglePlateRun(const ShotAndPlate& shot, double thicknessCal,
-                                  std::optional<double> velocityFps, InputError& error) {
-  const Result<ImpactCase> entered = EnteredShot(shot);
-  if (!entered.ok()) return error = entered.error(), std::nullopt;
-  const Result<float> plateCal = AcceptPlate(thicknessCal);
-  if (!plateCal.ok()) return error = plateCal.error(), std::nullopt;
-  const Result<float> velocity = AcceptVelocity(velocityFps);
-  if (!velocity.ok()) return error = velocity.error(), std::nullopt;
-  const CheckedRange range{plateCal.value(), plateCal.value(), kDefaultThicknessStepCal};
-  return Run(StartedCase(entered.value(), shot.nose, range, velocity.value()), shot.nose);
-}
-
-constexpr int kGridPlates = 6000;  // 0.001 to 6 calibers by 0.001
-
 // About how many plates a range holds, to make room for them at once: at
 // least one, at most the whole grid and its first plate.
 std::size_t PlateCount(const CheckedRange& range) {
@@ -287,11 +585,32 @@ GridPlate GridPlateOf(const PlateLimits& limits) {
   return {limits.thicknessCal, limits.thicknessIn, limits.nblActualFps};
 }
 
+// The state of a checked shot, or the error of its first bad input.
+Result<std::shared_ptr<const PreparedState>> PrepareState(const ShotAndPlate& shot) {
+  const ShotInputs shotInputs = InputsOf(shot);
+  const Result<ImpactCase> entered = EnteredShot(shot, shotInputs);
+  if (!entered.ok()) return entered.error();
+  const ImpactCase started = StartedCase(entered.value(), shot.nose, {}, 0);
+  NoseModel model(ShapeOf(shot.nose));
+  model.PrepareRun(started);
+  if (StartedFigures(started, model, shot.nose) != FigureFault::kNone) {
+    return Culprit(shotInputs, shot.nose);
+  }
+  return std::shared_ptr<const PreparedState>(std::make_shared<PreparedState>(PreparedState{
+      .nose = shot.nose,
+      .entered = entered.value(),
+      .started = started,
+      .model = model,
+      .plugRule = RulesOfNose(shot.nose).plugRule,
+      .run = RunValuesOf(started)}));
+}
+
 }  // namespace
 
+std::string_view Version() { return "1.1.0"; }
+
 ShotAndPlate DefaultShotAndPlate(Nose nose) {
-  const ImpactCase impact =
-      DefaultImpactCase(RulesOf(ShapeOf(nose)).initialShatterThicknessNormalCal);
+  const ImpactCase impact = InitialCase(nose);
   return {.nose = nose,
           .diameterIn = impact.projectileDiameterIn,
           .weightLb = impact.projectileWeightLb,
@@ -301,13 +620,29 @@ ShotAndPlate DefaultShotAndPlate(Nose nose) {
           .obliquityDeg = impact.obliquityDeg};
 }
 
-std::string_view InputName(Input input) { return Definition(input).name; }
+std::string_view InputName(Input input) {
+  const InputDefinition* definition = FindDefinition(input);
+  return definition != nullptr ? definition->name : "unknown input";
+}
 
-std::string_view AcceptedRange(Input input) { return Definition(input).accepted; }
+std::string_view AcceptedRange(Input input) {
+  const InputDefinition* definition = FindDefinition(input);
+  return definition != nullptr ? definition->accepted : std::string_view();
+}
 
 Result<float> AcceptInput(Input input, double value, const ThicknessRange& range) {
+  if (FindDefinition(input) == nullptr || input == Input::kNose) {
+    const std::string name = FindDefinition(input) != nullptr
+                                 ? std::string("nose")
+                                 : "input " + std::to_string(static_cast<int>(input));
+    return InputError{.input = input,
+                      .kind = ErrorKind::kUnknownInput,
+                      .message = name + " is not a number input (accepted: diameter, weight, "
+                                        "plate quality, plate density, shatter thickness, "
+                                        "obliquity, plate thickness, thickness FROM, TO and "
+                                        "STEP, striking velocity)"};
+  }
   switch (input) {
-    case Input::kNose: return Error(Input::kNose, "is not a number input");
     case Input::kPlateThickness: return AcceptPlate(value);
     case Input::kRangeFrom:
     case Input::kRangeTo:
@@ -327,53 +662,91 @@ Result<float> AcceptInput(Input input, double value, const ThicknessRange& range
   return AcceptAlone(input, value);
 }
 
+Result<PreparedShot> PrepareShot(const ShotAndPlate& shot) {
+  Result<std::shared_ptr<const PreparedState>> state = PrepareState(shot);
+  if (!state.ok()) return state.error();
+  return PreparedShot(std::move(state).value());
+}
+
+const RunValues& PreparedShot::Run() const { return state_->run; }
+
+Result<PlateLimits> PreparedShot::Evaluate(double thicknessCal) const {
+  const Result<float> plateCal = AcceptPlate(thicknessCal);
+  if (!plateCal.ok()) return plateCal.error();
+  ImpactCase impact = state_->started;
+  LimitResult result;
+  EvaluateFirstPlate(state_->model, plateCal.value(), impact, result);
+  return LimitsOf(impact, result);
+}
+
+Result<PlateReport> PreparedShot::Report(double thicknessCal, double velocityFps) const {
+  const Result<float> plateCal = AcceptPlate(thicknessCal);
+  if (!plateCal.ok()) return plateCal.error();
+  const Result<float> velocity = AcceptVelocity(velocityFps);
+  if (!velocity.ok()) return velocity.error();
+  PlateReport report = ReportAt(*state_, plateCal.value(), velocity.value());
+  if (!ReportComputable(report)) {
+    return ReportBeyondRange(*state_, Input::kPlateThickness, thicknessCal, report);
+  }
+  return report;
+}
+
 Result<RunValues> ComputeRunValues(const ShotAndPlate& shot) {
-  const Result<ImpactCase> entered = EnteredShot(shot);
-  if (!entered.ok()) return entered.error();
-  return RunValuesOf(StartedCase(entered.value(), shot.nose, {}, 0));
+  const Result<PreparedShot> prepared = PrepareShot(shot);
+  if (!prepared.ok()) return prepared.error();
+  return prepared->Run();
 }
 
 Result<PlateLimits> EvaluatePlate(const ShotAndPlate& shot, double thicknessCal) {
-  InputError error;
-  std::optional<Run> run = SinglePlateRun(shot, thicknessCal, {}, error);
-  if (!run) return error;
-  return run->EvaluateRow(false).limits;
-}
-
-Result<Table> ComputeTable(const ShotAndPlate& shot, const ThicknessRange& range,
-                           std::optional<double> velocityFps) {
-  const Result<ImpactCase> entered = EnteredShot(shot);
-  if (!entered.ok()) return entered.error();
-  const Result<CheckedRange> plates = AcceptRange(range);
-  if (!plates.ok()) return plates.error();
-  const Result<float> velocity = AcceptVelocity(velocityFps);
-  if (!velocity.ok()) return velocity.error();
-  Run run(StartedCase(entered.value(), shot.nose, plates.value(), velocity.value()), shot.nose);
-  const bool withReport = velocityFps.has_value();
-  Table table{.run = RunValuesOf(run.Impact()), .rows = {}};
-  table.rows.reserve(PlateCount(plates.value()));
-  table.rows.push_back(run.EvaluateRow(withReport));
-  while (!run.AtLastPlate()) {
-    run.Advance();
-    table.rows.push_back(run.EvaluateRow(withReport));
-  }
-  return table;
+  const Result<PreparedShot> prepared = PrepareShot(shot);
+  if (!prepared.ok()) return prepared.error();
+  return prepared->Evaluate(thicknessCal);
 }
 
 Result<PlateReport> ReportPlate(const ShotAndPlate& shot, double thicknessCal,
                                 double velocityFps) {
-  InputError error;
-  std::optional<Run> run = SinglePlateRun(shot, thicknessCal, velocityFps, error);
-  if (!run) return error;
-  return *run->EvaluateRow(true).report;
+  const Result<PreparedShot> prepared = PrepareShot(shot);
+  if (!prepared.ok()) return prepared.error();
+  return prepared->Report(thicknessCal, velocityFps);
+}
+
+Result<Table> ComputeTable(const ShotAndPlate& shot, const ThicknessRange& range,
+                           std::optional<double> velocityFps) {
+  const Result<std::shared_ptr<const PreparedState>> state = PrepareState(shot);
+  if (!state.ok()) return state.error();
+  const PreparedState& prepared = *state.value();
+  const Result<CheckedRange> plates = AcceptRange(range);
+  if (!plates.ok()) return plates.error();
+  const Result<float> velocity = AcceptVelocity(velocityFps);
+  if (!velocity.ok()) return velocity.error();
+  class Run run(StartedCase(prepared.entered, shot.nose, plates.value(), velocity.value()),
+                shot.nose);
+  const bool withReport = velocityFps.has_value();
+  Table table{.run = RunValuesOf(run.Impact()), .rows = {}};
+  table.rows.reserve(PlateCount(plates.value()));
+  while (true) {
+    TableRow row = run.EvaluateRow(withReport);
+    if (row.report && !ReportComputable(*row.report)) {
+      // A report's figures overflow towards one end of the grid: thin
+      // plates for the energy density, thick ones for the plug.
+      const bool thin = row.limits.thicknessIn == 0 || row.limits.thicknessCal < 3;
+      return ReportBeyondRange(prepared, thin ? Input::kRangeFrom : Input::kRangeTo,
+                               thin ? range.fromCal : range.toCal, *row.report);
+    }
+    table.rows.push_back(std::move(row));
+    if (run.AtLastPlate()) break;
+    run.Advance();
+  }
+  return table;
 }
 
 Result<PerforationAnswer> FindPerforatedPlates(const ShotAndPlate& shot, double velocityFps) {
-  const Result<ImpactCase> entered = EnteredShot(shot);
-  if (!entered.ok()) return entered.error();
+  const Result<std::shared_ptr<const PreparedState>> state = PrepareState(shot);
+  if (!state.ok()) return state.error();
   const Result<float> velocity = AcceptVelocity(velocityFps);
   if (!velocity.ok()) return velocity.error();
-  Run run(StartedCase(entered.value(), shot.nose, {}, velocity.value()), shot.nose);
+  class Run run(StartedCase(state.value()->entered, shot.nose, {}, velocity.value()),
+                shot.nose);
   PerforationAnswer answer;
   answer.velocityFps = velocity.value();
   for (int plate = 1; plate <= kGridPlates; ++plate) {

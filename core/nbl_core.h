@@ -4,26 +4,65 @@
 // tessary (tapered flat nose). It answers four questions: the limits of one
 // plate, a table of plates, the single-plate report at a striking velocity,
 // and which plates a striking velocity perforates. It writes nothing, reads
-// nothing, needs no terminal and throws nothing.
+// nothing and needs no terminal. Needs C++17.
 //
 // Units are the model's: inches, pounds, pounds per cubic inch,
 // feet/second, degrees, and calibers (plate thickness / diameter). Inputs
 // are doubles, checked and stored in single precision exactly as the
-// dialogue's entry for each value does; a bad input gives an InputError
-// naming it and its accepted range, and nothing is computed from it.
-// Results are single-precision values, rounded as the dialogue prints them.
-// They are finite except at absurd accepted inputs (a diameter or weight
-// near the single-precision limit), where a value may be an infinity;
-// never NaN.
+// dialogue's entry for each value does. Results are single-precision
+// values, rounded as the dialogue prints them, always finite.
+//
+// Checks come in this order, and the first bad input is the one named:
+// the nose; diameter, weight, plate quality, plate density, shatter
+// thickness and obliquity, each by its entry's rule; then whether the
+// shot's figures stay computable (every one finite in single precision,
+// none lost to 0 by rounding), judged input by input in the same order
+// with the inputs not yet judged at their defaults; then the plate, or
+// FROM, TO and STEP; then the velocity; last, each report's figures. A bad
+// input gives an InputError with its kind and a message naming the input
+// and its real limit, and nothing is computed from it.
+//
+// Threads: every function and every const PreparedShot may be called from
+// any number of threads at once; nothing is shared but tables built once.
+// The first call of the process builds the two models' tables (a few
+// microseconds). Calls allocate only what they return or keep: a Table's
+// rows, an error's message, and a PreparedShot's shared state (which the
+// one-call questions, EvaluatePlate and the rest, make afresh each time;
+// a PreparedShot's own Evaluate and Report allocate nothing unless they
+// refuse). Views returned by InputName and AcceptedRange point to
+// static storage and live as long as the program.
+// Throws: std::bad_alloc when memory runs out, and BadResultAccess when a
+// value is read from a Result that holds an error; nothing else.
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
+// The version of this interface: the major number changes when a program
+// built against an older one may no longer build or link.
+#define NBL_CORE_VERSION_MAJOR 1
+#define NBL_CORE_VERSION_MINOR 1
+#define NBL_CORE_VERSION_PATCH 0
+
+// What a shared build of the library exports: the names below, and no
+// other (its internals are hidden).
+#if defined(__GNUC__)
+#define NBL_CORE_API __attribute__((visibility("default")))
+#else
+#define NBL_CORE_API
+#endif
+
 namespace nbl {
+
+// The version of the library linked, "1.1.0": compare with the macros to
+// see that header and library agree.
+[[nodiscard]] NBL_CORE_API std::string_view Version();
 
 // The highest NBL the dialogue shows as a number, in feet/second: above it
 // the report says that no penetration is possible.
@@ -34,27 +73,41 @@ enum class Nose {
   kTaperedFlat,  // a flat face 0.85 caliber wide on a cone, as tessary
 };
 
-// The shot and the plate.
+// The shot and the plate. The positive inputs have no upper limit of
+// their own: the shot's figures set it (see InputError).
 struct ShotAndPlate {
+  // Default: full flat.
   Nose nose = Nose::kFullFlat;
-  double diameterIn = 3;                 // greater than 0
-  double weightLb = 13;                  // total weight, greater than 0
-  double plateQuality = 1;               // QA, multiplies the STS limit; greater than 0
-  double plateDensityLbPerIn3 = 0.2833;  // greater than 0
-  double shatterNormalCal = 0.8;         // right-angles shatter thickness, greater than 0
-  double obliquityDeg = 0;               // from the plate normal, 0 to 80
+  // Inches, greater than 0. Default: 3.
+  double diameterIn = 3;
+  // Total weight, pounds, greater than 0. Default: 13.
+  double weightLb = 13;
+  // QA, multiplies the STS limit; greater than 0. Default: 1.
+  double plateQuality = 1;
+  // Pounds per cubic inch, greater than 0. Default: 0.2833 (steel).
+  double plateDensityLbPerIn3 = 0.2833;
+  // The plate thickness that shatters the projectile at right angles,
+  // calibers, greater than 0. Default (left empty): the nose's, 0.8 full
+  // flat, 1.1073 tapered flat.
+  std::optional<double> shatterNormalCal;
+  // From the plate normal, degrees, 0 to 80. Default: 0.
+  double obliquityDeg = 0;
 };
 
 // The dialogue's initial values for the nose: diameter 3, weight 13,
 // quality 1, density 0.2833, obliquity 0, and shatter thickness 0.8
-// (full flat) or 1.1073 (tapered flat).
-[[nodiscard]] ShotAndPlate DefaultShotAndPlate(Nose nose);
+// (full flat) or 1.1073 (tapered flat), given.
+[[nodiscard]] NBL_CORE_API ShotAndPlate DefaultShotAndPlate(Nose nose);
 
 // Plates of a table: FROM to TO by STEP, the last plate exactly TO.
 struct ThicknessRange {
-  double fromCal = 0;      // 0 to 2, rounded to 0.001
-  double toCal = 1;        // FROM + 0.001 to 6, rounded to 0.001 before the test
-  double stepCal = 0.001;  // 0.001 to TO - FROM, rounded to 0.001
+  // Calibers, 0 to 2, rounded to 0.001. Default: 0.
+  double fromCal = 0;
+  // Calibers, FROM + 0.001 to 6, rounded to 0.001 before the test.
+  // Default: 1.
+  double toCal = 1;
+  // Calibers, 0.001 to TO - FROM, rounded to 0.001. Default: 0.001.
+  double stepCal = 0.001;
 };
 
 // Every checked input, by name.
@@ -66,41 +119,107 @@ enum class Input {
   kVelocity,        // feet/second, a whole number from 1 to 3500
 };
 
+// Why an input was refused.
+enum class ErrorKind {
+  kNone,                     // no error: what error() of an ok Result holds
+  kNotANumber,               // NaN
+  kOutOfRange,               // outside the input's accepted range
+  kNotWholeNumber,           // a velocity with a fraction
+  kBeyondComputableRange,    // its figures overflow single precision or vanish
+  kUnknownInput,             // an Input or Nose that is not one of the enum's
+};
+
 struct InputError {
-  Input input = Input::kDiameter;
-  // One line: "diameter 0 is out of range (accepted: inches, greater than 0)".
+  Input input = Input::kNose;
+  ErrorKind kind = ErrorKind::kNone;
+  // One line naming the input, its value and its real limit:
+  //   "diameter 0 is out of range (accepted: inches, greater than 0)"
+  //   "diameter 1e+30 is too large: its figures overflow (accepted: inches,
+  //    at least 0.000833834 and at most 5.6713149e+34)"
+  // where a computed limit holds for the shot's other inputs. Empty for
+  // kNone.
   std::string message;
 };
 
-// "diameter", "plate quality", "thickness FROM", ...
-[[nodiscard]] std::string_view InputName(Input input);
-// "inches, greater than 0", "degrees, 0 to 80", ...
-[[nodiscard]] std::string_view AcceptedRange(Input input);
+// What reading the value of a Result that holds an error throws; what()
+// is the error's message.
+class NBL_CORE_API BadResultAccess : public std::logic_error {
+ public:
+  explicit BadResultAccess(InputError error)
+      : std::logic_error(error.message), error_(std::move(error)) {}
+  [[nodiscard]] const InputError& error() const noexcept { return error_; }
 
-// A value, or the error of the first bad input. value() of an error is a
-// value-initialised T, never garbage.
+ private:
+  InputError error_;
+};
+
+// "diameter", "plate quality", "thickness FROM", ...; "unknown input" for
+// a value outside the enum.
+[[nodiscard]] NBL_CORE_API std::string_view InputName(Input input);
+// The range an input's entry accepts alone: "inches, greater than 0",
+// "degrees, 0 to 80", ...; empty for a value outside the enum. A shot's
+// figures may narrow it; the error's message then says how far.
+[[nodiscard]] NBL_CORE_API std::string_view AcceptedRange(Input input);
+
+// A value, or the error of the first bad input, in the shape of
+// std::expected<T, InputError>. Reading the value of an error throws
+// BadResultAccess; nothing reads as a made-up value.
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)) {}
-  Result(InputError error) : error_(std::move(error)) {}
+  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+  Result(InputError error) : state_(std::in_place_index<1>, std::move(error)) {}
 
-  [[nodiscard]] bool ok() const { return !error_; }
-  [[nodiscard]] const T& value() const& { return value_; }
+  [[nodiscard]] bool ok() const noexcept { return state_.index() == 0; }
+  [[nodiscard]] bool has_value() const noexcept { return ok(); }
+  explicit operator bool() const noexcept { return ok(); }
+
+  // The value; throws BadResultAccess when there is none.
+  [[nodiscard]] const T& value() const& { return Checked(); }
+  [[nodiscard]] T& value() & { return Checked(); }
   // The value moved out of a result that is no longer needed.
-  [[nodiscard]] T&& value() && { return std::move(value_); }
-  // Requires: !ok().
-  [[nodiscard]] const InputError& error() const { return *error_; }
+  [[nodiscard]] T&& value() && { return std::move(Checked()); }
+  // As value(), checked too: they throw rather than read nothing.
+  [[nodiscard]] const T& operator*() const& { return Checked(); }
+  [[nodiscard]] T& operator*() & { return Checked(); }
+  [[nodiscard]] T&& operator*() && { return std::move(Checked()); }
+  [[nodiscard]] const T* operator->() const { return &Checked(); }
+  [[nodiscard]] T* operator->() { return &Checked(); }
+
+  // The value, or `otherwise` when there is none.
+  template <typename U>
+  [[nodiscard]] T value_or(U&& otherwise) const& {
+    return ok() ? std::get<0>(state_) : static_cast<T>(std::forward<U>(otherwise));
+  }
+
+  // The error; for an ok result, an InputError of kind kNone with an
+  // empty message.
+  [[nodiscard]] const InputError& error() const noexcept {
+    static const InputError kNoError{};
+    return ok() ? kNoError : std::get<1>(state_);
+  }
 
  private:
-  T value_{};
-  std::optional<InputError> error_;
+  const T& Checked() const {
+    if (!ok()) throw BadResultAccess(std::get<1>(state_));
+    return std::get<0>(state_);
+  }
+  T& Checked() {
+    if (!ok()) throw BadResultAccess(std::get<1>(state_));
+    return std::get<0>(state_);
+  }
+
+  std::variant<T, InputError> state_;
 };
 
-// One input alone, checked as its entry checks it: the value the model
-// keeps. FROM, TO and STEP are checked against the rest of `range`.
-[[nodiscard]] Result<float> AcceptInput(Input input, double value,
-                                        const ThicknessRange& range = {});
+// One number input alone, checked as its entry checks it: the value the
+// model keeps. FROM, TO and STEP are checked against the rest of `range`.
+// The nose is not a number: Input::kNose, like any value outside the enum,
+// gives an error of kind kUnknownInput. Whether a value keeps a whole
+// shot's figures computable depends on the other inputs; PrepareShot
+// judges that.
+[[nodiscard]] NBL_CORE_API Result<float> AcceptInput(Input input, double value,
+                                                     const ThicknessRange& range = {});
 
 // The limits of one plate, as a row of the dialogue's thickness table.
 struct PlateLimits {
@@ -184,24 +303,74 @@ struct PerforationAnswer {
   std::optional<GridPlate> perforatedAgain;
 };
 
+namespace detail {
+struct PreparedState;
+}  // namespace detail
+
+// A shot checked once, for many plates: what PrepareShot checked and
+// derived, so each plate costs about what the model costs. Copies share
+// the same state, which never changes; a PreparedShot may be used from
+// any number of threads at once.
+class NBL_CORE_API PreparedShot {
+ public:
+  // The limits of one plate of `thicknessCal` calibers (0.001 to 6,
+  // rounded to 0.001), as the first row of a table that starts at it.
+  [[nodiscard]] Result<PlateLimits> Evaluate(double thicknessCal) const;
+
+  // The single-plate report of that plate at `velocityFps` (feet/second, a
+  // whole number from 1 to 3500). Checks the plate, then the velocity,
+  // then the report's figures: a plate whose report would overflow, or
+  // whose thickness rounds to 0 inches under a nonzero limit, is refused
+  // (kBeyondComputableRange) with the plates whose reports are computable.
+  [[nodiscard]] Result<PlateReport> Report(double thicknessCal, double velocityFps) const;
+
+  // The inputs as the model keeps them, and what is derived from them.
+  [[nodiscard]] const RunValues& Run() const;
+
+ private:
+  friend Result<PreparedShot> PrepareShot(const ShotAndPlate& shot);
+  explicit PreparedShot(std::shared_ptr<const detail::PreparedState> state)
+      : state_(std::move(state)) {}
+
+  std::shared_ptr<const detail::PreparedState> state_;
+};
+
+// Checks the shot (the nose and the six inputs, then its figures) once.
+// A shot is computable when every figure of every plate from 0.001 to 6
+// calibers is finite in single precision and none is lost to 0 by
+// rounding: each positive input and W/D^3 a normal single-precision
+// number, the shatter thickness at obliquity not rounded to 0, the
+// thickest plate not rounded to 0 inches, the tapered nose's size scaling
+// real (diameter at most 3 e^25 inches). The first input, in the order of
+// checking, that breaks this is named with kind kBeyondComputableRange and
+// the range in which it keeps the figures computable, the inputs after it
+// at their defaults.
+[[nodiscard]] NBL_CORE_API Result<PreparedShot> PrepareShot(const ShotAndPlate& shot);
+
 // The limits of one plate of `thicknessCal` calibers, as the first row of
-// a table that starts at it.
-[[nodiscard]] Result<PlateLimits> EvaluatePlate(const ShotAndPlate& shot, double thicknessCal);
+// a table that starts at it: PrepareShot(shot), then Evaluate.
+[[nodiscard]] NBL_CORE_API Result<PlateLimits> EvaluatePlate(const ShotAndPlate& shot,
+                                                           double thicknessCal);
 
 // The table from range.fromCal to range.toCal by range.stepCal, with the
 // dialogue's thickness advance; with a velocity, each plate's report too.
-[[nodiscard]] Result<Table> ComputeTable(const ShotAndPlate& shot, const ThicknessRange& range,
-                                         std::optional<double> velocityFps = {});
+// A report whose figures are not computable refuses the table, naming
+// FROM (a plate too thin) or TO (too thick).
+[[nodiscard]] NBL_CORE_API Result<Table> ComputeTable(const ShotAndPlate& shot,
+                                                      const ThicknessRange& range,
+                                                      std::optional<double> velocityFps = {});
 
-// The single-plate report for a plate of `thicknessCal` calibers.
-[[nodiscard]] Result<PlateReport> ReportPlate(const ShotAndPlate& shot, double thicknessCal,
-                                              double velocityFps);
+// The single-plate report for a plate of `thicknessCal` calibers:
+// PrepareShot(shot), then Report.
+[[nodiscard]] NBL_CORE_API Result<PlateReport> ReportPlate(const ShotAndPlate& shot,
+                                                           double thicknessCal,
+                                                           double velocityFps);
 
 // The inverse: which plates of the grid `velocityFps` perforates.
-[[nodiscard]] Result<PerforationAnswer> FindPerforatedPlates(const ShotAndPlate& shot,
-                                                             double velocityFps);
+[[nodiscard]] NBL_CORE_API Result<PerforationAnswer> FindPerforatedPlates(
+    const ShotAndPlate& shot, double velocityFps);
 
 // The run values of `shot` alone (inputs kept and derived).
-[[nodiscard]] Result<RunValues> ComputeRunValues(const ShotAndPlate& shot);
+[[nodiscard]] NBL_CORE_API Result<RunValues> ComputeRunValues(const ShotAndPlate& shot);
 
 }  // namespace nbl

@@ -1,5 +1,7 @@
 #include "core/nose_model.h"
 
+namespace nbl::detail {
+
 namespace {
 
 const CorrectionTable& SharedCorrectionTable() {
@@ -34,3 +36,5 @@ void NoseModel::EvaluatePlate(const ImpactCase& impact, LimitResult& result) con
     EvaluateTaperedPlate(encsTables_, runValues_, impact, result);
   }
 }
+
+}  // namespace nbl::detail

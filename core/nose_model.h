@@ -12,6 +12,8 @@
 #include "models/records/limit_result.h"
 #include "models/tapered/tapered_model.h"
 
+namespace nbl::detail {
+
 enum class NoseShape { kFullFlat, kTaperedFlat };
 
 struct NoseRules {
@@ -42,9 +44,15 @@ class NoseModel {
   // 0; PrepareRun called with the same impact.
   void EvaluatePlate(const ImpactCase& impact, LimitResult& result) const;
 
+  // The tapered model's run values from the last PrepareRun; zeros for
+  // the full flat nose.
+  [[nodiscard]] const TaperedRunValues& TaperedRun() const { return runValues_; }
+
  private:
   const NoseShape shape_;
   const CorrectionTable& correctionTable_;
   const EncsTables& encsTables_;
   TaperedRunValues runValues_;
 };
+
+}  // namespace nbl::detail

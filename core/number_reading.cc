@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace nbl::detail {
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -81,3 +83,5 @@ std::optional<double> ReadWholeNumber(std::string_view text) {
   if (position != text.size()) return std::nullopt;
   return ReadNumber(text);
 }
+
+}  // namespace nbl::detail

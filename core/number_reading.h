@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+namespace nbl::detail {
+
 // The dialogue's reading: blanks (spaces, tabs) skipped, an optional sign,
 // digits with at most one point, an optional exponent (E or e, optional
 // sign, digits). Reading stops at the first character that cannot continue
@@ -19,3 +21,5 @@
 // is in the text, blanks included, or when it holds no digit. Too large a
 // magnitude reads as an infinity.
 [[nodiscard]] std::optional<double> ReadWholeNumber(std::string_view text);
+
+}  // namespace nbl::detail

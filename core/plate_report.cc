@@ -4,6 +4,8 @@
 
 #include "core/rounding.h"
 
+namespace nbl::detail {
+
 namespace {
 
 // 1/(2g) with g = 32.186 ft/s^2, in single precision: impact energy in
@@ -151,3 +153,5 @@ SinglePlateFigures ComputeSinglePlateFigures(const ImpactCase& impact,
   ComputeCollision(impact, result.nblActual, path, figures);
   return figures;
 }
+
+}  // namespace nbl::detail

@@ -11,6 +11,8 @@
 #include "models/records/impact_case.h"
 #include "models/records/limit_result.h"
 
+namespace nbl::detail {
+
 // How the plug of a perforated plate is weighed.
 enum class PlugRule {
   // A cylinder of the full diameter; 1.333 times that when shattered.
@@ -48,3 +50,5 @@ struct SinglePlateFigures {
 // projectile rebounds with the remaining velocity.
 [[nodiscard]] SinglePlateFigures ComputeSinglePlateFigures(
     const ImpactCase& impact, const LimitResult& result, PlugRule plugRule);
+
+}  // namespace nbl::detail

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace nbl::detail {
+
 double Int(double value) { return std::floor(value); }
 
 float RoundScaled(double scaledValue, double scale) {
@@ -14,3 +16,5 @@ float RoundThousandth(double value) { return RoundScaled(1000.0 * value, 1000.0)
 float RoundTenThousandth(double value) {
   return RoundScaled(10000.0 * value, 10000.0);
 }
+
+}  // namespace nbl::detail

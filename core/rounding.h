@@ -5,6 +5,8 @@
 // single precision.
 #pragma once
 
+namespace nbl::detail {
+
 // INT: the largest whole number not greater than the value.
 [[nodiscard]] double Int(double value);
 
@@ -19,3 +21,5 @@
 
 // The value rounded to the nearest 0.0001: RoundScaled(10000 * value, 10000).
 [[nodiscard]] float RoundTenThousandth(double value);
+
+}  // namespace nbl::detail

@@ -6,6 +6,12 @@
 #include "frame/number_form.h"
 #include "frame/number_output.h"
 
+using nbl::detail::AcceptedEntryValue;
+using nbl::detail::EntryBounds;
+using nbl::detail::ReadNumber;
+using nbl::detail::TypedEntryValue;
+using nbl::detail::WithinEntryLimits;
+
 namespace {
 
 bool IsBlankLine(const std::string& line) {

@@ -14,6 +14,9 @@
 #include "frame/console.h"
 #include "models/records/impact_case.h"
 
+using nbl::detail::EntryKind;
+using nbl::detail::ImpactCase;
+
 enum class UnitRule {
   kNone,            // the number ends the echo line
   kFixedWord,       // always `unitWord`

@@ -4,6 +4,14 @@
 #include "frame/number_form.h"
 #include "frame/number_output.h"
 
+using nbl::detail::ComputeDerivedValues;
+using nbl::detail::DefaultImpactCase;
+using nbl::detail::kDefaultThicknessStepCal;
+using nbl::detail::MaximumThicknessStepCal;
+using nbl::detail::RoundScaled;
+using nbl::detail::StartAtInitialThickness;
+using nbl::detail::ThousandthsTimes;
+
 namespace {
 
 constexpr std::string_view kDensityHelp[] = {

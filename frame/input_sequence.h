@@ -12,6 +12,9 @@
 #include "frame/program_profile.h"
 #include "models/records/impact_case.h"
 
+using nbl::detail::ImpactCase;
+using nbl::detail::PlateMode;
+
 // The values every program starts with, before the first entry: the
 // defaults of diameter, weight, density, plate quality, obliquity and
 // thickness step, and the program's right-angles shatter thickness.

@@ -15,6 +15,10 @@
 #include "models/records/impact_case.h"
 #include "models/records/limit_result.h"
 
+using nbl::detail::ImpactCase;
+using nbl::detail::LimitResult;
+using nbl::detail::PlugRule;
+
 struct IntroductionPage {
   std::span<const std::string_view> lines;  // at most 40
   std::string_view endPrompt;               // written without a line end

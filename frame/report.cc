@@ -2,6 +2,9 @@
 
 #include "frame/number_output.h"
 
+using nbl::detail::ComputeSinglePlateFigures;
+using nbl::detail::SinglePlateFigures;
+
 namespace {
 
 constexpr std::string_view kPlugExplanationStart[] = {

@@ -14,6 +14,9 @@
 #include "models/records/impact_case.h"
 #include "models/records/limit_result.h"
 
+using nbl::detail::ImpactCase;
+using nbl::detail::LimitResult;
+
 // Prints the report of a single-plate run, directly after its results block.
 void PrintSinglePlateReport(Console& console, const ImpactCase& impact,
                             const LimitResult& result,

@@ -5,6 +5,10 @@
 #include "frame/number_output.h"
 #include "frame/report.h"
 
+using nbl::detail::AdvanceThickness;
+using nbl::detail::kNblCeiling;
+using nbl::detail::RoundScaled;
+
 namespace {
 
 // The table pauses once, when this many advances have been made: after the

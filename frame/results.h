@@ -13,6 +13,9 @@
 #include "models/records/impact_case.h"
 #include "models/records/limit_result.h"
 
+using nbl::detail::ImpactCase;
+using nbl::detail::LimitResult;
+
 // The run state of the results screens; zero when a run begins.
 struct ResultsRunState {
   int blockShown = 0;  // 1 once a table row is written in this run

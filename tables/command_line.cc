@@ -8,6 +8,8 @@
 #include "tables/plain_number.h"
 #include "tables/units.h"
 
+using nbl::detail::ReadWholeNumber;
+
 namespace {
 
 enum class OptionId {
@@ -409,8 +411,8 @@ std::string DefaultText(OptionId id) {
     case OptionId::kQuality: return DefaultNumber(full.plateQuality);
     case OptionId::kDensity: return DefaultNumber(full.plateDensityLbPerIn3);
     case OptionId::kShatter:
-      return DefaultNumber(full.shatterNormalCal) + " full, " +
-             DefaultNumber(tapered.shatterNormalCal) + " tapered";
+      return DefaultNumber(*full.shatterNormalCal) + " full, " +
+             DefaultNumber(*tapered.shatterNormalCal) + " tapered";
     case OptionId::kObliquity: return DefaultNumber(full.obliquityDeg);
     case OptionId::kFormat: return "text";
     default: return {};

@@ -32,7 +32,7 @@ nbl::ShotAndPlate ShotAt(const TableRequest& request, double obliquityDeg) {
   shot.weightLb = request.weightLb.value_or(shot.weightLb);
   shot.plateQuality = request.plateQuality.value_or(shot.plateQuality);
   shot.plateDensityLbPerIn3 = request.plateDensityLbPerIn3.value_or(shot.plateDensityLbPerIn3);
-  shot.shatterNormalCal = request.shatterNormalCal.value_or(shot.shatterNormalCal);
+  if (request.shatterNormalCal) shot.shatterNormalCal = request.shatterNormalCal;
   shot.obliquityDeg = obliquityDeg;
   return shot;
 }

@@ -43,6 +43,25 @@ CellRows AllRows(const TableSet& set) {
   return cells;
 }
 
+// The field a refusal of the core is about: each shot input its own, a
+// table's plates under FROM or TO, a single plate's report under the plate.
+PageField FieldOf(nbl::Input input) {
+  switch (input) {
+    case nbl::Input::kDiameter: return PageField::kDiameter;
+    case nbl::Input::kWeight: return PageField::kWeight;
+    case nbl::Input::kPlateQuality: return PageField::kQuality;
+    case nbl::Input::kPlateDensity: return PageField::kDensity;
+    case nbl::Input::kShatterNormal: return PageField::kShatter;
+    case nbl::Input::kObliquity: return PageField::kObliquity;
+    case nbl::Input::kRangeFrom: return PageField::kFrom;
+    case nbl::Input::kRangeTo: return PageField::kTo;
+    case nbl::Input::kRangeStep: return PageField::kStep;
+    case nbl::Input::kVelocity: return PageField::kVelocity;
+    case nbl::Input::kPlateThickness: return PageField::kPlate;
+    default: return PageField::kNose;
+  }
+}
+
 }  // namespace
 
 void PageCalculation::Update(const PageFields& fields) {
@@ -52,10 +71,10 @@ void PageCalculation::Update(const PageFields& fields) {
   messages_ = std::move(checked.messages);
   if (!messages_.empty()) return;
   nbl::Result<TableSet> table = ComputeTables(checked.table);
-  // The fields passed nbl-table's reading; a refusal here would be a fault
-  // of the page, shown as a message rather than as numbers.
+  // The fields passed nbl-table's reading; the core may still refuse a
+  // shot whose figures leave the computable range, under the field named.
   if (!table.ok()) {
-    messages_.push_back({PageField::kNose, table.error().message});
+    messages_.push_back({FieldOf(table.error().input), table.error().message});
     return;
   }
   table_ = table.value();
@@ -72,6 +91,7 @@ void PageCalculation::Update(const PageFields& fields) {
     plate.plateCal = checked.plateCal;
     nbl::Result<TableSet> reports = ComputeTables(plate);
     if (reports.ok()) report_ = reports.value();
+    else messages_.push_back({FieldOf(reports.error().input), reports.error().message});
   }
   computed_ = true;
 }

@@ -191,7 +191,7 @@ std::vector<std::string> NblTableArguments(const PageFields& fields, std::string
 }
 
 std::string DefaultShatterText(nbl::Nose nose) {
-  return ValueText(static_cast<float>(nbl::DefaultShotAndPlate(nose).shatterNormalCal));
+  return ValueText(static_cast<float>(*nbl::DefaultShotAndPlate(nose).shatterNormalCal));
 }
 
 std::string DensityText(double densityLbPerIn3, Units units) {
@@ -210,7 +210,7 @@ PageFields DefaultPageFields(nbl::Nose nose, Units units) {
                   text(shot.weightLb, Quantity::kMass),
                   text(shot.plateQuality, Quantity::kPlain),
                   text(shot.plateDensityLbPerIn3, Quantity::kDensity),
-                  text(shot.shatterNormalCal, Quantity::kPlain),
+                  text(*shot.shatterNormalCal, Quantity::kPlain),
                   text(shot.obliquityDeg, Quantity::kPlain),
                   "0",
                   "2",

@@ -3,6 +3,10 @@
 #include "apps/corvane/introduction_pages.h"
 #include "core/nose_model.h"
 
+using nbl::detail::BuildCorrectionTable;
+using nbl::detail::EvaluateFullFlatPlate;
+using nbl::detail::kFullFlatRules;
+
 namespace {
 
 constexpr std::string_view kTitleLines[] = {

@@ -5,6 +5,8 @@
 #include "frame/program_profile.h"
 #include "models/full_flat/full_flat_model.h"
 
+using nbl::detail::CorrectionTable;
+
 // The model's state for the life of the program.
 struct CorvaneModel {
   CorrectionTable correctionTable;

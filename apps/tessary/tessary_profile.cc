@@ -3,6 +3,11 @@
 #include "apps/tessary/introduction_pages.h"
 #include "core/nose_model.h"
 
+using nbl::detail::BuildEncsTables;
+using nbl::detail::EvaluateTaperedPlate;
+using nbl::detail::kTaperedFlatRules;
+using nbl::detail::PrepareTaperedRun;
+
 namespace {
 
 constexpr std::string_view kTitleLines[] = {

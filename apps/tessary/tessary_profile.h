@@ -5,6 +5,9 @@
 #include "frame/program_profile.h"
 #include "models/tapered/tapered_model.h"
 
+using nbl::detail::EncsTables;
+using nbl::detail::TaperedRunValues;
+
 // The model's state for the life of the program: its tables, and the run
 // values of the current run.
 struct TessaryModel {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <limits>
 
+namespace nbl::detail {
+
 namespace {
 
 // Every constant enters the arithmetic as the value the model gives it:
@@ -262,3 +264,5 @@ float InterpolateColumn(const CorrectionTable& table, float row, float column,
   const double upper = element(rowIndex + 1);
   return static_cast<float>((upper - lower) * thicknessFraction + lower);
 }
+
+}  // namespace nbl::detail

@@ -14,6 +14,8 @@
 #include "models/records/impact_case.h"
 #include "models/records/limit_result.h"
 
+namespace nbl::detail {
+
 // Correction fractions: 10 thickness rows (T/D 0.10 + 0.05 i) by 5 obliquity
 // columns (15 j degrees), element 5 i + j.
 struct CorrectionTable {
@@ -56,3 +58,5 @@ void EvaluateFullFlatPlate(const CorrectionTable& table,
 // Requires: 0 <= row <= 8; 0 <= column <= 4.
 [[nodiscard]] float InterpolateColumn(const CorrectionTable& table, float row,
                                       float column, float thicknessFraction);
+
+}  // namespace nbl::detail

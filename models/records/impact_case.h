@@ -6,6 +6,8 @@
 // inches, pounds, feet/second, degrees and calibers (thickness ÷ diameter).
 #pragma once
 
+namespace nbl::detail {
+
 enum class PlateMode { kNone, kSingle, kMulti };
 
 struct ImpactCase {
@@ -36,3 +38,5 @@ struct ImpactCase {
   float shatterThicknessIn = 0;      // the same in inches, to 0.001
   float weightPerDiameterCubed = 0;  // W/D^3, pounds per cubic inch
 };
+
+}  // namespace nbl::detail

@@ -5,6 +5,8 @@
 // the limits are whole feet/second and are not capped at 3500 here.
 #pragma once
 
+namespace nbl::detail {
+
 struct LimitResult {
   float nblActual = 0;      // user's plate quality and shatter thickness
   float nblStsDefault = 0;  // reference STS plate, default shatter thickness
@@ -22,3 +24,5 @@ inline void RecordShatter(LimitResult& result, bool shattered) {
   result.shattered = shattered ? 1.0f : 0.0f;
   if (result.shatterNotice == 0 && shattered) result.shatterNotice = 1;
 }
+
+}  // namespace nbl::detail

@@ -6,6 +6,8 @@
 #include <limits>
 #include <span>
 
+namespace nbl::detail {
+
 namespace {
 
 // Every constant of the model is single precision and enters the arithmetic
@@ -241,3 +243,5 @@ void EvaluateTaperedPlate(const EncsTables& tables, const TaperedRunValues& run,
   const float stsRoundingSum = static_cast<float>(nblStsRaw + 0.5);
   result.nblStsDefault = static_cast<float>(std::floor(stsRoundingSum));
 }
+
+}  // namespace nbl::detail

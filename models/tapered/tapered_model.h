@@ -13,6 +13,8 @@
 #include "models/records/impact_case.h"
 #include "models/records/limit_result.h"
 
+namespace nbl::detail {
+
 // ENCS coefficients, row r, column c at element 4 r + c; columns are
 // obliquity 0, 15, 30 and 45 degrees. `thin` has rows T/D 0.025 r (r 0 to
 // 4), `main` rows T/D 0.05 r (r 0 to 13). Rows the lookup never reads hold -1.
@@ -56,3 +58,5 @@ struct TaperedRunValues {
 // from the same impact.
 void EvaluateTaperedPlate(const EncsTables& tables, const TaperedRunValues& run,
                           const ImpactCase& impact, LimitResult& result);
+
+}  // namespace nbl::detail

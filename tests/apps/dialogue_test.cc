@@ -11,6 +11,8 @@
 #include "frame/driver.h"
 #include "frame/scripted_console.h"
 
+using namespace nbl::detail;
+
 namespace {
 
 enum class Program { kCorvane, kTessary };

@@ -1,7 +1,10 @@
 // The core's own promises: every input checked by its entry's rule, with
-// an error that names it and its range and nothing computed from it; the
-// inverse equal to a plate-by-plate scan of the grid; and no NaN at any
-// accepted input, however extreme.
+// an error that names it, its kind and its range and nothing computed from
+// it; a Result that throws rather than read a value that is not there;
+// defaults that follow the nose; the computable range worked out from the
+// model's formulas, refused beyond it at both edges; the inverse equal to
+// a plate-by-plate scan of the grid; and no figure that is not finite in
+// any answer, however extreme the inputs.
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -19,30 +22,53 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // -------------------------------------------------------------- bad inputs
 
+using Kind = nbl::ErrorKind;
+
 struct BadInput {
   nbl::Input input;
   double value;
+  nbl::ErrorKind kind;
 };
 
 // Each input with values its entry refuses: zero, negative, above its
 // limit, NaN, both infinities, and beyond single precision.
 const BadInput kBadInputs[] = {
-    {nbl::Input::kDiameter, 0}, {nbl::Input::kDiameter, -3}, {nbl::Input::kDiameter, kNaN},
-    {nbl::Input::kDiameter, kInfinity}, {nbl::Input::kDiameter, -kInfinity},
-    {nbl::Input::kDiameter, 1e39},
-    {nbl::Input::kWeight, 0}, {nbl::Input::kWeight, -1}, {nbl::Input::kWeight, kNaN},
-    {nbl::Input::kWeight, kInfinity},
-    {nbl::Input::kPlateQuality, 0}, {nbl::Input::kPlateQuality, -0.5},
-    {nbl::Input::kPlateQuality, kNaN}, {nbl::Input::kPlateQuality, kInfinity},
-    {nbl::Input::kPlateDensity, 0}, {nbl::Input::kPlateDensity, -0.2833},
-    {nbl::Input::kPlateDensity, kNaN}, {nbl::Input::kPlateDensity, -kInfinity},
-    {nbl::Input::kShatterNormal, 0}, {nbl::Input::kShatterNormal, -0.8},
-    {nbl::Input::kShatterNormal, kNaN}, {nbl::Input::kShatterNormal, kInfinity},
-    {nbl::Input::kObliquity, -0.001}, {nbl::Input::kObliquity, 80.001},
-    {nbl::Input::kObliquity, kNaN}, {nbl::Input::kObliquity, kInfinity},
-    {nbl::Input::kVelocity, 0}, {nbl::Input::kVelocity, -1000}, {nbl::Input::kVelocity, 3501},
-    {nbl::Input::kVelocity, 1000.5}, {nbl::Input::kVelocity, kNaN},
-    {nbl::Input::kVelocity, kInfinity},
+    {nbl::Input::kDiameter, 0, Kind::kOutOfRange},
+    {nbl::Input::kDiameter, -3, Kind::kOutOfRange},
+    {nbl::Input::kDiameter, kNaN, Kind::kNotANumber},
+    {nbl::Input::kDiameter, kInfinity, Kind::kOutOfRange},
+    {nbl::Input::kDiameter, -kInfinity, Kind::kOutOfRange},
+    {nbl::Input::kDiameter, 1e39, Kind::kBeyondComputableRange},
+    {nbl::Input::kDiameter, 1e300, Kind::kBeyondComputableRange},
+    {nbl::Input::kDiameter, 3.5e38, Kind::kBeyondComputableRange},
+    {nbl::Input::kDiameter, 1e-50, Kind::kBeyondComputableRange},
+    {nbl::Input::kWeight, 0, Kind::kOutOfRange},
+    {nbl::Input::kWeight, -1, Kind::kOutOfRange},
+    {nbl::Input::kWeight, kNaN, Kind::kNotANumber},
+    {nbl::Input::kWeight, kInfinity, Kind::kOutOfRange},
+    {nbl::Input::kPlateQuality, 0, Kind::kOutOfRange},
+    {nbl::Input::kPlateQuality, -0.5, Kind::kOutOfRange},
+    {nbl::Input::kPlateQuality, kNaN, Kind::kNotANumber},
+    {nbl::Input::kPlateQuality, kInfinity, Kind::kOutOfRange},
+    {nbl::Input::kPlateDensity, 0, Kind::kOutOfRange},
+    {nbl::Input::kPlateDensity, -0.2833, Kind::kOutOfRange},
+    {nbl::Input::kPlateDensity, kNaN, Kind::kNotANumber},
+    {nbl::Input::kPlateDensity, -kInfinity, Kind::kOutOfRange},
+    {nbl::Input::kShatterNormal, 0, Kind::kOutOfRange},
+    {nbl::Input::kShatterNormal, -0.8, Kind::kOutOfRange},
+    {nbl::Input::kShatterNormal, kNaN, Kind::kNotANumber},
+    {nbl::Input::kShatterNormal, kInfinity, Kind::kOutOfRange},
+    {nbl::Input::kObliquity, -0.001, Kind::kOutOfRange},
+    {nbl::Input::kObliquity, 80.001, Kind::kOutOfRange},
+    {nbl::Input::kObliquity, kNaN, Kind::kNotANumber},
+    {nbl::Input::kObliquity, kInfinity, Kind::kOutOfRange},
+    {nbl::Input::kVelocity, 0, Kind::kOutOfRange},
+    {nbl::Input::kVelocity, -1000, Kind::kOutOfRange},
+    {nbl::Input::kVelocity, 3501, Kind::kOutOfRange},
+    {nbl::Input::kVelocity, 1000.5, Kind::kNotWholeNumber},
+    {nbl::Input::kVelocity, 1500.5, Kind::kNotWholeNumber},
+    {nbl::Input::kVelocity, kNaN, Kind::kNotANumber},
+    {nbl::Input::kVelocity, kInfinity, Kind::kOutOfRange},
 };
 
 // The shot with one input replaced by `value`; the others stay valid.
@@ -60,15 +86,29 @@ nbl::ShotAndPlate ShotWith(nbl::Input input, double value) {
   return shot;
 }
 
+// The error names the input first and says what it accepts: its entry's
+// range, or for a value beyond the computable range the range computed
+// for the shot, in the input's unit.
 template <typename T>
-void ExpectNamedError(const nbl::Result<T>& result, nbl::Input input, const std::string& what) {
+void ExpectNamedError(const nbl::Result<T>& result, nbl::Input input, const std::string& what,
+                      std::optional<nbl::ErrorKind> kind = {}) {
   ASSERT_FALSE(result.ok()) << what;
   EXPECT_EQ(result.error().input, input) << what << ": " << result.error().message;
+  if (kind) {
+    EXPECT_EQ(result.error().kind, *kind) << what << ": " << result.error().message;
+  }
   const std::string& message = result.error().message;
   EXPECT_EQ(message.rfind(std::string(nbl::InputName(input)) + " ", 0), 0u) << message;
-  EXPECT_NE(message.find("(accepted: " + std::string(nbl::AcceptedRange(input)) + ")"),
-            std::string::npos)
-      << message;
+  const std::string accepted(nbl::AcceptedRange(input));
+  if (result.error().kind == nbl::ErrorKind::kBeyondComputableRange) {
+    const std::string unit = accepted.substr(0, accepted.find(','));
+    EXPECT_NE(message.find("(accepted: "), std::string::npos) << message;
+    if (accepted.find(',') != std::string::npos) {
+      EXPECT_NE(message.find("(accepted: " + unit + ", "), std::string::npos) << message;
+    }
+  } else {
+    EXPECT_NE(message.find("(accepted: " + accepted + ")"), std::string::npos) << message;
+  }
   EXPECT_EQ(message.find('\n'), std::string::npos) << message;
 }
 
@@ -76,20 +116,22 @@ TEST(CoreInputs, EveryBadValueGetsItsNamedErrorFromEveryQuestion) {
   for (const BadInput& bad : kBadInputs) {
     const std::string what =
         std::string(nbl::InputName(bad.input)) + " = " + std::to_string(bad.value);
-    ExpectNamedError(nbl::AcceptInput(bad.input, bad.value), bad.input, what);
+    ExpectNamedError(nbl::AcceptInput(bad.input, bad.value), bad.input, what, bad.kind);
     if (bad.input == nbl::Input::kVelocity) {
       const nbl::ShotAndPlate shot;
-      ExpectNamedError(nbl::ReportPlate(shot, 0.5, bad.value), bad.input, what);
-      ExpectNamedError(nbl::ComputeTable(shot, {0, 1, 0.1}, bad.value), bad.input, what);
-      ExpectNamedError(nbl::FindPerforatedPlates(shot, bad.value), bad.input, what);
+      ExpectNamedError(nbl::ReportPlate(shot, 0.5, bad.value), bad.input, what, bad.kind);
+      ExpectNamedError(nbl::ComputeTable(shot, {0, 1, 0.1}, bad.value), bad.input, what,
+                       bad.kind);
+      ExpectNamedError(nbl::FindPerforatedPlates(shot, bad.value), bad.input, what, bad.kind);
       continue;
     }
     const nbl::ShotAndPlate shot = ShotWith(bad.input, bad.value);
-    ExpectNamedError(nbl::EvaluatePlate(shot, 0.5), bad.input, what);
-    ExpectNamedError(nbl::ComputeTable(shot, {0, 1, 0.1}), bad.input, what);
-    ExpectNamedError(nbl::ReportPlate(shot, 0.5, 1000), bad.input, what);
-    ExpectNamedError(nbl::FindPerforatedPlates(shot, 1000), bad.input, what);
-    ExpectNamedError(nbl::ComputeRunValues(shot), bad.input, what);
+    ExpectNamedError(nbl::EvaluatePlate(shot, 0.5), bad.input, what, bad.kind);
+    ExpectNamedError(nbl::ComputeTable(shot, {0, 1, 0.1}), bad.input, what, bad.kind);
+    ExpectNamedError(nbl::ReportPlate(shot, 0.5, 1000), bad.input, what, bad.kind);
+    ExpectNamedError(nbl::FindPerforatedPlates(shot, 1000), bad.input, what, bad.kind);
+    ExpectNamedError(nbl::ComputeRunValues(shot), bad.input, what, bad.kind);
+    ExpectNamedError(nbl::PrepareShot(shot), bad.input, what, bad.kind);
   }
 }
 
@@ -276,12 +318,14 @@ TEST(CoreInverse, CasesReachEveryKindOfAnswer) {
 
 // ---------------------------------------------------------- extreme inputs
 
-bool IsNaN(const std::optional<float>& value) { return value && std::isnan(*value); }
+bool Finite(const std::optional<float>& value) { return !value || std::isfinite(*value); }
 
-// Absurd but accepted inputs may drive a value to an infinity (the limits
-// and what is derived from them leave single range); none may be NaN.
-TEST(CoreExtremes, NoAnswerHoldsNaN) {
+// Absurd inputs either give figures that are all finite or are refused as
+// beyond the computable range; nothing in between passes for a result.
+TEST(CoreExtremes, EveryAnswerIsFiniteOrRefused) {
   const double magnitudes[] = {1e-30, 1e-10, 1e-3, 1, 1e3, 1e10, 1e30, 3e38};
+  int refused = 0;
+  int answered = 0;
   for (const nbl::Nose nose : {nbl::Nose::kFullFlat, nbl::Nose::kTaperedFlat}) {
     for (const double diameterIn : magnitudes) {
       for (const double weightLb : magnitudes) {
@@ -294,27 +338,37 @@ TEST(CoreExtremes, NoAnswerHoldsNaN) {
           const std::string what = "D " + std::to_string(diameterIn) + " W " +
                                    std::to_string(weightLb) + " QA " + std::to_string(quality);
           const nbl::Result<nbl::Table> table = nbl::ComputeTable(shot, {0, 6, 0.5}, 3500);
-          ASSERT_TRUE(table.ok()) << what;
-          const nbl::RunValues& run = table.value().run;
-          EXPECT_FALSE(std::isnan(run.shatterThicknessIn) || std::isnan(run.weightPerDiameterCubed))
+          if (!table.ok()) {
+            EXPECT_EQ(table.error().kind, nbl::ErrorKind::kBeyondComputableRange)
+                << what << ": " << table.error().message;
+            ++refused;
+            continue;
+          }
+          ++answered;
+          const nbl::RunValues& run = table->run;
+          EXPECT_TRUE(std::isfinite(run.shatterThicknessIn) &&
+                      std::isfinite(run.weightPerDiameterCubed) && run.weightPerDiameterCubed > 0)
               << what;
-          for (const nbl::TableRow& row : table.value().rows) {
+          for (const nbl::TableRow& row : table->rows) {
             const nbl::PlateLimits& limits = row.limits;
-            EXPECT_FALSE(std::isnan(limits.thicknessIn) || std::isnan(limits.nblActualFps) ||
-                         std::isnan(limits.nblStsFps))
+            EXPECT_TRUE(std::isfinite(limits.thicknessIn) && std::isfinite(limits.nblActualFps) &&
+                        std::isfinite(limits.nblStsFps))
                 << what;
             if (!row.report) continue;
             const nbl::PlateReport& report = *row.report;
-            EXPECT_FALSE(IsNaN(report.energyDensityFtlbPerIn3) ||
-                         IsNaN(report.energyDensityCos2FtlbPerIn3) || IsNaN(report.exitAngleDeg) ||
-                         IsNaN(report.plugWeightLb) || IsNaN(report.plugVelocityFps) ||
-                         IsNaN(report.projectileVelocityFps))
+            EXPECT_TRUE(Finite(report.energyDensityFtlbPerIn3) &&
+                        Finite(report.energyDensityCos2FtlbPerIn3) && Finite(report.exitAngleDeg) &&
+                        Finite(report.plugWeightLb) && Finite(report.plugVelocityFps) &&
+                        Finite(report.projectileVelocityFps))
                 << what << " at " << limits.thicknessCal;
           }
         }
       }
     }
   }
+  // Both ways are taken, so the grid reaches past the edges.
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(answered, 0);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "frame/scripted_console.h"
 
+using namespace nbl::detail;
+
 namespace {
 
 struct EntryRun {

@@ -6,6 +6,8 @@
 
 #include "frame/scripted_console.h"
 
+using namespace nbl::detail;
+
 namespace {
 
 struct ShatterCase {

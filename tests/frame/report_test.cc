@@ -9,6 +9,8 @@
 #include "frame/input_sequence.h"
 #include "frame/scripted_console.h"
 
+using namespace nbl::detail;
+
 namespace {
 
 struct Plate {

@@ -8,6 +8,8 @@
 
 #include "frame/scripted_console.h"
 
+using namespace nbl::detail;
+
 namespace {
 
 TEST(TableRow, ColumnsStandWhereTheLayoutPutsThem) {

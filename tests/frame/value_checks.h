@@ -19,6 +19,12 @@
 #include "models/records/impact_case.h"
 #include "models/records/limit_result.h"
 
+using nbl::detail::ComputeSinglePlateFigures;
+using nbl::detail::ImpactCase;
+using nbl::detail::LimitResult;
+using nbl::detail::PlugRule;
+using nbl::detail::SinglePlateFigures;
+
 struct ValueChecks {
   int platesEvaluated = 0;
   int reportsComputed = 0;

@@ -25,6 +25,8 @@
 
 #include "frame/number_form.h"
 
+using namespace nbl::detail;
+
 namespace {
 
 constexpr int kSignificantDigits = 7;

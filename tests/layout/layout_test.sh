@@ -39,7 +39,7 @@ declare -A may_link=(
   [apps/tessary]="frame tapered"
   [apps/nbl_table]="tables"
   [web]="nbl_core tables"
-  [benchmarks]="frame full_flat tapered"
+  [benchmarks]="frame nbl_core full_flat tapered"
 )
 project_targets="records full_flat tapered nbl_core tables tables_web frame corvane_profile
   tessary_profile nbl_table nbl-table corvane tessary nbl_web"

@@ -9,6 +9,8 @@
 
 #include "models/records/impact_case.h"
 
+using nbl::detail::ImpactCase;
+
 struct EnteredValues {
   float projectileDiameterIn = 3;
   float projectileWeightLb = 13;

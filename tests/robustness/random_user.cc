@@ -6,6 +6,8 @@
 
 #include "frame/number_form.h"
 
+using namespace nbl::detail;
+
 namespace {
 
 // A session ends by end of input after this many answers, or this many in

@@ -13,6 +13,8 @@
 #include "core/number_reading.h"
 #include "tests/tables/test_support.h"
 
+using namespace nbl::detail;
+
 namespace {
 
 using nbl_table_test::RunTable;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -192,61 +194,61 @@ TEST(CsvAndJson, JsonCarriesTheInputsAndTheDerivedValues) {
   EXPECT_EQ(json["rows"].items.size(), 6U);
 }
 
-// Absurd inputs take the models past single range: +infinity for a huge
-// plate quality, -infinity in corvane for a huge diameter.
-struct OverflowCase {
-  std::vector<std::string> arguments;
-  bool aboveCeiling;
-};
-
-TEST(NonFiniteValues, AreNeverWrittenAsInfOrNan) {
-  const OverflowCase kCases[] = {
-      {{"--quality", "1e38", "--thickness", "0.1:0.3:0.1", "--velocity", "3500"}, true},
-      {{"--diameter", "1e30", "--thickness", "0.1:0.3:0.1", "--velocity", "3500"}, false},
+// Absurd inputs are refused by the core before any number is written:
+// refused as bad arguments, nothing on standard output, the input named.
+TEST(NonFiniteValues, AbsurdInputsAreRefused) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string refusal;
+  } kCases[] = {
+      {{"--quality", "1e38", "--thickness", "0.1:0.3:0.1", "--velocity", "3500"},
+       "nbl-table: plate quality 1e+38 is too large: its figures overflow"},
+      {{"--diameter", "1e30", "--thickness", "0.1:0.3:0.1", "--velocity", "3500"},
+       "nbl-table: diameter 1e+30 is too large: its figures overflow"},
+      {{"--shatter", "3e38", "--plate", "0.5", "--obliquity", "80"},
+       "nbl-table: shatter thickness 3e+38 is too large: its figures overflow"},
   };
-  for (const OverflowCase& overflow : kCases) {
-    const std::string name = overflow.arguments[0] + " " + overflow.arguments[1];
-    const TableSet set = Computed(overflow.arguments);
-    ASSERT_TRUE(std::isinf(set.tables.front().rows.front().limits.nblActualFps)) << name;
-
-    const nbl_table_test::TableRun csvRun = RunTable(Arguments(overflow.arguments, "csv"));
-    const nbl_table_test::TableRun jsonRun = RunTable(Arguments(overflow.arguments, "json"));
-    const nbl_table_test::TableRun textRun = RunTable(Arguments(overflow.arguments, "text"));
-    for (const std::string* output : {&csvRun.out, &jsonRun.out, &textRun.out}) {
-      EXPECT_EQ(Lowered(*output).find("inf"), std::string::npos) << name << "\n" << *output;
-      EXPECT_EQ(Lowered(*output).find("nan"), std::string::npos) << name << "\n" << *output;
+  for (const auto& absurd : kCases) {
+    for (const char* format : {"text", "csv", "json"}) {
+      const nbl_table_test::TableRun run = RunTable(Arguments(absurd.arguments, format));
+      EXPECT_EQ(run.outcome, TableRunOutcome::kBadArguments) << absurd.refusal;
+      EXPECT_EQ(run.out, "") << absurd.refusal;
+      EXPECT_TRUE(run.err.starts_with(absurd.refusal + " (accepted: ")) << run.err;
     }
-    const CsvTable csv = ReadCsv(csvRun.out);
-    const JsonValue json = ReadJson(jsonRun.out);
-    for (std::size_t index = 0; index < csv.records.size(); ++index) {
-      const std::map<std::string, std::string>& row = csv.records[index];
-      EXPECT_EQ(row.at("nbl_actual_fps"), "") << name;
-      EXPECT_EQ(row.at("above_ceiling_actual"), overflow.aboveCeiling ? "true" : "false") << name;
-      EXPECT_EQ(json["rows"].items[index]["nbl_actual_fps"].type, JsonValue::Type::kNull) << name;
-    }
-    EXPECT_NE(textRun.out.find("overflow"), std::string::npos) << name;
   }
 }
 
-// The heading above each table shows derived values: at absurd inputs
-// they overflow too, and follow the same rule as the cells.
-TEST(NonFiniteValues, HeadingsSayOverflow) {
-  const struct {
-    std::vector<std::string> arguments;
-    std::string heading;  // of the first obliquity
-  } kCases[] = {
-      {{"--diameter", "1e38", "--thickness", "0:0.05:0.01"},
-       "Obliquity 0 deg: shatter thickness 0.8 cal = overflow in"},
-      {{"--shatter", "3e38", "--plate", "0.5", "--obliquity", "80"},
-       "Obliquity 80 deg: shatter thickness overflow cal = overflow in"},
-  };
-  for (const auto& overflow : kCases) {
-    const TableSet set = Computed(overflow.arguments);
-    ASSERT_TRUE(std::isinf(set.tables.front().run.shatterThicknessIn)) << overflow.heading;
-    const nbl_table_test::TableRun run = RunTable(overflow.arguments);
-    ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
-    EXPECT_EQ(Lowered(run.out).find("inf"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("\n" + overflow.heading + "\n"), std::string::npos) << run.out;
+// Should a value ever reach the writers as an infinity, it is written as
+// an overflow in every format, never as inf or nan: a computed set with
+// infinite limits and heading values put in by hand.
+TEST(NonFiniteValues, AreNeverWrittenAsInfOrNan) {
+  for (const float infinity : {std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity()}) {
+    TableSet set = Computed({"--thickness", "0.1:0.3:0.1"});
+    set.tables.front().run.shatterThicknessIn = infinity;
+    for (nbl::TableRow& row : set.tables.front().rows) {
+      row.limits.nblActualFps = infinity;
+      row.limits.aboveCeilingActual = infinity > 0;
+    }
+    std::ostringstream csvOut;
+    std::ostringstream jsonOut;
+    std::ostringstream textOut;
+    WriteCsv(csvOut, set);
+    WriteJson(jsonOut, set);
+    WriteTextTables(textOut, set);
+    for (const std::string& output : {csvOut.str(), jsonOut.str(), textOut.str()}) {
+      EXPECT_EQ(Lowered(output).find("inf"), std::string::npos) << output;
+      EXPECT_EQ(Lowered(output).find("nan"), std::string::npos) << output;
+    }
+    const CsvTable csv = ReadCsv(csvOut.str());
+    const JsonValue json = ReadJson(jsonOut.str());
+    for (std::size_t index = 0; index < csv.records.size(); ++index) {
+      EXPECT_EQ(csv.records[index].at("nbl_actual_fps"), "");
+      EXPECT_EQ(json["rows"].items[index]["nbl_actual_fps"].type, JsonValue::Type::kNull);
+    }
+    EXPECT_NE(textOut.str().find("\nObliquity 0 deg: shatter thickness 0.8 cal = overflow in"),
+              std::string::npos)
+        << textOut.str();
   }
 }
 

@@ -292,35 +292,46 @@ TEST(InverseFormats, TextSaysWhenAThickerPlateIsPerforatedAgain) {
   EXPECT_EQ(ReadCsv(csv.str()).records.at(0).at("perforated_again"), "true");
 }
 
-// Absurd inputs overflow the plates' inches (a diameter of 1e38) or
-// their NBL (a quality of 1e38): never inf or nan in any format.
-TEST(InverseFormats, OverflowsAreWrittenAsOverflowEmptyOrNull) {
+// Absurd inputs that would overflow the plates' inches (a diameter of
+// 1e38) or their NBL (a quality of 1e38) are refused before any answer.
+TEST(InverseFormats, AbsurdInputsAreRefused) {
   for (const char* option : {"--diameter", "--quality"}) {
     const std::vector<std::string> arguments = {option, "1e38", "--perforated-by", "1000"};
     for (const char* format : {"text", "csv", "json"}) {
       const nbl_table_test::TableRun run = RunTable(With(arguments, {"--format", format}));
-      ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << option << " " << format << run.err;
-      for (const char* word : {"inf", "nan", "Inf", "NaN"}) {
-        EXPECT_EQ(run.out.find(word), std::string::npos) << option << " " << format << run.out;
-      }
-    }
-    const Record answer = Csv(With(arguments, {"--format", "csv"})).records.at(0);
-    const std::string stopping = answer.at("thinnest_stopping_cal");
-    // The calibers are finite; the inches or the NBL beside them are not.
-    if (std::string(option) == "--diameter") {
-      EXPECT_EQ(answer.at("thickest_perforated_cal"), "6");
-      EXPECT_EQ(answer.at("thickest_perforated_in"), "");
-    } else {
-      EXPECT_EQ(stopping, "0.001");
-      EXPECT_EQ(answer.at("nbl_at_thinnest_stopping_fps"), "");
+      EXPECT_EQ(run.outcome, TableRunOutcome::kBadArguments) << option << " " << format;
+      EXPECT_EQ(run.out, "") << option << " " << format;
+      EXPECT_NE(run.err.find("1e+38 is too large: its figures overflow"), std::string::npos)
+          << run.err;
     }
   }
-  const nbl_table_test::TableRun text =
-      RunTable({"--diameter", "1e38", "--perforated-by", "1000"});
-  EXPECT_NE(text.out.find("  Every plate up to 6 cal = overflow in (NBL overflow ft/s) is "
-                          "perforated.\n"),
-            std::string::npos)
-      << text.out;
+}
+
+// A value that reached the writers as an infinity would be written as an
+// overflow, empty or null, never inf or nan: an answer with infinite
+// inches and NBL put in by hand.
+TEST(InverseFormats, OverflowsAreWrittenAsOverflowEmptyOrNull) {
+  PerforationSet set =
+      ComputePerforation(nbl_table_test::RequestOf({"--perforated-by", "1000"})).value();
+  nbl::PerforationAnswer& answer = set.answers.front().answer;
+  ASSERT_TRUE(answer.thickestPerforated && answer.thinnestStopping);
+  answer.thickestPerforated->thicknessIn = std::numeric_limits<float>::infinity();
+  answer.thinnestStopping->nblActualFps = std::numeric_limits<float>::infinity();
+  std::ostringstream text;
+  std::ostringstream csv;
+  std::ostringstream json;
+  WritePerforationText(text, set);
+  WritePerforationCsv(csv, set);
+  WritePerforationJson(json, set);
+  for (const std::string& output : {text.str(), csv.str(), json.str()}) {
+    for (const char* word : {"inf", "nan", "Inf", "NaN"}) {
+      EXPECT_EQ(output.find(word), std::string::npos) << output;
+    }
+  }
+  const Record row = ReadCsv(csv.str()).records.at(0);
+  EXPECT_EQ(row.at("thickest_perforated_in"), "");
+  EXPECT_EQ(row.at("nbl_at_thinnest_stopping_fps"), "");
+  EXPECT_NE(text.str().find(" = overflow in (NBL "), std::string::npos) << text.str();
 }
 
 TEST(InverseUsage, PlatesAndATableVelocityExcludeIt) {

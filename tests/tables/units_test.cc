@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tables/table_output.h"
 #include "tests/tables/test_support.h"
 
 namespace {
@@ -252,18 +254,18 @@ TEST(MetricOutput, TextNamesTheUnitsAndTheVelocityUsedInBoth) {
   EXPECT_EQ(inputs["velocity_fps"].text, "1001");
 }
 
-// A value accepted in inches can overflow in millimetres: it is written as
-// any other overflow.
+// A value converted to millimetres that would leave single precision is
+// written as any other overflow: a run value put in by hand, since the
+// core keeps every accepted diameter far below it.
 TEST(MetricOutput, AConvertedValueBeyondSinglePrecisionIsAnOverflow) {
-  // 7e39 mm are 2.76e38 inches, within single precision; back in mm not.
-  const std::vector<std::string> arguments = {"--units", "metric", "--diameter", "7e39",
-                                              "--plate", "0.5"};
-  const auto text = RunTable(arguments);
-  ASSERT_EQ(text.outcome, TableRunOutcome::kWritten) << text.err;
-  EXPECT_TRUE(text.out.starts_with("Full flat nose: diameter overflow mm,")) << text.out;
-  const JsonValue json = ReadJson(RunTable(With(arguments, {"--format", "json"})).out);
-  EXPECT_EQ(json["inputs"]["diameter_mm"].type, JsonValue::Type::kNull);
-  EXPECT_EQ(json["rows"].items[0]["thickness_mm"].type, JsonValue::Type::kNull);
+  TableSet set = nbl_table_test::ComputedTables({"--units", "metric", "--plate", "0.5"});
+  set.tables.front().run.diameterIn = 2.76e38f;  // 7e39 mm
+  std::ostringstream text;
+  WriteTextTables(text, set);
+  EXPECT_TRUE(text.str().starts_with("Full flat nose: diameter overflow mm,")) << text.str();
+  std::ostringstream json;
+  WriteJson(json, set);
+  EXPECT_EQ(ReadJson(json.str())["inputs"]["diameter_mm"].type, JsonValue::Type::kNull);
 }
 
 // --------------------------------------------------------- bad values
@@ -361,7 +363,7 @@ TEST(BadValues, EveryInputNamesItsErrorInBothUnitSystems) {
 TEST(BadValues, MetricEdgesAreAccepted) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--velocity", "0.1524"}, {"--velocity", "1066.9523"},
-        {"--diameter", "8.6e39"}, {"--density", "9e42"}}) {
+        {"--diameter", "1e13"}, {"--density", "9e42"}}) {
     std::vector<std::string> run = {"--units", "metric", "--plate", "0.5", "--format", "csv"};
     run.insert(run.end(), arguments.begin(), arguments.end());
     EXPECT_EQ(RunTable(run).outcome, TableRunOutcome::kWritten) << arguments[0] << " " << arguments[1];

@@ -135,6 +135,9 @@ const BAD_VALUES = [
   { field: 'velocity', text: '1500.5', says: "striking velocity '1500.5' is out of range (accepted: feet/second, a whole number from 1 to 3500)" },
   { field: 'velocity', text: '3501', says: "striking velocity '3501' is out of range" },
   { field: 'plate', text: '6.001', says: "plate thickness '6.001' is out of range (accepted: calibers, 0.001 to 6, rounded to 0.001)" },
+  // Accepted alone, but the shot's figures would leave single precision.
+  { field: 'diameter', text: '1e30', says: 'diameter 1e+30 is too large: its figures overflow (accepted: inches, at least 8.333333e-05 and at most' },
+  { field: 'quality', text: '1e38', says: 'plate quality 1e+38 is too large: its figures overflow (accepted: at least' },
 ];
 
 // Values at the edges of their limits that both accept.

@@ -87,6 +87,34 @@ compare_output() {
   esac
 }
 
+# The input a case now refuses as beyond the computable range, or empty
+# when the case is not refused.
+refused_input() {
+  awk -v name="$1" '$1 == name && $2 == "refused" { $1 = ""; $2 = ""; sub(/^ +/, ""); print }' \
+    "$golden/intended_changes.txt"
+}
+
+# A refused case: nothing on standard output, exit status 2, no chart,
+# and on standard error one line naming the input as beyond the
+# computable range, then the usage hint every refusal ends with.
+compare_refused() {
+  local name=$1 input=$2 first
+  [[ -s "$work/$name.out" ]] && { echo "FAIL: $name: refused, yet wrote to standard output"; failed=1; }
+  [[ $(<"$work/$name.status") == 2 ]] ||
+    { echo "FAIL: $name: refused with status $(<"$work/$name.status"), not 2"; failed=1; }
+  first=$(head -n 1 "$work/$name.err")
+  if [[ $first != "nbl-table: $input "* ||
+        ! $first =~ (is\ too\ large|is\ too\ small|beyond\ the\ computable\ range) ]]; then
+    echo "FAIL: $name: standard error does not refuse the $input: $first"
+    failed=1
+  fi
+  [[ $(tail -n +2 "$work/$name.err") == "$(tail -n 1 "$golden/error_01.err")" ]] ||
+    { echo "FAIL: $name: the refusal does not end with the usage hint"; failed=1; }
+  for chart in $charts; do
+    [[ -e "$work/charts/$chart" ]] && { echo "FAIL: $name: refused, yet wrote $chart"; failed=1; }
+  done
+}
+
 while IFS= read -r entry; do
   [[ -z $entry || $entry == \#* ]] && continue
   name=${entry%% *} line=${entry#* }
@@ -100,8 +128,13 @@ while IFS= read -r entry; do
     for chart in $charts; do cp "$work/charts/$chart" "$golden/"; done
     continue
   fi
+  refused=$(refused_input "$name")
   for prefix in "" "--units english"; do
     run_case "$name" "$line" "$prefix"
+    if [[ -n $refused ]]; then
+      compare_refused "$name" "$refused"
+      continue
+    fi
     compare_output "$name"
     for stream in err status; do
       compare "$name" "$golden/$name.$stream" "$work/$name.$stream"

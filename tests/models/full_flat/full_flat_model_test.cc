@@ -11,6 +11,8 @@
 
 #include "tests/models/impact_case_builder.h"
 
+using namespace nbl::detail;
+
 namespace {
 
 ImpactCase CorvaneCase(const EnteredValues& entered) {

@@ -10,6 +10,8 @@
 
 #include "tests/models/impact_case_builder.h"
 
+using namespace nbl::detail;
+
 namespace {
 
 ImpactCase TessaryCase(const EnteredValues& entered) {

@@ -1,0 +1,77 @@
+// A prepared shot answers as the one-call questions do, plate by plate:
+// the same limits as EvaluatePlate and as the rows of a table, the same
+// reports as ReportPlate, and the same run values.
+#include <gtest/gtest.h>
+
+#include "core/nbl_core.h"
+
+namespace {
+
+struct ShotCase {
+  const char* name;
+  nbl::Nose nose;
+  double diameterIn, weightLb, quality, shatterCal, obliquityDeg;
+};
+
+// Values chosen so that limits, shatter and the report's branches differ.
+const ShotCase kShots[] = {
+    {"full_default", nbl::Nose::kFullFlat, 3, 13, 1, 0.8, 0},
+    {"full_oblique_steel", nbl::Nose::kFullFlat, 6, 105, 0.9, 1.05, 65},
+    {"tapered_default", nbl::Nose::kTaperedFlat, 3, 13, 1, 1.1073, 0},
+    {"tapered_oblique", nbl::Nose::kTaperedFlat, 4.7, 70, 1.2, 1.3, 37.5},
+};
+
+void ExpectSameLimits(const nbl::PlateLimits& actual, const nbl::PlateLimits& expected) {
+  EXPECT_EQ(actual.thicknessCal, expected.thicknessCal);
+  EXPECT_EQ(actual.thicknessIn, expected.thicknessIn);
+  EXPECT_EQ(actual.nblActualFps, expected.nblActualFps);
+  EXPECT_EQ(actual.nblStsFps, expected.nblStsFps);
+  EXPECT_EQ(actual.shattered, expected.shattered);
+  EXPECT_EQ(actual.stsShattered, expected.stsShattered);
+}
+
+TEST(PreparedShot, AnswersAsTheOneCallQuestionsAndTheTable) {
+  for (const ShotCase& c : kShots) {
+    SCOPED_TRACE(c.name);
+    nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(c.nose);
+    shot.diameterIn = c.diameterIn;
+    shot.weightLb = c.weightLb;
+    shot.plateQuality = c.quality;
+    shot.shatterNormalCal = c.shatterCal;
+    shot.obliquityDeg = c.obliquityDeg;
+    const nbl::PreparedShot prepared = nbl::PrepareShot(shot).value();
+    EXPECT_EQ(prepared.Run().weightPerDiameterCubed,
+              nbl::ComputeRunValues(shot).value().weightPerDiameterCubed);
+    // A table from 0.001 caliber: its first row is a fresh run, as a
+    // single plate is; later rows can differ only where a thinner plate
+    // already shattered the projectile under the STS rule.
+    const nbl::Table table = nbl::ComputeTable(shot, {0.001, 2, 0.037}).value();
+    for (const nbl::TableRow& row : table.rows) {
+      const double plateCal = row.limits.thicknessCal;
+      const nbl::PlateLimits limits = prepared.Evaluate(plateCal).value();
+      ExpectSameLimits(limits, nbl::EvaluatePlate(shot, plateCal).value());
+      EXPECT_EQ(limits.nblActualFps, row.limits.nblActualFps) << plateCal;
+      for (const double velocityFps : {300.0, 1500.0, 3500.0}) {
+        const nbl::PlateReport report = prepared.Report(plateCal, velocityFps).value();
+        const nbl::PlateReport expected = nbl::ReportPlate(shot, plateCal, velocityFps).value();
+        ExpectSameLimits(report.limits, expected.limits);
+        EXPECT_EQ(report.hole, expected.hole);
+        EXPECT_EQ(report.energyDensityFtlbPerIn3, expected.energyDensityFtlbPerIn3);
+        EXPECT_EQ(report.plugWeightLb, expected.plugWeightLb);
+        EXPECT_EQ(report.projectileVelocityFps, expected.projectileVelocityFps);
+      }
+    }
+  }
+}
+
+TEST(PreparedShot, ChecksThePlateAndTheVelocityOfEachCall) {
+  const nbl::PreparedShot prepared = nbl::PrepareShot(nbl::ShotAndPlate{}).value();
+  EXPECT_EQ(prepared.Evaluate(6.001).error().input, nbl::Input::kPlateThickness);
+  EXPECT_EQ(prepared.Report(0.5, 1000.5).error().kind, nbl::ErrorKind::kNotWholeNumber);
+  EXPECT_EQ(prepared.Report(7, 1000.5).error().input, nbl::Input::kPlateThickness);
+  // A copy shares the checked shot.
+  const nbl::PreparedShot copy = prepared;
+  EXPECT_EQ(copy.Evaluate(0.55).value().nblActualFps, 718);
+}
+
+}  // namespace
