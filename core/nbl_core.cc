@@ -118,16 +118,34 @@ std::string FloatText(float value) {
   return text;
 }
 
-InputError Error(Input input, ErrorKind kind, std::string_view problem,
+// The error of `input` given `value`: "NAME VALUE PROBLEM (accepted:
+// ACCEPTED)", and its parts.
+InputError Error(Input input, ErrorKind kind, double value, std::string_view problem,
                  std::string_view accepted) {
   return {.input = input,
           .kind = kind,
-          .message = std::string(Definition(input).name) + " " + std::string(problem) +
-                     " (accepted: " + std::string(accepted) + ")"};
+          .message = std::string(Definition(input).name) + " " + ValueText(value) + " " +
+                     std::string(problem) + " (accepted: " + std::string(accepted) + ")",
+          .value = value,
+          .problem = std::string(problem),
+          .accepted = std::string(accepted),
+          .lowest = std::nullopt,
+          .highest = std::nullopt};
 }
 
-InputError Error(Input input, ErrorKind kind, std::string_view problem) {
-  return Error(input, kind, problem, Definition(input).accepted);
+InputError Error(Input input, ErrorKind kind, double value, std::string_view problem) {
+  return Error(input, kind, value, problem, Definition(input).accepted);
+}
+
+// A kBeyondComputableRange error with the computable range found.
+InputError BeyondRangeError(Input input, double value, std::string_view problem,
+                            double lowest, double highest, std::string_view range) {
+  const std::string_view unit = Definition(input).unit;
+  InputError error = Error(input, ErrorKind::kBeyondComputableRange, value, problem,
+                           std::string(unit) + (unit.empty() ? "" : ", ") + std::string(range));
+  error.lowest = lowest;
+  error.highest = highest;
+  return error;
 }
 
 // The inputs whose only limit is "greater than 0": the figures of the
@@ -152,23 +170,21 @@ bool BeyondSinglePrecision(double value) {
 
 // Why the entry of `input` refuses `value`, with the message.
 InputError Refusal(Input input, double value) {
-  const std::string text = ValueText(value);
-  if (std::isnan(value)) return Error(input, ErrorKind::kNotANumber, text + " is not a number");
+  if (std::isnan(value)) return Error(input, ErrorKind::kNotANumber, value, "is not a number");
   if (input == Input::kVelocity && value >= 1 && value <= kNblCeilingFps &&
       std::floor(value) != value) {
-    return Error(input, ErrorKind::kNotWholeNumber, text + " is not a whole number");
+    return Error(input, ErrorKind::kNotWholeNumber, value, "is not a whole number");
   }
   if (BoundedByFigures(input) && std::isfinite(value) && BeyondSinglePrecision(value)) {
     const bool tooLarge = value > 1;
-    return Error(input, ErrorKind::kBeyondComputableRange,
-                 text + (tooLarge ? " is too large: it overflows single precision"
-                                  : " is too small: it vanishes in single precision"),
-                 std::string(Definition(input).unit) +
-                     (Definition(input).unit.empty() ? "" : ", ") + "at least " +
-                     FloatText(kSmallestNormalFloat) + " and at most " +
-                     FloatText(kLargestFloat));
+    return BeyondRangeError(input, value,
+                            tooLarge ? "is too large: it overflows single precision"
+                                     : "is too small: it vanishes in single precision",
+                            kSmallestNormalFloat, kLargestFloat,
+                            "at least " + FloatText(kSmallestNormalFloat) + " and at most " +
+                                FloatText(kLargestFloat));
   }
-  return Error(input, ErrorKind::kOutOfRange, text + " is out of range");
+  return Error(input, ErrorKind::kOutOfRange, value, "is out of range");
 }
 
 // The value the entry keeps, or the error naming the input.
@@ -330,6 +346,7 @@ FigureFault StartedFigures(const ImpactCase& started, const NoseModel& model, No
                             started.plateQuality, started.plateDensity,
                             started.shatterThicknessNormalCal, started.weightPerDiameterCubed};
   for (const float figure : positive) {
+    if (std::isinf(figure)) return FigureFault::kOverflow;
     if (!Normal(figure)) return FigureFault::kVanishes;
   }
   const bool tapered = nose == Nose::kTaperedFlat;
@@ -402,14 +419,12 @@ InputError BeyondComputableRange(const ImpactCase& trial, const ShotInput& entry
                           ? highest : Edge(trial, entry, nose, initial, highest);
   const bool tooLarge = entry.given > initial;
   const std::string problem =
-      ValueText(entry.given) + (tooLarge ? " is too large" : " is too small") +
+      std::string(tooLarge ? "is too large" : "is too small") +
       (fault == FigureFault::kOverflow ? ": its figures overflow" : ": its figures vanish to 0");
-  const std::string_view unit = Definition(entry.input).unit;
   const std::string range =
       obliquity ? FloatText(lower) + " to " + FloatText(upper)
                 : "at least " + FloatText(lower) + " and at most " + FloatText(upper);
-  return Error(entry.input, ErrorKind::kBeyondComputableRange, problem,
-               std::string(unit) + (unit.empty() ? "" : ", ") + range);
+  return BeyondRangeError(entry.input, entry.given, problem, lower, upper, range);
 }
 
 // The input to blame for a shot whose figures are not computable: the
@@ -427,8 +442,8 @@ InputError Culprit(const ShotInputs& shotInputs, Nose nose) {
   // Every input alone keeps the figures computable, yet not all of them
   // together; the last one completes the fault.
   const ShotInput& last = shotInputs.inputs[std::size(shotInputs.inputs) - 1];
-  return Error(last.input, ErrorKind::kBeyondComputableRange,
-               ValueText(last.given) + " leaves the shot's figures beyond single precision");
+  return Error(last.input, ErrorKind::kBeyondComputableRange, last.given,
+               "leaves the shot's figures beyond single precision");
 }
 
 // The case the dialogue holds after the shot's values were typed and every
@@ -436,8 +451,8 @@ InputError Culprit(const ShotInputs& shotInputs, Nose nose) {
 // precision passes the entry here and is refused with the figures.
 Result<ImpactCase> EnteredShot(const ShotAndPlate& shot, const ShotInputs& shotInputs) {
   if (shot.nose != Nose::kFullFlat && shot.nose != Nose::kTaperedFlat) {
-    return Error(Input::kNose, ErrorKind::kOutOfRange,
-                 ValueText(static_cast<int>(shot.nose)) + " is not a known nose");
+    return Error(Input::kNose, ErrorKind::kOutOfRange, static_cast<int>(shot.nose),
+                 "is not a known nose");
   }
   ImpactCase impact = InitialCase(shot.nose);
   for (const ShotInput& entry : shotInputs.inputs) {
@@ -518,14 +533,14 @@ InputError ReportBeyondRange(const PreparedState& state, Input input, double giv
   const std::string velocity = FloatText(report.velocityFps) + " ft/s";
   const std::string plate = FloatText(report.limits.thicknessCal) + " caliber";
   const std::string problem =
-      ValueText(given) + " is beyond the computable range: the report of " + plate +
+      "is beyond the computable range: the report of " + plate +
       (report.limits.thicknessIn == 0 ? " divides by its thickness rounded to 0 inches"
                                       : " has figures that overflow");
   const std::string accepted =
       thinnest ? "calibers, reports from " + FloatText(*thinnest) + " to " +
                      FloatText(*thickest) + " for this shot at " + velocity
                : "no plate's report is computable for this shot at " + velocity;
-  return Error(input, ErrorKind::kBeyondComputableRange, problem, accepted);
+  return Error(input, ErrorKind::kBeyondComputableRange, given, problem, accepted);
 }
 
 // One run of the dialogue: the entered case with its nose's model prepared,
@@ -635,12 +650,17 @@ Result<float> AcceptInput(Input input, double value, const ThicknessRange& range
     const std::string name = FindDefinition(input) != nullptr
                                  ? std::string("nose")
                                  : "input " + std::to_string(static_cast<int>(input));
+    const std::string accepted =
+        "diameter, weight, plate quality, plate density, shatter thickness, obliquity, "
+        "plate thickness, thickness FROM, TO and STEP, striking velocity";
     return InputError{.input = input,
                       .kind = ErrorKind::kUnknownInput,
-                      .message = name + " is not a number input (accepted: diameter, weight, "
-                                        "plate quality, plate density, shatter thickness, "
-                                        "obliquity, plate thickness, thickness FROM, TO and "
-                                        "STEP, striking velocity)"};
+                      .message = name + " is not a number input (accepted: " + accepted + ")",
+                      .value = value,
+                      .problem = "is not a number input",
+                      .accepted = accepted,
+                      .lowest = std::nullopt,
+                      .highest = std::nullopt};
   }
   switch (input) {
     case Input::kPlateThickness: return AcceptPlate(value);

@@ -139,6 +139,20 @@ struct InputError {
   // where a computed limit holds for the shot's other inputs. Empty for
   // kNone.
   std::string message;
+  // The message's parts, for a front end that words it in other units:
+  // the value given in the model's unit (NaN where it was not a number),
+  // what is wrong with it ("is out of range", "is too large: its figures
+  // overflow") and what the input accepts ("inches, greater than 0"). The
+  // message is InputName(input), the value, the problem, and the accepted
+  // range in parentheses.
+  double value = 0;
+  std::string problem;
+  std::string accepted;
+  // For kBeyondComputableRange of a shot's input: the least and the
+  // greatest computable value in the model's unit, while the inputs
+  // checked before it keep their values and the later ones their defaults.
+  std::optional<double> lowest;
+  std::optional<double> highest;
 };
 
 // What reading the value of a Result that holds an error throws; what()

@@ -198,8 +198,18 @@ bool CheckSimpleValue(const SimpleValue& simple, std::string_view text, TableReq
   const double value = simple.quantity == Quantity::kVelocity
                            ? ToModelVelocityFps(request.units, *given)
                            : ToModelUnits(request.units, simple.quantity, *given);
-  if (Rejected(simple.input, value)) {
-    return OutOfRange(simple.id, {}, text, accepted, error);
+  const nbl::Result<float> kept = nbl::AcceptInput(simple.input, value);
+  switch (kept.error().kind) {
+    case nbl::ErrorKind::kNone:
+    // A value beyond single precision is left to the core's check of the
+    // whole shot, which names the range that keeps its figures finite.
+    case nbl::ErrorKind::kBeyondComputableRange: break;
+    case nbl::ErrorKind::kNotWholeNumber:
+      error = Fault(simple.id, {}, text, "is not a whole number", accepted);
+      return false;
+    case nbl::ErrorKind::kNotANumber:
+    case nbl::ErrorKind::kOutOfRange:
+    case nbl::ErrorKind::kUnknownInput: return OutOfRange(simple.id, {}, text, accepted, error);
   }
   request.*simple.field = value;
   return true;

@@ -10,6 +10,7 @@
 #include "tables/svg_chart.h"
 #include "tables/table_output.h"
 #include "tables/thickness_tables.h"
+#include "tables/units.h"
 
 namespace {
 
@@ -59,14 +60,14 @@ TableRunOutcome Finished(std::ostream& out, std::ostream& err) {
 
 TableRunOutcome AnswerPerforation(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
   const nbl::Result<PerforationSet> set = ComputePerforation(commandLine.request);
-  if (!set.ok()) return BadArguments(set.error().message, err);
+  if (!set.ok()) return BadArguments(ErrorInUnits(set.error(), commandLine.request.units), err);
   WritePerforation(out, set.value(), commandLine.format);
   return Finished(out, err);
 }
 
 TableRunOutcome AnswerTables(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
   const nbl::Result<TableSet> set = ComputeTables(commandLine.request);
-  if (!set.ok()) return BadArguments(set.error().message, err);
+  if (!set.ok()) return BadArguments(ErrorInUnits(set.error(), commandLine.request.units), err);
   // The chart comes first, so a chart that cannot be written leaves no
   // half-finished run on standard output.
   errno = 0;

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -108,4 +110,75 @@ std::string_view UnitSymbol(Units units, Quantity quantity) {
 std::string_view UnitWords(Units units, Quantity quantity) {
   const UnitTexts texts = TextsOf(quantity);
   return units == Units::kEnglish ? texts.englishWords : texts.metricWords;
+}
+
+Quantity QuantityOf(nbl::Input input) {
+  switch (input) {
+    case nbl::Input::kDiameter: return Quantity::kLength;
+    case nbl::Input::kWeight: return Quantity::kMass;
+    case nbl::Input::kPlateDensity: return Quantity::kDensity;
+    case nbl::Input::kVelocity: return Quantity::kVelocity;
+    case nbl::Input::kNose:
+    case nbl::Input::kPlateQuality:
+    case nbl::Input::kShatterNormal:
+    case nbl::Input::kObliquity:
+    case nbl::Input::kPlateThickness:
+    case nbl::Input::kRangeFrom:
+    case nbl::Input::kRangeTo:
+    case nbl::Input::kRangeStep: break;
+  }
+  return Quantity::kPlain;
+}
+
+namespace {
+
+// A value in a message: the fewest digits of %g that read back as the
+// single-precision value, or 9 digits of a value beyond it.
+std::string MessageNumber(double value) {
+  char text[32];
+  const float single = static_cast<float>(value);
+  if (!std::isfinite(single) || static_cast<double>(single) != value) {
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+  }
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtof(text, nullptr) == single) break;
+  }
+  return text;
+}
+
+// An English value of the core in metric, as a message shows it: a kept
+// value converted as the outputs convert it, one beyond single precision
+// in double.
+std::string MetricNumber(Quantity quantity, double englishValue) {
+  const float single = static_cast<float>(englishValue);
+  if (std::isfinite(single) && static_cast<double>(single) == englishValue) {
+    const float metric = FromModelUnits(Units::kMetric, quantity, single);
+    if (std::isfinite(metric)) return MessageNumber(metric);
+  }
+  return MessageNumber(englishValue * MetricPerEnglish(quantity));
+}
+
+}  // namespace
+
+std::string ErrorInUnits(const nbl::InputError& error, Units units) {
+  const Quantity quantity = QuantityOf(error.input);
+  if (units == Units::kEnglish || quantity == Quantity::kPlain || error.problem.empty()) {
+    return error.message;
+  }
+  const std::string_view englishWords = UnitWords(Units::kEnglish, quantity);
+  std::string accepted(UnitWords(Units::kMetric, quantity));
+  if (error.lowest && error.highest) {
+    accepted += ", at least " + MetricNumber(quantity, *error.lowest) + " and at most " +
+                MetricNumber(quantity, *error.highest);
+  } else if (error.accepted.rfind(englishWords, 0) == 0) {
+    accepted += error.accepted.substr(englishWords.size());
+  } else {
+    return error.message;
+  }
+  const std::string value =
+      std::isnan(error.value) ? "NaN" : MetricNumber(quantity, error.value);
+  return std::string(nbl::InputName(error.input)) + " " + value + " " + error.problem +
+         " (accepted: " + accepted + ")";
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/nbl_core.h"
+
 enum class Units { kEnglish, kMetric };
 
 // What a value measures, which decides its unit in each system.
@@ -66,3 +68,14 @@ inline constexpr double kCubicCentimetresPerCubicInch = 16.387064;
 // "foot-pounds per cubic inch" or "joules per cubic centimetre"; empty for
 // kPlain.
 [[nodiscard]] std::string_view UnitWords(Units units, Quantity quantity);
+
+// What an input of the core measures: a length for the diameter, a mass
+// for the weight, a density, a velocity; kPlain for the rest.
+[[nodiscard]] Quantity QuantityOf(nbl::Input input);
+
+// The core's error in `units`: in English its message as it stands; in
+// metric the same sentence with the value and the accepted range
+// converted, so a user reads back the value typed ("diameter 1e+14 is too
+// large: its figures overflow (accepted: millimetres, at least 0.0021166666
+// and at most 1.0082534e+13)"). An error of a plain input is unchanged.
+[[nodiscard]] std::string ErrorInUnits(const nbl::InputError& error, Units units);

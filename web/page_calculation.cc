@@ -8,6 +8,7 @@
 #include "tables/perforation_output.h"
 #include "tables/table_command.h"
 #include "tables/table_output.h"
+#include "tables/units.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void PageCalculation::Update(const PageFields& fields) {
   // The fields passed nbl-table's reading; the core may still refuse a
   // shot whose figures leave the computable range, under the field named.
   if (!table.ok()) {
-    messages_.push_back({FieldOf(table.error().input), table.error().message});
+    messages_.push_back({FieldOf(table.error().input), ErrorInUnits(table.error(), checked.table.units)});
     return;
   }
   table_ = table.value();
@@ -91,7 +92,7 @@ void PageCalculation::Update(const PageFields& fields) {
     plate.plateCal = checked.plateCal;
     nbl::Result<TableSet> reports = ComputeTables(plate);
     if (reports.ok()) report_ = reports.value();
-    else messages_.push_back({FieldOf(reports.error().input), reports.error().message});
+    else messages_.push_back({FieldOf(reports.error().input), ErrorInUnits(reports.error(), request.units)});
   }
   computed_ = true;
 }

@@ -154,6 +154,38 @@ TEST(CoreComputableRange, MessageGivesTheRealLimit) {
   EXPECT_NEAR(std::stod(message.substr(at + 8)) / bound, 1, 1e-5) << message;
 }
 
+// The error carries its parts for front ends that word it in other units:
+// the value, the problem, the accepted text and the edges of the range,
+// which hold from both sides.
+TEST(CoreComputableRange, ErrorPartsFormTheMessageAndTheEdgesHold) {
+  for (const nbl::Nose nose : {nbl::Nose::kFullFlat, nbl::Nose::kTaperedFlat}) {
+    for (const double diameterIn : {1e300, 1e20, 1e-20}) {
+      const nbl::Result<nbl::PreparedShot> prepared =
+          nbl::PrepareShot(ShotWith(nose, nbl::Input::kDiameter, diameterIn));
+      ASSERT_FALSE(prepared.ok()) << diameterIn;
+      const nbl::InputError& error = prepared.error();
+      EXPECT_EQ(error.kind, nbl::ErrorKind::kBeyondComputableRange);
+      EXPECT_EQ(error.value, diameterIn);
+      EXPECT_EQ(error.message.rfind("diameter ", 0), 0u) << error.message;
+      EXPECT_NE(error.message.find(" " + error.problem + " (accepted: " + error.accepted + ")"),
+                std::string::npos)
+          << error.message;
+      ASSERT_TRUE(error.lowest && error.highest) << error.message;
+      const float lowest = static_cast<float>(*error.lowest);
+      const float highest = static_cast<float>(*error.highest);
+      for (const float inside : {lowest, highest}) {
+        EXPECT_TRUE(nbl::PrepareShot(ShotWith(nose, nbl::Input::kDiameter, inside)).ok())
+            << inside;
+      }
+      for (const float outside : {std::nextafter(lowest, 0.0f),
+                                  std::nextafter(highest, std::numeric_limits<float>::max())}) {
+        EXPECT_FALSE(nbl::PrepareShot(ShotWith(nose, nbl::Input::kDiameter, outside)).ok())
+            << outside;
+      }
+    }
+  }
+}
+
 // The inputs after the one named keep their defaults while it is judged,
 // so the first input that breaks the figures is named, not a later one.
 TEST(CoreComputableRange, TheFirstInputToBreakTheFiguresIsNamed) {

@@ -51,7 +51,8 @@ const BadCommandLine kBadCommandLines[] = {
      "--weight: '1e' is not a number (accepted: pounds, greater than 0)"},
     // Finite in double, infinite in single precision.
     {{"--weight", "1e39", "--plate", "0.5"},
-     "--weight: '1e39' is out of range (accepted: pounds, greater than 0)"},
+     "weight 1e+39 is too large: its figures overflow (accepted: pounds, at least "
+     "5.3324437e-34 and at most 3.4028235e+38)"},
     {{"--weight", "1e999", "--plate", "0.5"},
      "--weight: '1e999' is out of range (accepted: pounds, greater than 0)"},
     {{"--quality=", "--plate", "0.5"},
@@ -70,7 +71,7 @@ const BadCommandLine kBadCommandLines[] = {
      "--obliquity: '-1' is out of range (accepted: degrees, 0 to 80, one or more separated "
      "by commas)"},
     {{"--velocity", "1500.5", "--plate", "0.5"},
-     "--velocity: '1500.5' is out of range (accepted: feet/second, a whole number from 1 "
+     "--velocity: '1500.5' is not a whole number (accepted: feet/second, a whole number from 1 "
      "to 3500)"},
     {{"--velocity", "3501", "--plate", "0.5"},
      "--velocity: '3501' is out of range (accepted: feet/second, a whole number from 1 to "

@@ -357,9 +357,10 @@ TEST(InverseUsage, VelocityIsAWholeNumberFrom1To3500) {
     const nbl_table_test::TableRun run = RunTable({"--perforated-by=" + std::string(value)});
     EXPECT_EQ(run.outcome, TableRunOutcome::kBadArguments) << value;
     EXPECT_EQ(run.out, "") << value;
-    const std::string problem =
-        std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '-' ? "is out of range"
-                                                                              : "is not a number";
+    const bool number = std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '-';
+    const std::string problem = !number                       ? "is not a number"
+                                : std::string(value) == "1500.5" ? "is not a whole number"
+                                                                 : "is out of range";
     EXPECT_TRUE(run.err.starts_with("nbl-table: --perforated-by: '" + std::string(value) +
                                     "' " + problem +
                                     " (accepted: feet/second, a whole number from 1 to 3500)\n"))

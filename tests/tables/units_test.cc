@@ -350,13 +350,36 @@ TEST(BadValues, EveryInputNamesItsErrorInBothUnitSystems) {
         const auto run = RunTable(arguments);
         EXPECT_EQ(run.outcome, TableRunOutcome::kBadArguments) << where;
         EXPECT_EQ(run.out, "") << where;
-        const std::string expected =
-            "nbl-table: " + option + ": " + input.which + "'" + shown + "' " + bad.problem +
-            " (accepted: " + (metric ? input.acceptedMetric : input.acceptedEnglish) + ")\n";
-        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), expected) << where;
+        const std::string accepted = metric ? input.acceptedMetric : input.acceptedEnglish;
+        const std::string firstLine = run.err.substr(0, run.err.find('\n') + 1);
+        const std::size_t bound = accepted.find("greater than 0");
+        if (bad.value[0] == '\0' && bound != std::string::npos && option != "--obliquity") {
+          // Beyond single precision, a value is left to the core's check of
+          // the whole shot, which names the range where its figures stay
+          // finite, in the same units.
+          EXPECT_NE(firstLine.find(" is too large: its figures overflow (accepted: " +
+                                   accepted.substr(0, bound) + "at least "),
+                    std::string::npos)
+              << where << ": " << firstLine;
+          continue;
+        }
+        const std::string expected = "nbl-table: " + option + ": " + input.which + "'" + shown +
+                                     "' " + bad.problem + " (accepted: " + accepted + ")\n";
+        EXPECT_EQ(firstLine, expected) << where;
       }
     }
   }
+}
+
+// The core's refusal of a whole shot reads in the user's units: the value
+// as typed and the computable range in millimetres (8.333333e-05 and
+// 3.9695014e+11 inches, times 25.4).
+TEST(BadValues, TheCoresRefusalIsInMetricUnits) {
+  const auto run = RunTable({"--units", "metric", "--diameter", "1e14", "--plate", "0.5"});
+  EXPECT_EQ(run.outcome, TableRunOutcome::kBadArguments);
+  EXPECT_EQ(run.err,
+            "nbl-table: diameter 1e+14 is too large: its figures overflow (accepted: "
+            "millimetres, at least 0.0021166666 and at most 1.0082533e+13)\n");
 }
 
 // The values at the edges of the metric limits are accepted.

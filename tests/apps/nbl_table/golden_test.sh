@@ -77,6 +77,7 @@ compare_output() {
       cmp -s "$golden/$name.out" "$work/$name.now" &&
         { echo "FAIL: $name: no energy cell to change"; failed=1; }
       compare "$name" "$work/$name.now" "$work/$name.out" ;;
+    not-whole) compare "$name" "$golden/$name.out" "$work/$name.out" ;;
     added-lines)
       if ! lines_kept_in_order "$golden/$name.out" "$work/$name.out"; then
         echo "FAIL: $name: a line of the capture is gone or moved"
@@ -85,6 +86,20 @@ compare_output() {
       fi ;;
     *) echo "FAIL: $name: unknown change '$change'"; failed=1 ;;
   esac
+}
+
+# Compares standard error with the capture as the intended change of the
+# case makes it: a velocity with a fraction is named as not whole.
+compare_error() {
+  local name=$1
+  if [[ $(awk -v name="$name" '$1 == name { print $2 }' "$golden/intended_changes.txt") == not-whole ]]; then
+    sed 's/ is out of range (/ is not a whole number (/' "$golden/$name.err" >"$work/$name.err.now"
+    cmp -s "$golden/$name.err" "$work/$name.err.now" &&
+      { echo "FAIL: $name: no range message to change"; failed=1; }
+    compare "$name" "$work/$name.err.now" "$work/$name.err"
+  else
+    compare "$name" "$golden/$name.err" "$work/$name.err"
+  fi
 }
 
 # The input a case now refuses as beyond the computable range, or empty
@@ -136,9 +151,8 @@ while IFS= read -r entry; do
       continue
     fi
     compare_output "$name"
-    for stream in err status; do
-      compare "$name" "$golden/$name.$stream" "$work/$name.$stream"
-    done
+    compare "$name" "$golden/$name.status" "$work/$name.status"
+    compare_error "$name"
     for chart in $charts; do
       compare "$name" "$golden/$chart" "$work/charts/$chart"
     done
