@@ -5,8 +5,8 @@
 // CSV; round-trips the address and walks Back and Forward; uses the
 // chart from the keyboard; times an update of 6,000 plates at five
 // obliquities; saves screenshots at 1280x800 and 390x844 into the build
-// folder. Any console error, page error, failed request or request to
-// another host fails the test.
+// folder. Any console error, page error, failed request, request to
+// another host or breach of the content security policy fails the test.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -14,7 +14,7 @@ import { accessSync, constants, mkdtempSync, readFileSync, readdirSync, rmSync }
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { serveSite } from '../../web/serve.mjs';
+import { serveSite, CONTENT_SECURITY_POLICY } from '../../web/serve.mjs';
 import { argumentsOf } from './command_line.mjs';
 import { siteDir, nblTable, buildDir } from './paths.mjs';
 
@@ -70,6 +70,13 @@ before(async () => {
     userDataDir: profileDir });
   page = await browser.newPage();
   watch(page);
+  // Each breach of the page's content security policy, as the page sees it.
+  await page.evaluateOnNewDocument(() => {
+    window.policyViolations = [];
+    document.addEventListener('securitypolicyviolation', (event) => {
+      window.policyViolations.push(`${event.violatedDirective}: ${event.blockedURI}`);
+    });
+  });
   session = await page.createCDPSession();
 });
 
@@ -101,6 +108,7 @@ async function download(format) {
 async function open(query = '') {
   await page.goto(`${origin}${query}`);
   await page.waitForSelector('body[data-ready="true"]');
+  assert.deepEqual(await page.evaluate(() => window.policyViolations), [], 'content security policy');
 }
 
 async function fieldValues() {
@@ -335,6 +343,19 @@ describe('the page in chromium', () => {
       assert.ok(overflow <= 0, `${width} px wide: ${overflow} px too wide`);
       if (shot) await page.screenshot({ path: join(buildDir, `screenshot-${width}x${height}.png`) });
     }
+  });
+
+  test('works under the server\'s content security policy', async () => {
+    const response = await page.goto(`${origin}?obliquity=0,30&velocity=1500`);
+    await page.waitForSelector('body[data-ready="true"]');
+    const headers = response.headers();
+    assert.equal(headers['content-security-policy'], CONTENT_SECURITY_POLICY);
+    assert.match(CONTENT_SECURITY_POLICY, /^default-src 'self' 'wasm-unsafe-eval';/);
+    assert.doesNotMatch(CONTENT_SECURITY_POLICY, /'unsafe-inline'|'unsafe-eval'|data:|blob:/);
+    assert.equal(headers['x-content-type-options'], 'nosniff');
+    assert.equal(headers['referrer-policy'], 'no-referrer');
+    assert.ok((await shownNumbers()).tableRows > 0);
+    assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
   });
 
   test('no console error, page error or failed request', () => {
