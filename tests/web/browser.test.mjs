@@ -358,6 +358,63 @@ describe('the page in chromium', () => {
     assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
   });
 
+  test('shows that it is loading, and keeps what is typed meanwhile', async () => {
+    // A context of its own, whose wasm is held back until the typing is done.
+    const context = await browser.createBrowserContext();
+    try {
+      const slow = await context.newPage();
+      watch(slow);
+      await slow.setRequestInterception(true);
+      let release;
+      const held = new Promise((done) => { release = done; });
+      slow.on('request', async (request) => {
+        if (request.url().endsWith('/calculator.wasm')) await held;
+        await request.continue();
+      });
+      await slow.goto(`${origin}?diameter=4&velocity=1700&obliquity=0,30`, { waitUntil: 'domcontentloaded' });
+      const loading = await slow.evaluate(() => ({
+        state: document.body.dataset.state,
+        busy: document.getElementById('inputs').getAttribute('aria-busy'),
+        placeholders: [...document.querySelectorAll('#inputs input:not([type=radio])')].map((input) => input.placeholder),
+        status: document.getElementById('status').textContent,
+      }));
+      assert.deepEqual(loading, { state: 'loading', busy: 'true', placeholders: Array(11).fill('loading…'),
+        status: 'Loading the calculator…' });
+      await slow.type('#diameter', '5');
+      await slow.type('#weight', '20');
+      await slow.click('input[name=nose][value=tapered]');
+      release();
+      await slow.waitForSelector('body[data-ready="true"]');
+      const fields = await slow.evaluate(() => Object.fromEntries(['diameter', 'weight', 'velocity', 'obliquity',
+        'shatter', 'from'].map((name) => [name, document.getElementById(name).value])
+        .concat([['nose', document.querySelector('input[name=nose]:checked').value]])));
+      assert.deepEqual(fields, { diameter: '5', weight: '20', velocity: '1700', obliquity: '0,30',
+        shatter: '1.1073', from: '0', nose: 'tapered' });
+      const csv = native(['--nose', 'tapered', '--diameter', '5', '--weight', '20', '--obliquity', '0,30',
+        '--thickness', '0:2:0.01', '--velocity', '1700', '--format', 'csv']).split('\r\n');
+      assert.deepEqual(await slow.$$eval('#plates-table tbody tr', (rows) =>
+        rows.map((row) => [...row.cells].map((cell) => cell.textContent).join(','))), csv.slice(1, 51));
+      assert.deepEqual(await slow.evaluate(() => [document.querySelectorAll('#inputs [placeholder]').length,
+        document.getElementById('inputs').hasAttribute('aria-busy')]), [0, false]);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('says what the page needs when scripts are off', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const off = await context.newPage();
+      await off.setJavaScriptEnabled(false);
+      await off.goto(origin);
+      const text = (await off.accessibility.snapshot({ interestingOnly: false }));
+      const words = JSON.stringify(text);
+      assert.match(words, /needs JavaScript and\s+WebAssembly turned on/);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('no console error, page error or failed request', () => {
     assert.deepEqual(problems, []);
   });
