@@ -6,16 +6,27 @@
 // is ready the fields say they are loading; what is typed meanwhile is
 // kept and computed once it is.
 import loadCalculator from './calculator.mjs';
+import { compiledWasm } from './wasm_start.js';
 import { readFields, Fields } from './fields.js';
 import { fieldsFromAddress, addressOf } from './address.js';
 import { Chart } from './chart.js';
-import { PlateTable } from './table.js';
+import { PlateTable, countText } from './table.js';
 import { showReport, showInverse, clearReports } from './report.js';
+import { keepForOffline } from './offline.js';
 
 const form = document.getElementById('inputs');
 const status = document.getElementById('status');
 
-const module = await loadCalculator().catch((error) => {
+// The module instantiates the WebAssembly that wasm_start.js compiled.
+const module = await new Promise((done, fail) => {
+  loadCalculator({
+    instantiateWasm(imports, receive) {
+      compiledWasm.then((wasm) => WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm)))
+        .catch(fail);
+      return {};
+    },
+  }).then(done, fail);
+}).catch((error) => {
   status.textContent = 'The calculator could not start; it needs a browser with WebAssembly.';
   document.body.dataset.state = 'failed';
   throw error;
@@ -68,7 +79,7 @@ function update() {
   const took = performance.now() - started;
   document.body.dataset.updateMs = took.toFixed(1);
   status.textContent = result.computed
-    ? `${result.rowCount.toLocaleString('en')} plates computed in ${Math.round(took)} ms.`
+    ? `${countText(result.rowCount)} plates computed in ${Math.round(took)} ms.`
     : `${result.messages.length} field${result.messages.length === 1 ? '' : 's'} to correct.`;
 }
 
@@ -169,3 +180,4 @@ window.addEventListener('popstate', () => {
 fillAtStart();
 history.replaceState(null, '', addressOf(readFields(form)));
 document.body.dataset.ready = 'true';
+keepForOffline();
