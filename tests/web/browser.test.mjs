@@ -5,8 +5,8 @@
 // CSV; round-trips the address and walks Back and Forward; uses the
 // chart from the keyboard; times an update of 6,000 plates at five
 // obliquities; saves screenshots at 1280x800 and 390x844 into the build
-// folder. Any console error, page error, failed request or request to
-// another host fails the test.
+// folder. Any console error, page error, failed request, request to
+// another host or breach of the content security policy fails the test.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -14,7 +14,7 @@ import { accessSync, constants, mkdtempSync, readFileSync, readdirSync, rmSync }
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { serveSite } from '../../web/serve.mjs';
+import { serveSite, CONTENT_SECURITY_POLICY } from '../../web/serve.mjs';
 import { argumentsOf } from './command_line.mjs';
 import { siteDir, nblTable, buildDir } from './paths.mjs';
 
@@ -41,7 +41,7 @@ let downloadDir;
 let session;
 const problems = [];
 
-function watch(target) {
+function watch(target, at = () => origin) {
   target.on('console', (message) => {
     if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
   });
@@ -52,7 +52,7 @@ function watch(target) {
   });
   target.on('request', (request) => {
     const url = request.url();
-    if (!url.startsWith(origin) && !url.startsWith('data:') && !url.startsWith('blob:')) {
+    if (!url.startsWith(at()) && !url.startsWith('data:') && !url.startsWith('blob:')) {
       problems.push(`request to another host: ${url}`);
     }
   });
@@ -70,6 +70,13 @@ before(async () => {
     userDataDir: profileDir });
   page = await browser.newPage();
   watch(page);
+  // Each breach of the page's content security policy, as the page sees it.
+  await page.evaluateOnNewDocument(() => {
+    window.policyViolations = [];
+    document.addEventListener('securitypolicyviolation', (event) => {
+      window.policyViolations.push(`${event.violatedDirective}: ${event.blockedURI}`);
+    });
+  });
   session = await page.createCDPSession();
 });
 
@@ -101,6 +108,7 @@ async function download(format) {
 async function open(query = '') {
   await page.goto(`${origin}${query}`);
   await page.waitForSelector('body[data-ready="true"]');
+  assert.deepEqual(await page.evaluate(() => window.policyViolations), [], 'content security policy');
 }
 
 async function fieldValues() {
@@ -324,6 +332,32 @@ describe('the page in chromium', () => {
     console.log(`update of 30,000 plates: median ${median.toFixed(1)} ms, ` +
       `slowest ${times[times.length - 1].toFixed(1)} ms over ${times.length} changes`);
     assert.ok(median < 100, `median update ${median} ms`);
+
+    // Keystroke to paint as the browser times it (Event Timing: from the
+    // key's event to the frame painted after its handlers), over real
+    // keys that each change the velocity and so recompute every plate.
+    await page.evaluate(() => {
+      window.keyTimes = new Map();
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) {
+          if (!entry.interactionId) continue;
+          window.keyTimes.set(entry.interactionId, Math.max(window.keyTimes.get(entry.interactionId) ?? 0, entry.duration));
+        }
+      }).observe({ type: 'event', durationThreshold: 16, buffered: false });
+    });
+    await page.focus('#velocity');
+    await page.keyboard.press('End');
+    for (let key = 0; key < 20; key++) {
+      // 1800 and 180, both computed.
+      await page.keyboard.press(key % 2 ? 'Digit0' : 'Backspace');
+      await new Promise((done) => setTimeout(done, 120));
+    }
+    const keys = await page.evaluate(() => [...window.keyTimes.values()].sort((a, b) => a - b));
+    assert.ok(keys.length >= 15, `${keys.length} keystrokes timed`);
+    const keyMedian = keys[Math.floor(keys.length / 2)];
+    console.log(`keystroke to paint at 30,000 plates: median ${keyMedian} ms, slowest ${keys[keys.length - 1]} ms ` +
+      `over ${keys.length} keys`);
+    assert.ok(keyMedian <= 100, `keystroke to paint: median ${keyMedian} ms`);
   });
 
   test('fits 360 px and wide screens; screenshots at 1280x800 and 390x844', async () => {
@@ -334,6 +368,151 @@ describe('the page in chromium', () => {
       const overflow = await page.evaluate(() => document.documentElement.scrollWidth - innerWidth);
       assert.ok(overflow <= 0, `${width} px wide: ${overflow} px too wide`);
       if (shot) await page.screenshot({ path: join(buildDir, `screenshot-${width}x${height}.png`) });
+    }
+  });
+
+  test('works under the server\'s content security policy', async () => {
+    const response = await page.goto(`${origin}?obliquity=0,30&velocity=1500`);
+    await page.waitForSelector('body[data-ready="true"]');
+    const headers = response.headers();
+    assert.equal(headers['content-security-policy'], CONTENT_SECURITY_POLICY);
+    assert.match(CONTENT_SECURITY_POLICY, /^default-src 'self' 'wasm-unsafe-eval';/);
+    assert.doesNotMatch(CONTENT_SECURITY_POLICY, /'unsafe-inline'|'unsafe-eval'|data:|blob:/);
+    assert.equal(headers['x-content-type-options'], 'nosniff');
+    assert.equal(headers['referrer-policy'], 'no-referrer');
+    assert.ok((await shownNumbers()).tableRows > 0);
+    assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
+  });
+
+  test('shows that it is loading, and keeps what is typed meanwhile', async () => {
+    // A context of its own, whose wasm is held back until the typing is done.
+    const context = await browser.createBrowserContext();
+    try {
+      const slow = await context.newPage();
+      watch(slow);
+      await slow.setRequestInterception(true);
+      let release;
+      const held = new Promise((done) => { release = done; });
+      slow.on('request', async (request) => {
+        if (request.url().endsWith('/calculator.wasm')) await held;
+        await request.continue();
+      });
+      await slow.goto(`${origin}?diameter=4&velocity=1700&obliquity=0,30`, { waitUntil: 'domcontentloaded' });
+      const loading = await slow.evaluate(() => ({
+        state: document.body.dataset.state,
+        busy: document.getElementById('inputs').getAttribute('aria-busy'),
+        placeholders: [...document.querySelectorAll('#inputs input:not([type=radio])')].map((input) => input.placeholder),
+        status: document.getElementById('status').textContent,
+      }));
+      assert.deepEqual(loading, { state: 'loading', busy: 'true', placeholders: Array(11).fill('loading…'),
+        status: 'Loading the calculator…' });
+      await slow.type('#diameter', '5');
+      await slow.type('#weight', '20');
+      await slow.click('input[name=nose][value=tapered]');
+      release();
+      await slow.waitForSelector('body[data-ready="true"]');
+      const fields = await slow.evaluate(() => Object.fromEntries(['diameter', 'weight', 'velocity', 'obliquity',
+        'shatter', 'from'].map((name) => [name, document.getElementById(name).value])
+        .concat([['nose', document.querySelector('input[name=nose]:checked').value]])));
+      assert.deepEqual(fields, { diameter: '5', weight: '20', velocity: '1700', obliquity: '0,30',
+        shatter: '1.1073', from: '0', nose: 'tapered' });
+      const csv = native(['--nose', 'tapered', '--diameter', '5', '--weight', '20', '--obliquity', '0,30',
+        '--thickness', '0:2:0.01', '--velocity', '1700', '--format', 'csv']).split('\r\n');
+      assert.deepEqual(await slow.$$eval('#plates-table tbody tr', (rows) =>
+        rows.map((row) => [...row.cells].map((cell) => cell.textContent).join(','))), csv.slice(1, 51));
+      assert.deepEqual(await slow.evaluate(() => [document.querySelectorAll('#inputs [placeholder]').length,
+        document.getElementById('inputs').hasAttribute('aria-busy')]), [0, false]);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('says what the page needs when scripts are off', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const off = await context.newPage();
+      await off.setJavaScriptEnabled(false);
+      await off.goto(origin);
+      const text = (await off.accessibility.snapshot({ interestingOnly: false }));
+      const words = JSON.stringify(text);
+      assert.match(words, /needs JavaScript and\s+WebAssembly turned on/);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('weighs little, opens offline after one visit and loads in time', async () => {
+    // A server of its own, whose bytes sent are counted, and fresh browser
+    // contexts: nothing cached, no service worker. Three cold loads, of
+    // which the median counts; the last context then visits again, and
+    // opens the page once more after the server has gone.
+    const { server: counted, url } = await serveSite(siteDir, 0);
+    const sockets = new Set();
+    counted.on('connection', (socket) => sockets.add(socket));
+    const sent = () => [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0);
+    const address = `${url}?obliquity=0,30&thickness=0:2:0.01&velocity=1500&plate=1`;
+    const contexts = [];
+    try {
+      const coldMs = [];
+      let firstBytes;
+      let visit;
+      let warnings;
+      let encodings;
+      const load = async () => {
+        await visit.goto(address);
+        await visit.waitForSelector('body[data-ready="true"]');
+        await visit.evaluate(() => navigator.serviceWorker.ready);
+        return visit.evaluate(() => window.firstTableMs);
+      };
+      for (let run = 0; run < 3; run++) {
+        const context = await browser.createBrowserContext();
+        contexts.push(context);
+        visit = await context.newPage();
+        watch(visit, () => url);
+        warnings = [];
+        visit.on('console', (message) => warnings.push(message.text()));
+        encodings = {};
+        visit.on('response', (response) => { encodings[response.url().slice(url.length)] = response.headers()['content-encoding']; });
+        // When the first row of the table is in the page, from the start of the navigation.
+        await visit.evaluateOnNewDocument(() => {
+          new MutationObserver((changes, observer) => {
+            if (!document.querySelector('#plates-table tbody tr')) return;
+            window.firstTableMs = performance.now();
+            observer.disconnect();
+          }).observe(document, { childList: true, subtree: true });
+        });
+        const before = sent();
+        coldMs.push(await load());
+        firstBytes ??= sent() - before;
+      }
+      const before = sent();
+      const repeatMs = await load();
+      const repeatBytes = sent() - before;
+      const median = [...coldMs].sort((a, b) => a - b)[1];
+      console.log(`first visit: ${firstBytes} bytes; first table after ${coldMs.map((ms) => ms.toFixed(1)).join(', ')} ms ` +
+        `cold (median ${median.toFixed(1)}); repeat visit: ${repeatBytes} bytes, first table after ${repeatMs.toFixed(1)} ms`);
+      assert.equal(encodings['calculator.wasm'], 'br');
+      assert.equal(encodings['calculator.mjs'], 'br');
+      assert.deepEqual(warnings.filter((text) => /wasm|offline/i.test(text)), [], 'streaming compile and worker');
+      assert.ok(firstBytes <= 200_000, `first visit ${firstBytes} bytes`);
+      assert.ok(repeatBytes <= 10_000, `repeat visit ${repeatBytes} bytes`);
+      // The aim is 100 ms; on this shared machine it measures about 85 to
+      // 115 ms, so the test guards against a clear loss only.
+      assert.ok(median <= 150, `cold load to the first table: median ${median} ms`);
+
+      // Without the server, the page opens from the kept copy and computes.
+      await new Promise((done) => { counted.close(done); counted.closeAllConnections(); });
+      await visit.goto(`${url}?obliquity=0,45&velocity=1800`);
+      await visit.waitForSelector('body[data-ready="true"]');
+      assert.equal(await visit.$eval('body', (body) => body.dataset.state), 'computed');
+      const csv = native(['--obliquity', '0,45', '--thickness', '0:2:0.01', '--velocity', '1800',
+        '--format', 'csv']).split('\r\n');
+      assert.deepEqual(await visit.$$eval('#plates-table tbody tr', (rows) =>
+        rows.map((row) => [...row.cells].map((cell) => cell.textContent).join(','))), csv.slice(1, 51));
+    } finally {
+      for (const context of contexts) await context.close();
+      counted.close();
+      counted.closeAllConnections();
     }
   });
 

@@ -7,6 +7,7 @@
 import { test, describe, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import { argumentsOf } from './command_line.mjs';
 import { siteDir, nblTable } from './paths.mjs';
@@ -15,7 +16,8 @@ let module;
 let calculator;
 before(async () => {
   const { default: load } = await import(pathToFileURL(`${siteDir}/calculator.mjs`).href);
-  module = await load();
+  // Under node the module is given the wasm's bytes instead of fetching them.
+  module = await load({ wasmBinary: readFileSync(`${siteDir}/calculator.wasm`) });
   calculator = new module.Calculator();
 });
 

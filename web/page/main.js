@@ -2,19 +2,36 @@
 // module check and compute, then show the messages or the chart, the
 // table, the report and the inverse, and keep the address in step. A
 // change that leaves a field bad shows its message and takes every
-// number off the page, so nothing stale looks current.
+// number off the page, so nothing stale looks current. Until the module
+// is ready the fields say they are loading; what is typed meanwhile is
+// kept and computed once it is.
 import loadCalculator from './calculator.mjs';
+import { compiledWasm } from './wasm_start.js';
 import { readFields, Fields } from './fields.js';
 import { fieldsFromAddress, addressOf } from './address.js';
 import { Chart } from './chart.js';
-import { PlateTable } from './table.js';
+import { PlateTable, countText } from './table.js';
 import { showReport, showInverse, clearReports } from './report.js';
-
-const module = await loadCalculator();
-const calculator = new module.Calculator();
+import { keepForOffline } from './offline.js';
 
 const form = document.getElementById('inputs');
 const status = document.getElementById('status');
+
+// The module instantiates the WebAssembly that wasm_start.js compiled.
+const module = await new Promise((done, fail) => {
+  loadCalculator({
+    instantiateWasm(imports, receive) {
+      compiledWasm.then((wasm) => WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm)))
+        .catch(fail);
+      return {};
+    },
+  }).then(done, fail);
+}).catch((error) => {
+  status.textContent = 'The calculator could not start; it needs a browser with WebAssembly.';
+  document.body.dataset.state = 'failed';
+  throw error;
+});
+const calculator = new module.Calculator();
 const command = document.getElementById('command');
 const downloads = {
   csv: document.getElementById('download-csv'),
@@ -62,7 +79,7 @@ function update() {
   const took = performance.now() - started;
   document.body.dataset.updateMs = took.toFixed(1);
   status.textContent = result.computed
-    ? `${result.rowCount.toLocaleString('en')} plates computed in ${Math.round(took)} ms.`
+    ? `${countText(result.rowCount)} plates computed in ${Math.round(took)} ms.`
     : `${result.messages.length} field${result.messages.length === 1 ? '' : 's'} to correct.`;
 }
 
@@ -124,6 +141,32 @@ function fillFromAddress() {
   update();
 }
 
+// The fields changed while the module loaded: text in an empty field, a
+// radio other than the page's default.
+function typedWhileLoading() {
+  const typed = {};
+  for (const input of form.querySelectorAll('input')) {
+    if (input.type === 'radio' ? input.checked && !input.defaultChecked : input.value !== input.defaultValue) {
+      typed[input.name] = input.value;
+    }
+  }
+  return typed;
+}
+
+// The address's fields (in the units chosen while loading, if any) with
+// what was typed over them.
+function fillAtStart() {
+  const typed = typedWhileLoading();
+  const query = new URLSearchParams(location.search);
+  const defaults = module.defaultFields(typed.nose ?? query.get('nose') ?? 'full', query.get('units') ?? 'english');
+  let fields = fieldsFromAddress(location.search, defaults);
+  if (typed.units && typed.units !== fields.units) fields = module.fieldsIn(fields, typed.units);
+  for (const input of form.querySelectorAll('input[placeholder]')) input.removeAttribute('placeholder');
+  form.removeAttribute('aria-busy');
+  fieldControls.write({ ...fields, ...typed });
+  update();
+}
+
 const fieldControls = new Fields(form, module, (kind) => {
   if (kind === 'input') update();
   remember(kind);
@@ -134,6 +177,7 @@ window.addEventListener('popstate', () => {
   fillFromAddress();
 });
 
-fillFromAddress();
+fillAtStart();
 history.replaceState(null, '', addressOf(readFields(form)));
 document.body.dataset.ready = 'true';
+keepForOffline();

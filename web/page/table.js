@@ -5,6 +5,12 @@
 
 const PAGE_ROWS = 50;
 
+// A count with its thousands grouped ("30,000"), without waking the
+// browser's locale data, which costs a first load several milliseconds.
+export function countText(count) {
+  return String(count).replace(/\B(?=(\d{3})+(?!\d))/g, ',');
+}
+
 export class PlateTable {
   constructor(container) {
     this.container = container;
@@ -67,7 +73,7 @@ export class PlateTable {
     this.source = source;
     this.note.hidden = true;
     this.scroller.hidden = false;
-    this.caption.textContent = `${source.rowCount.toLocaleString('en')} plates, ` +
+    this.caption.textContent = `${countText(source.rowCount)} plates, ` +
       'the same rows as nbl-table and the downloads';
     if (headerChanged) {
       const row = document.createElement('tr');
@@ -110,8 +116,8 @@ export class PlateTable {
     });
     this.body.replaceChildren(...lines);
     const count = this.source.rowCount;
-    this.position.textContent = `Rows ${(first + 1).toLocaleString('en')}–` +
-      `${(first + rows.length).toLocaleString('en')} of ${count.toLocaleString('en')}`;
+    this.position.textContent = `Rows ${countText(first + 1)}–` +
+      `${countText(first + rows.length)} of ${countText(count)}`;
     this.buttons.first.disabled = this.buttons.previous.disabled = this.page === 0;
     this.buttons.next.disabled = this.buttons.last.disabled = this.page === this.lastPage();
     // A button that has just turned to the first or last page is disabled;
