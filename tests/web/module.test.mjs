@@ -115,7 +115,7 @@ const BAD_VALUES = [
   { field: 'diameter', text: '0', says: "diameter '0' is out of range (accepted: inches, greater than 0)" },
   { field: 'diameter', text: '3abc', says: "diameter '3abc' is not a number" },
   { field: 'diameter', text: '', says: "diameter '' is not a number (accepted: inches, greater than 0)" },
-  { field: 'diameter', text: '1e39', says: "diameter '1e39' is out of range" },
+  { field: 'diameter', text: '1e39', says: 'diameter 1e+39 is too large: its figures overflow (accepted: inches, at least' },
   { field: 'weight', text: '-13', says: "weight '-13' is out of range (accepted: pounds, greater than 0)" },
   { field: 'weight', text: 'inf', says: "weight 'inf' is not a number" },
   { field: 'quality', text: ' 1', says: "plate quality ' 1' is not a number (accepted: greater than 0)" },
@@ -134,12 +134,14 @@ const BAD_VALUES = [
   { field: 'to', text: '0', says: "thickness TO '0' is out of range" },
   { field: 'step', text: '0.0004', says: "thickness STEP '0.0004' is out of range (accepted: calibers, 0.001 to TO - FROM)" },
   { field: 'step', text: '2.5', says: "thickness STEP '2.5' is out of range" },
-  { field: 'velocity', text: '1500.5', says: "striking velocity '1500.5' is out of range (accepted: feet/second, a whole number from 1 to 3500)" },
+  { field: 'velocity', text: '1500.5', says: "striking velocity '1500.5' is not a whole number (accepted: feet/second, a whole number from 1 to 3500)" },
   { field: 'velocity', text: '3501', says: "striking velocity '3501' is out of range" },
   { field: 'plate', text: '6.001', says: "plate thickness '6.001' is out of range (accepted: calibers, 0.001 to 6, rounded to 0.001)" },
   // Accepted alone, but the shot's figures would leave single precision.
   { field: 'diameter', text: '1e30', says: 'diameter 1e+30 is too large: its figures overflow (accepted: inches, at least 8.333333e-05 and at most' },
   { field: 'quality', text: '1e38', says: 'plate quality 1e+38 is too large: its figures overflow (accepted: at least' },
+  // In metric the core's refusal reads in millimetres.
+  { field: 'diameter', text: '1e14', units: 'metric', says: 'diameter 1e+14 is too large: its figures overflow (accepted: millimetres, at least 0.0021166666 and at most' },
 ];
 
 // Values at the edges of their limits that both accept.
