@@ -10,8 +10,10 @@
 #   0,20,40,60,80) against cat of the same bytes, to /dev/null and a file.
 # Each program and its cat alternate, and which of the two goes first
 # alternates too, so a load on the machine falls on both alike. Then the
-# peak resident size of the table runs and the per-call figures of the
-# benchmark target. Prints the figures; asserts nothing.
+# peak resident size of the table runs (the dialogues' table; nbl-table's
+# 30,005 rows and 4,806,801 rows, 801 obliquities, in CSV and JSON, with
+# the wall time of one run) and the per-call figures of the benchmark
+# target. Prints the figures; asserts nothing.
 # Usage: scripts/bench.sh [REPETITIONS]   (default 31, at least 21)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -138,11 +140,30 @@ echo "Medians of $repetitions runs of each, program and cat alternating."
 echo "cat copies the same output bytes; \"empty input\" is the start-up alone"
 echo "(title page, then end of input) against cat of an empty file."
 echo
-printf '%-9s %10s\n' program "peak RSS"
+printf '%-9s %-26s %12s %9s\n' program case "peak RSS" "run ms"
+# The peak resident size of one run, and its wall time; output to
+# /dev/null.
+peak_of() {
+  local name=$1 case=$2 start peak
+  shift 2
+  start=$(now_us)
+  peak=$("$build/benchmarks/peak_rss" "$@" 2>&1 >/dev/null </dev/null |
+           sed -n 's/^peak resident size: //p')
+  printf '%-9s %-26s %12s %9.1f\n' "$name" "$case" "$peak" \
+    "$(awk -v us="$(($(now_us) - start))" 'BEGIN { print us / 1000 }')"
+}
 for program in corvane tessary; do
   peak=$("$build/benchmarks/peak_rss" "$build/apps/$program/$program" \
            <"$work/table.in" 2>&1 >/dev/null | sed -n 's/^peak resident size: //p')
-  printf '%-9s %10s\n' "$program" "$peak"
+  printf '%-9s %-26s %12s\n' "$program" "table of 6001 plates" "$peak"
+done
+# 801 obliquities, 0 to 80 by 0.1: 4,806,801 rows.
+fine_obliquities=$(LC_ALL=C awk 'BEGIN { for (i = 0; i <= 800; i++) printf "%s%g", (i ? "," : ""), i / 10 }')
+for format in csv json; do
+  peak_of nbl-table "30,005 rows, $format" "$binary" --thickness 0:6:0.001 \
+    --obliquity 0,20,40,60,80 --format "$format"
+  peak_of nbl-table "4,806,801 rows, $format" "$binary" --thickness 0:6:0.001 \
+    --obliquity "$fine_obliquities" --format "$format"
 done
 echo
 "$build/benchmarks/per_call_benchmark" --benchmark_min_time=0.2 2>&1 |

@@ -16,9 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tables/output_parts.h"
 #include "tables/thickness_tables.h"
-
-enum class OutputFormat { kText, kCsv, kJson };
 
 struct CommandLine {
   TableRequest request;

@@ -14,7 +14,7 @@ std::string TextValue(Units units, Quantity quantity, float value) {
 }
 
 // One member of the inputs object, with the separator after it.
-void WriteJsonMember(std::ostream& out, Units units, std::string_view englishName,
+void WriteJsonMember(OutputText& out, Units units, std::string_view englishName,
                      Quantity quantity, float value) {
   out << "    " << JsonKey(UnitName(units, englishName))
       << JsonNumber(FromModelUnits(units, quantity, value)) << ",\n";
@@ -55,31 +55,6 @@ std::string JsonCell(const Cell& cell) {
   return "null";
 }
 
-namespace {
-
-char* WriteWord(std::string_view word, char* out) {
-  for (const char c : word) *out++ = c;
-  return out;
-}
-
-}  // namespace
-
-char* WriteCsvCell(const Cell& cell, char* out) {
-  if (cell.kind == Cell::Kind::kNumber) {
-    return std::isfinite(cell.number) ? WritePlainNumber(cell.number, out) : out;
-  }
-  if (cell.kind == Cell::Kind::kFlag) return WriteWord(cell.flag ? "true" : "false", out);
-  return out;
-}
-
-char* WriteJsonCell(const Cell& cell, char* out) {
-  if (cell.kind == Cell::Kind::kNumber && std::isfinite(cell.number)) {
-    return WritePlainNumber(cell.number, out);
-  }
-  if (cell.kind == Cell::Kind::kFlag) return WriteWord(cell.flag ? "true" : "false", out);
-  return WriteWord("null", out);
-}
-
 std::string CsvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
   std::string quoted = "\"";
@@ -96,7 +71,7 @@ std::string_view NoseName(nbl::Nose nose) {
   return nose == nbl::Nose::kFullFlat ? "full" : "tapered";
 }
 
-void WriteInputsLine(std::ostream& out, const TableRequest& request, const nbl::RunValues& run,
+void WriteInputsLine(OutputText& out, const TableRequest& request, const nbl::RunValues& run,
                      std::optional<float> velocityFps) {
   const Units units = request.units;
   out << (request.nose == nbl::Nose::kFullFlat ? "Full flat nose" : "Tapered flat nose")
@@ -115,13 +90,13 @@ void WriteInputsLine(std::ostream& out, const TableRequest& request, const nbl::
   out << '\n';
 }
 
-void WriteObliquityHeading(std::ostream& out, Units units, const nbl::RunValues& run) {
+void WriteObliquityHeading(OutputText& out, Units units, const nbl::RunValues& run) {
   out << "\nObliquity " << TextNumber(run.obliquityDeg) << " deg: shatter thickness "
       << TextNumber(run.shatterThicknessCal)
       << " cal = " << TextValue(units, Quantity::kLength, run.shatterThicknessIn) << "\n";
 }
 
-void WriteJsonInputsStart(std::ostream& out, const TableRequest& request,
+void WriteJsonInputsStart(OutputText& out, const TableRequest& request,
                           const std::vector<nbl::RunValues>& runs) {
   const Units units = request.units;
   const nbl::RunValues& run = runs.front();
@@ -140,7 +115,7 @@ void WriteJsonInputsStart(std::ostream& out, const TableRequest& request,
   out << "],\n";
 }
 
-void WriteJsonVelocity(std::ostream& out, Units units, std::string_view name,
+void WriteJsonVelocity(OutputText& out, Units units, std::string_view name,
                        std::optional<float> velocityFps) {
   const auto value = [&velocityFps](Units shownIn) {
     return velocityFps ? JsonNumber(FromModelUnits(shownIn, Quantity::kVelocity, *velocityFps))
@@ -152,7 +127,7 @@ void WriteJsonVelocity(std::ostream& out, Units units, std::string_view name,
   out << "    " << JsonKey(name) << value(Units::kEnglish) << "\n";
 }
 
-void WriteJsonDerived(std::ostream& out, Units units, const std::vector<nbl::RunValues>& runs) {
+void WriteJsonDerived(OutputText& out, Units units, const std::vector<nbl::RunValues>& runs) {
   out << "  " << JsonKey("derived") << "[";
   for (std::size_t index = 0; index < runs.size(); ++index) {
     const nbl::RunValues& run = runs[index];

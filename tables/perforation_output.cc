@@ -87,7 +87,7 @@ std::string PlateText(Units units, const GridPlate& plate) {
   return text + ")";
 }
 
-void WriteAnswerText(std::ostream& out, Units units, const ObliquityAnswer& obliquity) {
+void WriteAnswerText(OutputText& out, Units units, const ObliquityAnswer& obliquity) {
   WriteObliquityHeading(out, units, obliquity.run);
   const PerforationAnswer& answer = obliquity.answer;
   if (answer.thickestPerforated) {
@@ -112,13 +112,7 @@ void WriteAnswerText(std::ostream& out, Units units, const ObliquityAnswer& obli
   }
 }
 
-}  // namespace
-
-std::vector<PerforationColumn> PerforationColumns() {
-  return {std::begin(kColumns), std::end(kColumns)};
-}
-
-void WritePerforationText(std::ostream& out, const PerforationSet& set) {
+void WriteRunText(OutputText& out, const PerforationSet& set) {
   const Units units = set.request.units;
   WriteInputsLine(out, set.request, set.answers.front().run,
                   set.answers.front().answer.velocityFps);
@@ -128,11 +122,7 @@ void WritePerforationText(std::ostream& out, const PerforationSet& set) {
   for (const ObliquityAnswer& answer : set.answers) WriteAnswerText(out, units, answer);
 }
 
-void WritePerforationCsv(std::ostream& out, const PerforationSet& set) {
-  for (std::size_t column = 0; column < std::size(kColumns); ++column) {
-    out << (column > 0 ? "," : "") << CsvField(UnitName(set.request.units, kColumns[column].name));
-  }
-  out << kCsvLineEnd;
+void WriteRunCsv(OutputText& out, const PerforationSet& set) {
   for (const ObliquityAnswer& answer : set.answers) {
     for (std::size_t column = 0; column < std::size(kColumns); ++column) {
       out << (column > 0 ? "," : "") << CsvField(CsvCell(ShownCell(set, kColumns[column], answer)));
@@ -141,7 +131,8 @@ void WritePerforationCsv(std::ostream& out, const PerforationSet& set) {
   }
 }
 
-void WritePerforationJson(std::ostream& out, const PerforationSet& set) {
+// The object without the line end after it.
+void WriteRunJson(OutputText& out, const PerforationSet& set) {
   const std::vector<nbl::RunValues> runs = RunsOf(set);
   out << "{\n  " << JsonKey("program") << "\"nbl-table\",\n";
   WriteJsonInputsStart(out, set.request, runs);
@@ -158,5 +149,38 @@ void WritePerforationJson(std::ostream& out, const PerforationSet& set) {
     }
     out << "}";
   }
-  out << "\n  ]\n}\n";
+  out << "\n  ]\n}";
+}
+
+}  // namespace
+
+std::vector<PerforationColumn> PerforationColumns() {
+  return {std::begin(kColumns), std::end(kColumns)};
+}
+
+void PerforationWriter::Start(OutputText& out) const {
+  if (format_ != OutputFormat::kCsv) return;
+  for (std::size_t column = 0; column < std::size(kColumns); ++column) {
+    out << (column > 0 ? "," : "") << CsvField(UnitName(units_, kColumns[column].name));
+  }
+  out << kCsvLineEnd;
+}
+
+void PerforationWriter::Run(const PerforationSet& set, OutputText& out) const {
+  switch (format_) {
+    case OutputFormat::kText: WriteRunText(out, set); return;
+    case OutputFormat::kCsv: WriteRunCsv(out, set); return;
+    case OutputFormat::kJson: WriteRunJson(out, set); return;
+  }
+}
+
+void PerforationWriter::End(OutputText& out) const {
+  if (format_ == OutputFormat::kJson) out << '\n';
+}
+
+void WritePerforation(OutputText& out, const PerforationSet& set, OutputFormat format) {
+  const PerforationWriter writer(format, set.request.units);
+  writer.Start(out);
+  writer.Run(set, out);
+  writer.End(out);
 }

@@ -9,7 +9,6 @@
 // is written as text writes "overflow", CSV empty and JSON null.
 #pragma once
 
-#include <ostream>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +25,19 @@ struct PerforationColumn {
 // obliquity_deg, velocity_fps, thickest_perforated_cal, ... beyond_6_calibers.
 [[nodiscard]] std::vector<PerforationColumn> PerforationColumns();
 
-void WritePerforationText(std::ostream& out, const PerforationSet& set);
-void WritePerforationCsv(std::ostream& out, const PerforationSet& set);
-void WritePerforationJson(std::ostream& out, const PerforationSet& set);
+// The writer of one format, piece by piece: Start, the run's answers, End.
+class PerforationWriter {
+ public:
+  PerforationWriter(OutputFormat format, Units units) : format_(format), units_(units) {}
+
+  void Start(OutputText& out) const;
+  void Run(const PerforationSet& set, OutputText& out) const;
+  void End(OutputText& out) const;
+
+ private:
+  const OutputFormat format_;
+  const Units units_;
+};
+
+// A whole answer in one format.
+void WritePerforation(OutputText& out, const PerforationSet& set, OutputFormat format);

@@ -1,5 +1,7 @@
 #include "tables/thickness_tables.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -24,6 +26,14 @@ nbl::Result<nbl::Table> SinglePlateTable(const nbl::ShotAndPlate& shot, double p
   return table;
 }
 
+// About how many plates a range holds, for sharing out the work: the
+// whole grid of 0.001 to 6 calibers at most.
+std::size_t PlateCountAbout(const nbl::ThicknessRange& range) {
+  constexpr double kGridPlates = 6000;
+  const double steps = std::ceil((range.toCal - range.fromCal) / range.stepCal);
+  return static_cast<std::size_t>(std::clamp(steps, 0.0, kGridPlates)) + 1;
+}
+
 }  // namespace
 
 nbl::ShotAndPlate ShotAt(const TableRequest& request, double obliquityDeg) {
@@ -42,14 +52,44 @@ float KeptValue(nbl::Input input, double given, const TableRequest& request) {
 }
 
 nbl::Result<TableSet> ComputeTables(const TableRequest& request) {
+  const nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(request);
+  if (!prepared.ok()) return prepared.error();
   TableSet set{.request = request, .tables = {}};
-  for (const double obliquityDeg : request.obliquitiesDeg) {
-    const nbl::ShotAndPlate shot = ShotAt(request, obliquityDeg);
-    nbl::Result<nbl::Table> table =
-        request.plateCal ? SinglePlateTable(shot, *request.plateCal, request.velocityFps)
-                         : nbl::ComputeTable(shot, request.range, request.velocityFps);
+  for (std::size_t index = 0; index < prepared.value().TableCount(); ++index) {
+    nbl::Result<nbl::Table> table = prepared.value().ComputeTable(index);
     if (!table.ok()) return table.error();
     set.tables.push_back(std::move(table).value());
   }
   return set;
+}
+
+nbl::Result<PreparedTables> PreparedTables::Prepare(const TableRequest& request) {
+  PreparedTables prepared;
+  prepared.request_ = request;
+  for (const double obliquityDeg : request.obliquitiesDeg) {
+    const nbl::Result<nbl::RunValues> run = nbl::ComputeRunValues(ShotAt(request, obliquityDeg));
+    if (!run.ok()) return run.error();
+    prepared.runs_.push_back(run.value());
+  }
+  if (request.velocityFps) {
+    const nbl::Result<float> velocity = nbl::AcceptInput(nbl::Input::kVelocity, *request.velocityFps);
+    if (!velocity.ok()) return velocity.error();
+  }
+  if (request.plateCal) {
+    const nbl::Result<float> plate = nbl::AcceptInput(nbl::Input::kPlateThickness, *request.plateCal);
+    if (!plate.ok()) return plate.error();
+    return prepared;
+  }
+  // The core checks the whole range with any one of its values.
+  const nbl::Result<float> from =
+      nbl::AcceptInput(nbl::Input::kRangeFrom, request.range.fromCal, request.range);
+  if (!from.ok()) return from.error();
+  prepared.rowsPerTable_ = PlateCountAbout(request.range);
+  return prepared;
+}
+
+nbl::Result<nbl::Table> PreparedTables::ComputeTable(std::size_t index) const {
+  const nbl::ShotAndPlate shot = ShotAt(request_, request_.obliquitiesDeg[index]);
+  return request_.plateCal ? SinglePlateTable(shot, *request_.plateCal, request_.velocityFps)
+                           : nbl::ComputeTable(shot, request_.range, request_.velocityFps);
 }

@@ -19,6 +19,7 @@ int RunNblTable(std::span<const std::string_view> arguments, std::ostream& out,
     case TableRunOutcome::kVersion: out << VersionText(); return kDone;
     case TableRunOutcome::kBadArguments: err << UsageHint(); return kBadArguments;
     case TableRunOutcome::kCannotWrite: return kCannotWrite;
+    case TableRunOutcome::kOutputClosed: return kCannotWrite;
   }
   return kCannotWrite;
 }

@@ -9,8 +9,8 @@
 #include <string_view>
 
 // Returns the exit status: 0 when done (the tables, the help or the
-// version written), 1 when the chart or the tables cannot be written, 2
-// for bad arguments (one line and the usage hint on `err`, nothing on
+// version written), 1 when the chart or the tables cannot be written (a
+// closed pipe says nothing), 2 for bad arguments (one line and the usage hint on `err`, nothing on
 // `out`).
 [[nodiscard]] int RunNblTable(std::span<const std::string_view> arguments, std::ostream& out,
                               std::ostream& err);

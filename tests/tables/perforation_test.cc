@@ -278,18 +278,18 @@ TEST(InverseFormats, TextSaysWhenAThickerPlateIsPerforatedAgain) {
   obliquity.answer.velocityFps = 1000;
   obliquity.answer.thinnestStopping = nbl::GridPlate{0.001f, 0.003f, 1200};
   obliquity.answer.perforatedAgain = nbl::GridPlate{0.75f, 2.25f, 990};
-  std::ostringstream text;
-  WritePerforationText(text, set);
-  EXPECT_EQ(AnswerLines(text.str(), "30"),
+  OutputText text(nullptr);
+  WritePerforation(text, set, OutputFormat::kText);
+  EXPECT_EQ(AnswerLines(text.Text(), "30"),
             (std::vector<std::string>{
                 "  Even the thinnest plate, 0.001 cal = 0.003 in (NBL 1200 ft/s), stops the "
                 "shot.",
                 "  A thicker plate is perforated again, the first at 0.75 cal = 2.25 in (NBL "
                 "990 ft/s)."}))
-      << text.str();
-  std::ostringstream csv;
-  WritePerforationCsv(csv, set);
-  EXPECT_EQ(ReadCsv(csv.str()).records.at(0).at("perforated_again"), "true");
+      << text.Text();
+  OutputText csv(nullptr);
+  WritePerforation(csv, set, OutputFormat::kCsv);
+  EXPECT_EQ(ReadCsv(csv.Text()).records.at(0).at("perforated_again"), "true");
 }
 
 // Absurd inputs overflow the plates' inches (a diameter of 1e38) or
