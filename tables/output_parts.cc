@@ -97,11 +97,14 @@ void WriteObliquityHeading(OutputText& out, Units units, const nbl::RunValues& r
 }
 
 void WriteJsonInputsStart(OutputText& out, const TableRequest& request,
-                          const std::vector<nbl::RunValues>& runs) {
+                          const std::vector<nbl::RunValues>& runs, const ShotLabel* shot) {
   const Units units = request.units;
   const nbl::RunValues& run = runs.front();
-  out << "  " << JsonKey("inputs") << "{\n"
-      << "    " << JsonKey("nose") << '"' << NoseName(request.nose) << "\",\n";
+  out << "  " << JsonKey("inputs") << "{\n";
+  if (shot != nullptr && shot->named) {
+    out << "    " << JsonKey("name") << JsonString(shot->name) << ",\n";
+  }
+  out << "    " << JsonKey("nose") << '"' << NoseName(request.nose) << "\",\n";
   WriteJsonMember(out, units, "diameter_in", Quantity::kLength, run.diameterIn);
   WriteJsonMember(out, units, "weight_lb", Quantity::kMass, run.weightLb);
   WriteJsonMember(out, units, "quality", Quantity::kPlain, run.plateQuality);
@@ -141,4 +144,69 @@ void WriteJsonDerived(OutputText& out, Units units, const std::vector<nbl::RunVa
         << "}";
   }
   out << "\n  ],\n";
+}
+
+namespace {
+
+// The shot's columns: English name, what it measures, its value in a run.
+struct ShotColumn {
+  std::string_view englishName;
+  Quantity quantity;
+  float nbl::RunValues::* value;
+};
+constexpr ShotColumn kShotColumns[] = {
+    {"diameter_in", Quantity::kLength, &nbl::RunValues::diameterIn},
+    {"weight_lb", Quantity::kMass, &nbl::RunValues::weightLb},
+    {"quality", Quantity::kPlain, &nbl::RunValues::plateQuality},
+    {"density_lb_per_in3", Quantity::kDensity, &nbl::RunValues::plateDensityLbPerIn3},
+    {"shatter_normal_cal", Quantity::kPlain, &nbl::RunValues::shatterNormalCal},
+};
+
+}  // namespace
+
+std::string ShotCsvHeader(Units units, bool named) {
+  std::string header = named ? "name,nose," : "nose,";
+  for (const ShotColumn& column : kShotColumns) {
+    header += CsvField(UnitName(units, column.englishName)) + ",";
+  }
+  return header;
+}
+
+std::string ShotCsvCells(Units units, const ShotLabel& shot, nbl::Nose nose,
+                         const nbl::RunValues& run) {
+  std::string cells = shot.named ? CsvField(shot.name) + "," : std::string();
+  cells += std::string(NoseName(nose)) + ",";
+  for (const ShotColumn& column : kShotColumns) {
+    cells += CsvCell(NumberCell(FromModelUnits(units, column.quantity, run.*column.value))) + ",";
+  }
+  return cells;
+}
+
+void WriteShotHeading(OutputText& out, const ShotLabel& shot) {
+  if (!shot.first) out << '\n';
+  const std::string row = std::to_string(shot.row);
+  if (shot.name.empty()) {
+    out << "Shot at row " << row << '\n';
+  } else {
+    out << "Shot " << shot.name << " (row " << row << ")\n";
+  }
+}
+
+std::string JsonString(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (code < 0x20) {
+      constexpr char kHex[] = "0123456789abcdef";
+      quoted += "\\u00";
+      quoted += kHex[code >> 4];
+      quoted += kHex[code & 15];
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + '"';
 }

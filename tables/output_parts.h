@@ -80,6 +80,27 @@ inline constexpr std::string_view kCsvLineEnd = "\r\n";
 // "full" or "tapered", as the command line names the nose.
 [[nodiscard]] std::string_view NoseName(nbl::Nose nose);
 
+// A shot of a list, as its part of the output is headed.
+struct ShotLabel {
+  std::size_t row = 0;     // in the list
+  std::string_view name;   // empty without one
+  bool named = false;      // the list has a name column
+  bool first = true;       // the first shot of the output
+};
+
+// The CSV header's columns for the shot before the table's own, each
+// followed by a comma: name (when the list has one), nose, diameter,
+// weight, quality, density, shatter_normal_cal, named with their units.
+[[nodiscard]] std::string ShotCsvHeader(Units units, bool named);
+// The shot's cells under them, as the model kept its values.
+[[nodiscard]] std::string ShotCsvCells(Units units, const ShotLabel& shot, nbl::Nose nose,
+                                       const nbl::RunValues& run);
+// The text form's line above a shot's part: "Shot NAME (row N)", or "Shot
+// at row N" without a name; a blank line before all but the first.
+void WriteShotHeading(OutputText& out, const ShotLabel& shot);
+// A string as JSON writes it, quoted, with what needs it escaped.
+[[nodiscard]] std::string JsonString(std::string_view text);
+
 // The first line of the text form: the nose and the kept inputs of `run`,
 // and the striking velocity when given (in metric with its feet/second).
 void WriteInputsLine(OutputText& out, const TableRequest& request, const nbl::RunValues& run,
@@ -90,9 +111,11 @@ void WriteInputsLine(OutputText& out, const TableRequest& request, const nbl::Ru
 void WriteObliquityHeading(OutputText& out, Units units, const nbl::RunValues& run);
 
 // The JSON "inputs" object up to and including its obliquity list, from
-// the kept inputs of the runs (one per obliquity).
+// the kept inputs of the runs (one per obliquity); for a shot of a list
+// with a name column, its name first.
 void WriteJsonInputsStart(OutputText& out, const TableRequest& request,
-                          const std::vector<nbl::RunValues>& runs);
+                          const std::vector<nbl::RunValues>& runs,
+                          const ShotLabel* shot = nullptr);
 
 // The velocity key of the inputs, the last member: `name` (an English name
 // ending in _fps) with the kept velocity or null; in metric the value in

@@ -25,18 +25,24 @@ struct PerforationColumn {
 // obliquity_deg, velocity_fps, thickest_perforated_cal, ... beyond_6_calibers.
 [[nodiscard]] std::vector<PerforationColumn> PerforationColumns();
 
-// The writer of one format, piece by piece: Start, the run's answers, End.
+// The writer of one format, piece by piece: Start, each run's answers,
+// End. For a list of shots, as the tables' writer does (table_output.h):
+// CSV rows begin with the shot's values, JSON is an array of one object
+// per shot, text heads each shot's part.
 class PerforationWriter {
  public:
-  PerforationWriter(OutputFormat format, Units units) : format_(format), units_(units) {}
+  PerforationWriter(OutputFormat format, Units units, bool shots = false, bool named = false)
+      : format_(format), units_(units), shots_(shots), named_(named) {}
 
   void Start(OutputText& out) const;
-  void Run(const PerforationSet& set, OutputText& out) const;
+  void Run(const PerforationSet& set, const ShotLabel* shot, OutputText& out) const;
   void End(OutputText& out) const;
 
  private:
   const OutputFormat format_;
   const Units units_;
+  const bool shots_;
+  const bool named_;
 };
 
 // A whole answer in one format.

@@ -254,6 +254,16 @@ std::string ValueText(Units units, Quantity quantity, float value) {
 void WriteTitle(OutputText& out, const ChartLines& lines) {
   const nbl::RunValues& run = lines.lines.front().run;
   const Units units = lines.units;
+  if (lines.shots) {
+    WriteText(out, kPlotLeft, 28, "start",
+              "Navy Ballistic Limit against plate thickness, " +
+                  std::to_string(lines.lines.size()) + " shots",
+              "font-size=\"16\" font-weight=\"bold\"");
+    WriteText(out, kPlotLeft, 48, "start",
+              "at obliquity " + TextNumber(run.obliquityDeg) + " deg; each shot's values as in "
+              "its list");
+    return;
+  }
   const std::string nose =
       lines.nose == nbl::Nose::kFullFlat ? "full flat nose" : "tapered flat nose";
   WriteText(out, kPlotLeft, 28, "start", "Navy Ballistic Limit against plate thickness, " + nose,
@@ -333,6 +343,11 @@ void WriteShatterMarks(OutputText& out, const Chart& chart, const ChartLines& li
       obliquities += (sharing++ > 0 ? ", " : "");
       obliquities += PlainNumber(all[other].run.obliquityDeg);
     }
+    // Shots at one obliquity: the shot, or how many share the thickness.
+    const std::string whose =
+        !lines.shots ? "at " + obliquities + " deg"
+        : sharing > 1 ? "for " + std::to_string(sharing) + " shots"
+                      : "for " + all[index].shot;
     if (shatterCal < chart.thickness.low || shatterCal > chart.thickness.high) continue;
     const std::string colour = sharing > 1 ? kSharedShatterColour : LineColour(index);
     const double x = chart.X(shatterCal);
@@ -340,7 +355,7 @@ void WriteShatterMarks(OutputText& out, const Chart& chart, const ChartLines& li
               "stroke=\"" + colour + "\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"");
     const double labelY = kPlotTop + 6;
     WriteText(out, x - 4, labelY, "end",
-              "shatter " + PlainNumber(shatterCal) + " cal at " + obliquities + " deg",
+              "shatter " + PlainNumber(shatterCal) + " cal " + whose,
               "fill=\"" + colour + "\" font-size=\"11\"" + std::string(kHalo) +
                   " transform=\"rotate(-90 " + Coordinate(x - 4) + " " + Coordinate(labelY) +
                   ")\"");
@@ -354,7 +369,9 @@ std::optional<nbl::InputError> WriteLines(OutputText& out, const Chart& chart,
     const nbl::Result<nbl::Table> computed = lines.table(index);
     if (!computed.ok()) return computed.error();
     const nbl::Table& table = computed.value();
-    const std::string obliquity = PlainNumber(table.run.obliquityDeg);
+    const std::string obliquity =
+        PlainNumber(table.run.obliquityDeg) +
+        (lines.shots ? "\" data-shot=\"" + Escaped(lines.lines[index].shot) : std::string());
     out << "<path class=\"nbl-actual\" data-obliquity-deg=\"" << obliquity << "\" d=\""
         << LinePath(chart, table, &nbl::PlateLimits::nblActualFps) << "\" stroke=\""
         << LineColour(index) << "\"/>\n";
@@ -381,14 +398,16 @@ void WriteLegend(OutputText& out, const ChartLines& lines) {
   WriteText(out, kLegendLeft, y, "start", "Legend", "font-weight=\"bold\"");
   for (std::size_t index = 0; index < lines.lines.size(); ++index) {
     const std::string colour = LineColour(index);
-    const std::string obliquity = PlainNumber(lines.lines[index].run.obliquityDeg);
+    const std::string obliquity = lines.shots
+                                      ? lines.lines[index].shot
+                                      : PlainNumber(lines.lines[index].run.obliquityDeg) + " deg";
     y += kLegendRowHeight;
     WriteLegendEntry(out, y, "stroke=\"" + colour + "\" stroke-width=\"2\"",
-                     "NBL(Actual), " + obliquity + " deg");
+                     "NBL(Actual), " + obliquity);
     y += kLegendRowHeight;
     WriteLegendEntry(out, y,
                      "stroke=\"" + colour + "\" stroke-width=\"2\" stroke-dasharray=\"7 4\"",
-                     "NBL(STS Default), " + obliquity + " deg");
+                     "NBL(STS Default), " + obliquity);
   }
   y += kLegendRowHeight;
   WriteLegendEntry(out, y,
@@ -409,7 +428,7 @@ ChartLines ObliquityLines(const PreparedTables& tables) {
   ChartLines lines;
   lines.units = tables.Request().units;
   lines.nose = tables.Request().nose;
-  for (const nbl::RunValues& run : tables.Runs()) lines.lines.push_back({.run = run});
+  for (const nbl::RunValues& run : tables.Runs()) lines.lines.push_back({.run = run, .shot = {}});
   lines.table = [&tables](std::size_t index) { return tables.ComputeTable(index); };
   return lines;
 }

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/nbl_core.h"
@@ -23,12 +24,16 @@
 
 struct ChartLine {
   nbl::RunValues run;  // of the line's table
+  std::string shot;    // with shots: the shot's name in the legend
 };
 
-// The lines of a chart, and their tables, computed when asked for.
+// The lines of a chart, and their tables, computed when asked for: one
+// per obliquity, or (with `shots`) one per shot of a list, at its first
+// obliquity.
 struct ChartLines {
   Units units = Units::kEnglish;
-  nbl::Nose nose = nbl::Nose::kFullFlat;
+  nbl::Nose nose = nbl::Nose::kFullFlat;  // without shots
+  bool shots = false;
   std::vector<ChartLine> lines;
   std::function<nbl::Result<nbl::Table>(std::size_t index)> table;
 };

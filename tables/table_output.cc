@@ -109,8 +109,13 @@ std::vector<Column> TableColumns(const TableRequest& request) {
 
 std::vector<Column> TableColumns(const TableSet& set) { return TableColumns(set.request); }
 
-TableWriter::TableWriter(OutputFormat format, const TableRequest& request)
-    : format_(format), units_(request.units), columns_(TableColumns(request)) {
+TableWriter::TableWriter(OutputFormat format, const TableRequest& request, bool shots,
+                         bool named)
+    : format_(format),
+      units_(request.units),
+      shots_(shots),
+      named_(named),
+      columns_(TableColumns(request)) {
   for (std::size_t column = 0; column < columns_.size(); ++column) {
     textNames_.push_back(UnitName(units_, columns_[column].name));
     jsonKeys_.push_back((column > 0 ? ", " : "") + JsonKey(textNames_.back()));
@@ -118,7 +123,9 @@ TableWriter::TableWriter(OutputFormat format, const TableRequest& request)
 }
 
 void TableWriter::Start(OutputText& out) const {
+  if (format_ == OutputFormat::kJson && shots_) out << "[\n";
   if (format_ != OutputFormat::kCsv) return;
+  if (shots_) out << ShotCsvHeader(units_, named_);
   for (std::size_t column = 0; column < columns_.size(); ++column) {
     if (column > 0) out << ',';
     out << CsvField(textNames_[column]);
@@ -126,16 +133,19 @@ void TableWriter::Start(OutputText& out) const {
   out << kCsvLineEnd;
 }
 
-void TableWriter::RunStart(const PreparedTables& run, OutputText& out) const {
+void TableWriter::RunStart(const PreparedTables& run, const ShotLabel* shot,
+                           OutputText& out) const {
   const TableRequest& request = run.Request();
   switch (format_) {
     case OutputFormat::kText:
+      if (shot != nullptr) WriteShotHeading(out, *shot);
       WriteInputsLine(out, request, run.Runs().front(), KeptVelocity(request));
       return;
     case OutputFormat::kCsv: return;
     case OutputFormat::kJson:
+      if (shot != nullptr && !shot->first) out << ",\n";
       out << "{\n  " << JsonKey("program") << "\"nbl-table\",\n";
-      WriteJsonInputsStart(out, request, run.Runs());
+      WriteJsonInputsStart(out, request, run.Runs(), shot);
       WriteJsonPlates(out, request);
       WriteJsonVelocity(out, units_, "velocity_fps", KeptVelocity(request));
       out << "  },\n";
@@ -145,28 +155,34 @@ void TableWriter::RunStart(const PreparedTables& run, OutputText& out) const {
   }
 }
 
-void TableWriter::Table(const PreparedTables& run, std::size_t index, const nbl::Table& table,
-                        OutputText& out) const {
+void TableWriter::Table(const PreparedTables& run, const ShotLabel* shot, std::size_t index,
+                        const nbl::Table& table, OutputText& out) const {
   switch (format_) {
-    case OutputFormat::kText: TextTable(run, table, out); return;
-    case OutputFormat::kCsv: CsvRows(table, out); return;
+    case OutputFormat::kText: TextTable(table, out); return;
+    case OutputFormat::kCsv: {
+      const std::string prefix =
+          shot != nullptr
+              ? ShotCsvCells(units_, *shot, run.Request().nose, run.Runs().front())
+              : std::string();
+      CsvRows(prefix, table, out);
+      return;
+    }
     case OutputFormat::kJson: JsonRows(index, table, out); return;
   }
 }
 
-void TableWriter::RunEnd(const PreparedTables& /*run*/, OutputText& out) const {
+void TableWriter::RunEnd(OutputText& out) const {
   if (format_ == OutputFormat::kJson) out << "\n  ]\n}";
 }
 
 void TableWriter::End(OutputText& out) const {
-  if (format_ == OutputFormat::kJson) out << '\n';
+  if (format_ == OutputFormat::kJson) out << (shots_ ? "\n]\n" : "\n");
 }
 
 // The obliquity stands above the table; every other column is shown, each
 // as wide as its widest cell or name, the cells aligned to the right. A
 // first pass over the rows measures the widths, a second writes them.
-void TableWriter::TextTable(const PreparedTables& run, const nbl::Table& table,
-                            OutputText& out) const {
+void TableWriter::TextTable(const nbl::Table& table, OutputText& out) const {
   WriteObliquityHeading(out, units_, table.run);
   std::vector<std::size_t> widths(columns_.size(), 0);
   std::array<char, kCellRoom> cell;
@@ -202,14 +218,16 @@ void TableWriter::TextTable(const PreparedTables& run, const nbl::Table& table,
     *at++ = '\n';
     out.Commit(at);
   }
-  (void)run;
 }
 
 // Numbers and flags never need quotes, so the cells go in as they are.
-void TableWriter::CsvRows(const nbl::Table& table, OutputText& out) const {
-  const std::size_t lineRoom = columns_.size() * (kCellRoom + 1) + kCsvLineEnd.size();
+void TableWriter::CsvRows(std::string_view prefix, const nbl::Table& table,
+                          OutputText& out) const {
+  const std::size_t lineRoom =
+      prefix.size() + columns_.size() * (kCellRoom + 1) + kCsvLineEnd.size();
   for (const TableRow& row : table.rows) {
     char* at = out.Room(lineRoom);
+    at = std::copy(prefix.begin(), prefix.end(), at);
     for (std::size_t column = 0; column < columns_.size(); ++column) {
       if (column > 0) *at++ = ',';
       at = WriteCsvCell(ShownCell(units_, columns_[column], table, row), at);

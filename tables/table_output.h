@@ -47,29 +47,36 @@ struct Column {
 [[nodiscard]] std::vector<Column> TableColumns(const TableRequest& request);
 [[nodiscard]] std::vector<Column> TableColumns(const TableSet& set);
 
-// The writer of one format, piece by piece: Start, then for the run its
-// RunStart, each table in order, and RunEnd, then End. Each piece depends
-// only on the run and the table it is given, so pieces may be made apart
-// (on several threads) and joined in order.
+// The writer of one format, piece by piece: Start, then for each run (the
+// command line's, or each shot of a list) its RunStart, each table in
+// order, and RunEnd, then End. Each piece depends only on the run and the
+// table it is given, so pieces may be made apart (on several threads) and
+// joined in order. For a list of shots, `shot` labels each run: CSV rows
+// begin with the shot's values, JSON is an array of one run's object per
+// shot (with its name among the inputs), and text heads each shot's part.
 class TableWriter {
  public:
-  TableWriter(OutputFormat format, const TableRequest& request);
+  // `shots`: the runs are shots of a list; `named`: it has a name column.
+  TableWriter(OutputFormat format, const TableRequest& request, bool shots = false,
+              bool named = false);
 
   void Start(OutputText& out) const;
-  void RunStart(const PreparedTables& run, OutputText& out) const;
+  void RunStart(const PreparedTables& run, const ShotLabel* shot, OutputText& out) const;
   // The table of the obliquity at `index` of the run.
-  void Table(const PreparedTables& run, std::size_t index, const nbl::Table& table,
-             OutputText& out) const;
-  void RunEnd(const PreparedTables& run, OutputText& out) const;
+  void Table(const PreparedTables& run, const ShotLabel* shot, std::size_t index,
+             const nbl::Table& table, OutputText& out) const;
+  void RunEnd(OutputText& out) const;
   void End(OutputText& out) const;
 
  private:
-  void TextTable(const PreparedTables& run, const nbl::Table& table, OutputText& out) const;
-  void CsvRows(const nbl::Table& table, OutputText& out) const;
+  void TextTable(const nbl::Table& table, OutputText& out) const;
+  void CsvRows(std::string_view prefix, const nbl::Table& table, OutputText& out) const;
   void JsonRows(std::size_t index, const nbl::Table& table, OutputText& out) const;
 
   const OutputFormat format_;
   const Units units_;
+  const bool shots_;
+  const bool named_;
   const std::vector<Column> columns_;
   // Each column's name in the units, as text, CSV and JSON write it: the
   // JSON key with the separator before it.

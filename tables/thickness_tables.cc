@@ -47,6 +47,17 @@ nbl::ShotAndPlate ShotAt(const TableRequest& request, double obliquityDeg) {
   return shot;
 }
 
+TableRequest WithShot(const TableRequest& request, const ShotValues& shot) {
+  TableRequest withShot = request;
+  if (shot.nose) withShot.nose = *shot.nose;
+  if (shot.diameterIn) withShot.diameterIn = shot.diameterIn;
+  if (shot.weightLb) withShot.weightLb = shot.weightLb;
+  if (shot.plateQuality) withShot.plateQuality = shot.plateQuality;
+  if (shot.plateDensityLbPerIn3) withShot.plateDensityLbPerIn3 = shot.plateDensityLbPerIn3;
+  if (shot.shatterNormalCal) withShot.shatterNormalCal = shot.shatterNormalCal;
+  return withShot;
+}
+
 float KeptValue(nbl::Input input, double given, const TableRequest& request) {
   return nbl::AcceptInput(input, given, request.range).value();
 }

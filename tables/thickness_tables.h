@@ -37,6 +37,20 @@ struct TableRequest {
   std::optional<double> perforatedByFps;
 };
 
+// The values one shot of a list gives, in the model's units; an absent
+// one is the request's.
+struct ShotValues {
+  std::optional<nbl::Nose> nose;
+  std::optional<double> diameterIn;
+  std::optional<double> weightLb;
+  std::optional<double> plateQuality;
+  std::optional<double> plateDensityLbPerIn3;
+  std::optional<double> shatterNormalCal;
+};
+
+// The request with the shot's values in place of its own.
+[[nodiscard]] TableRequest WithShot(const TableRequest& request, const ShotValues& shot);
+
 // The shot and plate of the request at one of its obliquities.
 [[nodiscard]] nbl::ShotAndPlate ShotAt(const TableRequest& request, double obliquityDeg);
 

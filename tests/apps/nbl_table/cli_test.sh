@@ -78,7 +78,8 @@ for args_file in "$work"/examples/*.args; do
   examples=$((examples + 1))
   example=${args_file%.args}
   read -r -a arguments <"$args_file"
-  "$program" "${arguments[@]}" 2>&1 | tr -d '\r' >"$example.actual"
+  # From the source folder, where the examples' files are.
+  (cd "$source_dir" && "$program" "${arguments[@]}" 2>&1) | tr -d '\r' >"$example.actual"
   cmp -s "$example.expected" "$example.actual" ||
     fail "example 'nbl-table $(cat "$args_file")' is not what the program writes"
 done
