@@ -41,15 +41,13 @@ class CsvRecords {
   bool Next(std::vector<std::string>& cells, std::string& fault) {
     cells.clear();
     if (!Fill()) return false;
-    std::string cell;
     while (true) {
-      cell.clear();
+      std::string& cell = cells.emplace_back();
       if (Peek() == '"') {
         if (!QuotedCell(cell, fault)) return true;
       } else if (!PlainCell(cell, fault)) {
         return true;
       }
-      cells.push_back(cell);
       const int next = Take();
       if (next == ',') continue;
       if (next == '\r' && Peek() == '\n') Take();
@@ -78,17 +76,24 @@ class CsvRecords {
     return c;
   }
 
+  // A cell without quotes, taken a run of the buffer at a time.
   bool PlainCell(std::string& cell, std::string& fault) {
-    while (true) {
-      const int c = Peek();
-      if (c == kEnd || c == ',' || c == '\n' || c == '\r') return true;
-      if (c == '"') {
-        fault = "a quote inside a cell that does not begin with one (accepted: a cell "
-                "quoted whole, its quotes doubled)";
-        return false;
+    while (Fill()) {
+      const char* const start = buffer_.data() + at_;
+      const char* const end = buffer_.data() + size_;
+      const char* stop = start;
+      while (stop < end && *stop != ',' && *stop != '\n' && *stop != '\r' && *stop != '"') {
+        ++stop;
       }
-      cell += static_cast<char>(Take());
+      cell.append(start, stop);
+      at_ += static_cast<std::size_t>(stop - start);
+      if (stop == end) continue;
+      if (*stop != '"') return true;
+      fault = "a quote inside a cell that does not begin with one (accepted: a cell "
+              "quoted whole, its quotes doubled)";
+      return false;
     }
+    return true;
   }
 
   bool QuotedCell(std::string& cell, std::string& fault) {
@@ -157,9 +162,9 @@ std::optional<Header> ReadHeader(std::size_t row, const std::vector<std::string>
 Shot ReadShot(std::size_t row, const Header& header, const std::vector<std::string>& cells,
               Units units, std::vector<std::string>& faults) {
   Shot shot{.row = row, .name = {}, .values = {}};
-  const std::string where = "row " + std::to_string(row);
+  const auto where = [row] { return "row " + std::to_string(row); };
   if (cells.size() != header.columns.size()) {
-    faults.push_back(where + " has " + std::to_string(cells.size()) + " cells (accepted: " +
+    faults.push_back(where() + " has " + std::to_string(cells.size()) + " cells (accepted: " +
                      std::to_string(header.columns.size()) + ", one per column of the header)");
     return shot;
   }
@@ -167,7 +172,7 @@ Shot ReadShot(std::size_t row, const Header& header, const std::vector<std::stri
     if (header.nameAt == index) {
       shot.name = cells[index];
       if (shot.name.size() > kLongestName) {
-        faults.push_back(where + ", name: is " + std::to_string(shot.name.size()) +
+        faults.push_back(where() + ", name: is " + std::to_string(shot.name.size()) +
                          " bytes long (accepted: at most " + std::to_string(kLongestName) + ")");
       }
       continue;
@@ -175,7 +180,7 @@ Shot ReadShot(std::size_t row, const Header& header, const std::vector<std::stri
     if (cells[index].empty()) continue;
     if (const std::optional<std::string> fault =
             SetShotValue(header.columns[index], cells[index], units, shot.values)) {
-      faults.push_back(where + ", " + header.columns[index] + ": " + *fault);
+      faults.push_back(where() + ", " + header.columns[index] + ": " + *fault);
     }
   }
   return shot;

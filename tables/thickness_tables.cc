@@ -7,13 +7,12 @@
 namespace {
 
 // The one plate of a single-plate request as a table of one row: the run
-// values of the shot and the plate's limits, with its report when a
-// velocity is given.
+// values of the shot (`run`, computed when the request was prepared) and
+// the plate's limits, with its report when a velocity is given.
 nbl::Result<nbl::Table> SinglePlateTable(const nbl::ShotAndPlate& shot, double plateCal,
-                                         std::optional<double> velocityFps) {
-  const nbl::Result<nbl::RunValues> run = nbl::ComputeRunValues(shot);
-  if (!run.ok()) return run.error();
-  nbl::Table table{.run = run.value(), .rows = {}};
+                                         std::optional<double> velocityFps,
+                                         const nbl::RunValues& run) {
+  nbl::Table table{.run = run, .rows = {}};
   if (velocityFps) {
     const nbl::Result<nbl::PlateReport> report = nbl::ReportPlate(shot, plateCal, *velocityFps);
     if (!report.ok()) return report.error();
@@ -101,6 +100,7 @@ nbl::Result<PreparedTables> PreparedTables::Prepare(const TableRequest& request)
 
 nbl::Result<nbl::Table> PreparedTables::ComputeTable(std::size_t index) const {
   const nbl::ShotAndPlate shot = ShotAt(request_, request_.obliquitiesDeg[index]);
-  return request_.plateCal ? SinglePlateTable(shot, *request_.plateCal, request_.velocityFps)
-                           : nbl::ComputeTable(shot, request_.range, request_.velocityFps);
+  return request_.plateCal
+             ? SinglePlateTable(shot, *request_.plateCal, request_.velocityFps, runs_[index])
+             : nbl::ComputeTable(shot, request_.range, request_.velocityFps);
 }
