@@ -11,6 +11,8 @@
 #define NBL_TABLES_THREADS 1
 #include <condition_variable>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #endif
 
@@ -74,11 +76,16 @@ class BatchPipeline {
         changed_.wait(lock, [&slot] { return slot.finished; });
         lock.unlock();
         if (slot.error) return slot.error;
-        slot.text.AppendTo(out);
+        if (slot.remake) {
+          if (std::optional<nbl::InputError> error = MakeBatch(batch, out)) return error;
+        } else {
+          slot.text.AppendTo(out);
+        }
         slot.text.Clear();
         slot.error.reset();
         lock.lock();
         slot.finished = false;
+        slot.remake = false;
       }
       if (!lock.owns_lock()) lock.lock();
       ++written_;
@@ -94,6 +101,7 @@ class BatchPipeline {
   // for the batch that uses the slot next.
   struct Slot {
     bool finished = false;
+    bool remake = false;  // the worker ran out of memory: the caller makes it
     OutputText text{nullptr};
     std::optional<nbl::InputError> error;
   };
@@ -110,13 +118,22 @@ class BatchPipeline {
         index = spawned_++;
         ++spawning_;
       }
-      std::thread worker([this] { Work(); });
+      std::thread worker;
+      try {
+        worker = std::thread([this] { Work(); });
+      } catch (const std::system_error&) {
+        // No more threads to be had (a bound on memory, say): the workers
+        // there are, and the caller, make every batch.
+      }
+      const bool running = worker.joinable();
       {
         const std::lock_guard<std::mutex> lock(mutex_);
+        if (!running) spawned_ = workers_.size();
         workers_[index] = std::move(worker);
         --spawning_;
       }
       changed_.notify_all();
+      if (!running) return;
     }
   }
 
@@ -136,11 +153,21 @@ class BatchPipeline {
       const std::size_t batch = next_++;
       lock.unlock();
       Slot& slot = slots_[batch % window_];
-      slot.error = MakeBatch(batch, slot.text);
+      bool outOfMemory = false;
+      try {
+        slot.error = MakeBatch(batch, slot.text);
+      } catch (const std::bad_alloc&) {
+        // Under a bound on memory: the caller makes the batch again, and
+        // this worker stops, leaving its memory to the others.
+        slot.text.Clear();
+        slot.remake = true;
+        outOfMemory = true;
+      }
       lock.lock();
       slot.finished = true;
       lock.unlock();
       changed_.notify_all();
+      if (outOfMemory) return;
     }
   }
 
