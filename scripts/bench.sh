@@ -7,11 +7,15 @@
 # - each program on an empty input (its start-up: the title page, then the
 #   end of input) against cat of an empty file;
 # - nbl-table's CSV of 30,005 rows (--thickness 0:6:0.001 --obliquity
-#   0,20,40,60,80) against cat of the same bytes, to /dev/null and a file.
+#   0,20,40,60,80) against cat of the same bytes, to /dev/null and a file;
+# - nbl-table on a list of 10,000 shots, one plate each, in CSV, against
+#   cat of the same bytes, to /dev/null.
 # Each program and its cat alternate, and which of the two goes first
 # alternates too, so a load on the machine falls on both alike. Then the
-# peak resident size of the table runs and the per-call figures of the
-# benchmark target. Prints the figures; asserts nothing.
+# peak resident size of the table runs (the dialogues' table; nbl-table's
+# 30,005 rows and 4,806,801 rows, 801 obliquities, in CSV and JSON, with
+# the wall time of one run) and the per-call figures of the benchmark
+# target. Prints the figures; asserts nothing.
 # Usage: scripts/bench.sh [REPETITIONS]   (default 31, at least 21)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -133,16 +137,52 @@ done
 report nbl-table "csv, /dev/null" "$bytes" 2 "$work/null.times"
 report nbl-table "csv, file" "$bytes" 2 "$work/file.times"
 
+# 10,000 shots of a list, one plate each, in CSV.
+shots_arguments=(--shots "$work/shots.csv" --plate 0.5 --format csv)
+awk 'BEGIN { print "name,nose,diameter,weight"
+             for (i = 1; i <= 10000; i++)
+               printf "gun %d,%s,%.3f,%.2f\n", i, (i % 3 ? "full" : "tapered"),
+                      1 + (i % 170) / 10, 2 + (i % 997) / 3 }' >"$work/shots.csv"
+"$binary" "${shots_arguments[@]}" >"$work/expected.out"
+bytes=$(wc -c <"$work/expected.out")
+: >"$work/null.times"
+for ((i = 0; i < repetitions; i++)); do
+  run_program() { "$binary" "${shots_arguments[@]}" >/dev/null; }
+  run_cat() { cat "$work/expected.out" >/dev/null; }
+  time_pair "$work/null.times" $((i % 2))
+done
+report nbl-table "10,000 shots" "$bytes" 2 "$work/null.times"
+
 echo
 echo "Medians of $repetitions runs of each, program and cat alternating."
 echo "cat copies the same output bytes; \"empty input\" is the start-up alone"
 echo "(title page, then end of input) against cat of an empty file."
 echo
-printf '%-9s %10s\n' program "peak RSS"
+printf '%-9s %-26s %12s %9s\n' program case "peak RSS" "run ms"
+# The peak resident size of one run, and its wall time; output to
+# /dev/null.
+peak_of() {
+  local name=$1 case=$2 start peak
+  shift 2
+  start=$(now_us)
+  peak=$("$build/benchmarks/peak_rss" "$@" 2>&1 >/dev/null </dev/null |
+           sed -n 's/^peak resident size: //p')
+  printf '%-9s %-26s %12s %9.1f\n' "$name" "$case" "$peak" \
+    "$(awk -v us="$(($(now_us) - start))" 'BEGIN { print us / 1000 }')"
+}
 for program in corvane tessary; do
   peak=$("$build/benchmarks/peak_rss" "$build/apps/$program/$program" \
            <"$work/table.in" 2>&1 >/dev/null | sed -n 's/^peak resident size: //p')
-  printf '%-9s %10s\n' "$program" "$peak"
+  printf '%-9s %-26s %12s\n' "$program" "table of 6001 plates" "$peak"
+done
+# 801 obliquities, 0 to 80 by 0.1: 4,806,801 rows.
+fine_obliquities=$(LC_ALL=C awk 'BEGIN { for (i = 0; i <= 800; i++) printf "%s%g", (i ? "," : ""), i / 10 }')
+peak_of nbl-table "10,000 shots, csv" "$binary" "${shots_arguments[@]}"
+for format in csv json; do
+  peak_of nbl-table "30,005 rows, $format" "$binary" --thickness 0:6:0.001 \
+    --obliquity 0,20,40,60,80 --format "$format"
+  peak_of nbl-table "4,806,801 rows, $format" "$binary" --thickness 0:6:0.001 \
+    --obliquity "$fine_obliquities" --format "$format"
 done
 echo
 "$build/benchmarks/per_call_benchmark" --benchmark_min_time=0.2 2>&1 |

@@ -13,7 +13,7 @@ using nbl::detail::ReadWholeNumber;
 namespace {
 
 enum class OptionId {
-  kNose, kUnits, kDiameter, kWeight, kQuality, kDensity, kShatter, kObliquity,
+  kNose, kUnits, kDiameter, kWeight, kQuality, kDensity, kShatter, kShots, kObliquity,
   kThickness, kPlate, kVelocity, kPerforatedBy, kFormat, kPlot, kHelp, kVersion,
 };
 
@@ -40,6 +40,12 @@ constexpr std::string_view kUnitsMeaning =
     "kg/m3, --velocity and --perforated-by in m/s; every value written in mm, kg, kg/m3, "
     "m/s or J/cm3); calibers and degrees stay";
 
+constexpr std::string_view kShotsMeaning =
+    "read a list of shots, one a row, from the CSV file FILE (- for standard input) and "
+    "answer for each: a header row names its columns among name, nose, diameter, "
+    "weight, quality, density and shatter; a column or cell left out takes the value "
+    "of the option, values in --units; each output row begins with the shot's values";
+
 constexpr std::string_view kPerforatedByMeaning =
     "instead of a table, which plates of 0.001 to 6 calibers by 0.001 (inches = CAL x D "
     "rounded to 0.001) this striking velocity perforates, one row per obliquity; not "
@@ -62,6 +68,7 @@ constexpr OptionDefinition kOptions[] = {
      "kilograms per cubic metre, greater than 0"},
     {OptionId::kShatter, "shatter", "CAL", "right-angles shatter thickness",
      "calibers, greater than 0"},
+    {OptionId::kShots, "shots", "FILE|-", kShotsMeaning, "a file name, or - for standard input"},
     {OptionId::kObliquity, "obliquity", "DEG[,DEG...]",
      "obliquities, each a table of its own",
      "degrees, 0 to 80, one or more separated by commas"},
@@ -189,15 +196,17 @@ constexpr SimpleValue kSimpleValues[] = {
      &TableRequest::perforatedByFps},
 };
 
-bool CheckSimpleValue(const SimpleValue& simple, std::string_view text, TableRequest& request,
-                      std::string& error) {
-  const std::string_view accepted = Accepted(simple.id, request.units);
+// The value of `text` in the model's unit; empty with `error` set when
+// it is not accepted.
+std::optional<double> CheckedSimpleValue(const SimpleValue& simple, std::string_view text,
+                                         Units units, std::string& error) {
+  const std::string_view accepted = Accepted(simple.id, units);
   const std::optional<double> given = ReadGiven(simple.id, {}, text, accepted, error);
-  if (!given) return false;
+  if (!given) return std::nullopt;
   // A velocity is a whole number of feet/second: a metric one is rounded.
   const double value = simple.quantity == Quantity::kVelocity
-                           ? ToModelVelocityFps(request.units, *given)
-                           : ToModelUnits(request.units, simple.quantity, *given);
+                           ? ToModelVelocityFps(units, *given)
+                           : ToModelUnits(units, simple.quantity, *given);
   const nbl::Result<float> kept = nbl::AcceptInput(simple.input, value);
   switch (kept.error().kind) {
     case nbl::ErrorKind::kNone:
@@ -206,12 +215,21 @@ bool CheckSimpleValue(const SimpleValue& simple, std::string_view text, TableReq
     case nbl::ErrorKind::kBeyondComputableRange: break;
     case nbl::ErrorKind::kNotWholeNumber:
       error = Fault(simple.id, {}, text, "is not a whole number", accepted);
-      return false;
+      return std::nullopt;
     case nbl::ErrorKind::kNotANumber:
     case nbl::ErrorKind::kOutOfRange:
-    case nbl::ErrorKind::kUnknownInput: return OutOfRange(simple.id, {}, text, accepted, error);
+    case nbl::ErrorKind::kUnknownInput:
+      OutOfRange(simple.id, {}, text, accepted, error);
+      return std::nullopt;
   }
-  request.*simple.field = value;
+  return value;
+}
+
+bool CheckSimpleValue(const SimpleValue& simple, std::string_view text, TableRequest& request,
+                      std::string& error) {
+  const std::optional<double> value = CheckedSimpleValue(simple, text, request.units, error);
+  if (!value) return false;
+  request.*simple.field = *value;
   return true;
 }
 
@@ -327,6 +345,10 @@ bool CheckValue(OptionId id, std::string_view text, CommandLine& commandLine,
     case OptionId::kPlot:
       if (text.empty()) return CheckWord(id, text, error);
       commandLine.plotPath = std::string(text);
+      return true;
+    case OptionId::kShots:
+      if (text.empty()) return CheckWord(id, text, error);
+      commandLine.shotsPath = std::string(text);
       return true;
     default: break;
   }
@@ -474,7 +496,8 @@ std::vector<OptionHelp> OptionsHelp() {
     std::string text(option.meaning);
     // A list of words in the value's name already says what is accepted.
     const bool wordsInName = option.valueName.find('|') != std::string_view::npos;
-    if (!option.accepted.empty() && !wordsInName && option.id != OptionId::kPlot) {
+    if (!option.accepted.empty() && !wordsInName && option.id != OptionId::kPlot &&
+        option.id != OptionId::kShots) {
       text += "; " + std::string(option.accepted);
     }
     const std::string defaultText = DefaultText(option.id);
@@ -482,4 +505,53 @@ std::vector<OptionHelp> OptionsHelp() {
     options.push_back({.name = option.name, .valueName = option.valueName, .text = text});
   }
   return options;
+}
+
+std::span<const std::string_view> ShotColumnNames() {
+  static constexpr std::string_view kNames[] = {"nose",    "diameter", "weight",
+                                                "quality", "density",  "shatter"};
+  return kNames;
+}
+
+std::optional<std::string> SetShotValue(std::string_view column, std::string_view text,
+                                        Units units, ShotValues& values) {
+  const OptionDefinition* option = FindOption(column);
+  if (option == nullptr) return "is not a column of a shot";
+  // The command line's fault, without the option's name before it.
+  const auto fault = [option](const std::string& error) {
+    return error.substr(OptionName(option->id).size() + 2);
+  };
+  std::string error;
+  if (option->id == OptionId::kNose) {
+    if (text == "full") {
+      values.nose = nbl::Nose::kFullFlat;
+    } else if (text == "tapered") {
+      values.nose = nbl::Nose::kTaperedFlat;
+    } else {
+      CheckWord(OptionId::kNose, text, error);
+      return fault(error);
+    }
+    return std::nullopt;
+  }
+  const struct {
+    OptionId id;
+    std::optional<double> ShotValues::* field;
+  } kShotFields[] = {
+      {OptionId::kDiameter, &ShotValues::diameterIn},
+      {OptionId::kWeight, &ShotValues::weightLb},
+      {OptionId::kQuality, &ShotValues::plateQuality},
+      {OptionId::kDensity, &ShotValues::plateDensityLbPerIn3},
+      {OptionId::kShatter, &ShotValues::shatterNormalCal},
+  };
+  for (const auto& shotField : kShotFields) {
+    if (shotField.id != option->id) continue;
+    for (const SimpleValue& simple : kSimpleValues) {
+      if (simple.id != option->id) continue;
+      const std::optional<double> value = CheckedSimpleValue(simple, text, units, error);
+      if (!value) return fault(error);
+      values.*shotField.field = *value;
+      return std::nullopt;
+    }
+  }
+  return "is not a column of a shot";
 }

@@ -16,14 +16,14 @@
 #include <string_view>
 #include <vector>
 
+#include "tables/output_parts.h"
 #include "tables/thickness_tables.h"
-
-enum class OutputFormat { kText, kCsv, kJson };
 
 struct CommandLine {
   TableRequest request;
   OutputFormat format = OutputFormat::kText;
-  std::optional<std::string> plotPath;  // --plot: also write the chart here
+  std::optional<std::string> plotPath;   // --plot: also write the chart here
+  std::optional<std::string> shotsPath;  // --shots: the list of shots; "-": standard input
 };
 
 enum class CommandAction { kRun, kHelp, kVersion, kBadArguments };
@@ -51,3 +51,16 @@ struct OptionHelp {
 
 // Every option, in the order the values are checked.
 [[nodiscard]] std::vector<OptionHelp> OptionsHelp();
+
+// The options a list of shots may give for each shot, by name, in the
+// order of the help: nose, diameter, weight, quality, density, shatter.
+[[nodiscard]] std::span<const std::string_view> ShotColumnNames();
+
+// Reads `text` as the value of the shot option `column` (one of
+// ShotColumnNames()) would be read on the command line, in `units`, and
+// stores it in `values`; on a bad value, the fault as the command line
+// words it after the option's name: "'-1' is out of range (accepted:
+// pounds, greater than 0)".
+[[nodiscard]] std::optional<std::string> SetShotValue(std::string_view column,
+                                                      std::string_view text, Units units,
+                                                      ShotValues& values);

@@ -14,7 +14,7 @@ std::string TextValue(Units units, Quantity quantity, float value) {
 }
 
 // One member of the inputs object, with the separator after it.
-void WriteJsonMember(std::ostream& out, Units units, std::string_view englishName,
+void WriteJsonMember(OutputText& out, Units units, std::string_view englishName,
                      Quantity quantity, float value) {
   out << "    " << JsonKey(UnitName(units, englishName))
       << JsonNumber(FromModelUnits(units, quantity, value)) << ",\n";
@@ -55,31 +55,6 @@ std::string JsonCell(const Cell& cell) {
   return "null";
 }
 
-namespace {
-
-char* WriteWord(std::string_view word, char* out) {
-  for (const char c : word) *out++ = c;
-  return out;
-}
-
-}  // namespace
-
-char* WriteCsvCell(const Cell& cell, char* out) {
-  if (cell.kind == Cell::Kind::kNumber) {
-    return std::isfinite(cell.number) ? WritePlainNumber(cell.number, out) : out;
-  }
-  if (cell.kind == Cell::Kind::kFlag) return WriteWord(cell.flag ? "true" : "false", out);
-  return out;
-}
-
-char* WriteJsonCell(const Cell& cell, char* out) {
-  if (cell.kind == Cell::Kind::kNumber && std::isfinite(cell.number)) {
-    return WritePlainNumber(cell.number, out);
-  }
-  if (cell.kind == Cell::Kind::kFlag) return WriteWord(cell.flag ? "true" : "false", out);
-  return WriteWord("null", out);
-}
-
 std::string CsvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
   std::string quoted = "\"";
@@ -96,7 +71,7 @@ std::string_view NoseName(nbl::Nose nose) {
   return nose == nbl::Nose::kFullFlat ? "full" : "tapered";
 }
 
-void WriteInputsLine(std::ostream& out, const TableRequest& request, const nbl::RunValues& run,
+void WriteInputsLine(OutputText& out, const TableRequest& request, const nbl::RunValues& run,
                      std::optional<float> velocityFps) {
   const Units units = request.units;
   out << (request.nose == nbl::Nose::kFullFlat ? "Full flat nose" : "Tapered flat nose")
@@ -115,18 +90,21 @@ void WriteInputsLine(std::ostream& out, const TableRequest& request, const nbl::
   out << '\n';
 }
 
-void WriteObliquityHeading(std::ostream& out, Units units, const nbl::RunValues& run) {
+void WriteObliquityHeading(OutputText& out, Units units, const nbl::RunValues& run) {
   out << "\nObliquity " << TextNumber(run.obliquityDeg) << " deg: shatter thickness "
       << TextNumber(run.shatterThicknessCal)
       << " cal = " << TextValue(units, Quantity::kLength, run.shatterThicknessIn) << "\n";
 }
 
-void WriteJsonInputsStart(std::ostream& out, const TableRequest& request,
-                          const std::vector<nbl::RunValues>& runs) {
+void WriteJsonInputsStart(OutputText& out, const TableRequest& request,
+                          const std::vector<nbl::RunValues>& runs, const ShotLabel* shot) {
   const Units units = request.units;
   const nbl::RunValues& run = runs.front();
-  out << "  " << JsonKey("inputs") << "{\n"
-      << "    " << JsonKey("nose") << '"' << NoseName(request.nose) << "\",\n";
+  out << "  " << JsonKey("inputs") << "{\n";
+  if (shot != nullptr && shot->named) {
+    out << "    " << JsonKey("name") << JsonString(shot->name) << ",\n";
+  }
+  out << "    " << JsonKey("nose") << '"' << NoseName(request.nose) << "\",\n";
   WriteJsonMember(out, units, "diameter_in", Quantity::kLength, run.diameterIn);
   WriteJsonMember(out, units, "weight_lb", Quantity::kMass, run.weightLb);
   WriteJsonMember(out, units, "quality", Quantity::kPlain, run.plateQuality);
@@ -140,7 +118,7 @@ void WriteJsonInputsStart(std::ostream& out, const TableRequest& request,
   out << "],\n";
 }
 
-void WriteJsonVelocity(std::ostream& out, Units units, std::string_view name,
+void WriteJsonVelocity(OutputText& out, Units units, std::string_view name,
                        std::optional<float> velocityFps) {
   const auto value = [&velocityFps](Units shownIn) {
     return velocityFps ? JsonNumber(FromModelUnits(shownIn, Quantity::kVelocity, *velocityFps))
@@ -152,7 +130,7 @@ void WriteJsonVelocity(std::ostream& out, Units units, std::string_view name,
   out << "    " << JsonKey(name) << value(Units::kEnglish) << "\n";
 }
 
-void WriteJsonDerived(std::ostream& out, Units units, const std::vector<nbl::RunValues>& runs) {
+void WriteJsonDerived(OutputText& out, Units units, const std::vector<nbl::RunValues>& runs) {
   out << "  " << JsonKey("derived") << "[";
   for (std::size_t index = 0; index < runs.size(); ++index) {
     const nbl::RunValues& run = runs[index];
@@ -166,4 +144,69 @@ void WriteJsonDerived(std::ostream& out, Units units, const std::vector<nbl::Run
         << "}";
   }
   out << "\n  ],\n";
+}
+
+namespace {
+
+// The shot's columns: English name, what it measures, its value in a run.
+struct ShotColumn {
+  std::string_view englishName;
+  Quantity quantity;
+  float nbl::RunValues::* value;
+};
+constexpr ShotColumn kShotColumns[] = {
+    {"diameter_in", Quantity::kLength, &nbl::RunValues::diameterIn},
+    {"weight_lb", Quantity::kMass, &nbl::RunValues::weightLb},
+    {"quality", Quantity::kPlain, &nbl::RunValues::plateQuality},
+    {"density_lb_per_in3", Quantity::kDensity, &nbl::RunValues::plateDensityLbPerIn3},
+    {"shatter_normal_cal", Quantity::kPlain, &nbl::RunValues::shatterNormalCal},
+};
+
+}  // namespace
+
+std::string ShotCsvHeader(Units units, bool named) {
+  std::string header = named ? "name,nose," : "nose,";
+  for (const ShotColumn& column : kShotColumns) {
+    header += CsvField(UnitName(units, column.englishName)) + ",";
+  }
+  return header;
+}
+
+std::string ShotCsvCells(Units units, const ShotLabel& shot, nbl::Nose nose,
+                         const nbl::RunValues& run) {
+  std::string cells = shot.named ? CsvField(shot.name) + "," : std::string();
+  cells += std::string(NoseName(nose)) + ",";
+  for (const ShotColumn& column : kShotColumns) {
+    cells += CsvCell(NumberCell(FromModelUnits(units, column.quantity, run.*column.value))) + ",";
+  }
+  return cells;
+}
+
+void WriteShotHeading(OutputText& out, const ShotLabel& shot) {
+  if (!shot.first) out << '\n';
+  const std::string row = std::to_string(shot.row);
+  if (shot.name.empty()) {
+    out << "Shot at row " << row << '\n';
+  } else {
+    out << "Shot " << shot.name << " (row " << row << ")\n";
+  }
+}
+
+std::string JsonString(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (code < 0x20) {
+      constexpr char kHex[] = "0123456789abcdef";
+      quoted += "\\u00";
+      quoted += kHex[code >> 4];
+      quoted += kHex[code & 15];
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + '"';
 }

@@ -87,7 +87,7 @@ std::string PlateText(Units units, const GridPlate& plate) {
   return text + ")";
 }
 
-void WriteAnswerText(std::ostream& out, Units units, const ObliquityAnswer& obliquity) {
+void WriteAnswerText(OutputText& out, Units units, const ObliquityAnswer& obliquity) {
   WriteObliquityHeading(out, units, obliquity.run);
   const PerforationAnswer& answer = obliquity.answer;
   if (answer.thickestPerforated) {
@@ -112,14 +112,9 @@ void WriteAnswerText(std::ostream& out, Units units, const ObliquityAnswer& obli
   }
 }
 
-}  // namespace
-
-std::vector<PerforationColumn> PerforationColumns() {
-  return {std::begin(kColumns), std::end(kColumns)};
-}
-
-void WritePerforationText(std::ostream& out, const PerforationSet& set) {
+void WriteRunText(OutputText& out, const PerforationSet& set, const ShotLabel* shot) {
   const Units units = set.request.units;
+  if (shot != nullptr) WriteShotHeading(out, *shot);
   WriteInputsLine(out, set.request, set.answers.front().run,
                   set.answers.front().answer.velocityFps);
   out << "Plates from 0.001 to 6 cal by 0.001 cal; a plate is perforated when the striking "
@@ -128,12 +123,13 @@ void WritePerforationText(std::ostream& out, const PerforationSet& set) {
   for (const ObliquityAnswer& answer : set.answers) WriteAnswerText(out, units, answer);
 }
 
-void WritePerforationCsv(std::ostream& out, const PerforationSet& set) {
-  for (std::size_t column = 0; column < std::size(kColumns); ++column) {
-    out << (column > 0 ? "," : "") << CsvField(UnitName(set.request.units, kColumns[column].name));
-  }
-  out << kCsvLineEnd;
+void WriteRunCsv(OutputText& out, const PerforationSet& set, const ShotLabel* shot) {
+  const std::string prefix =
+      shot != nullptr
+          ? ShotCsvCells(set.request.units, *shot, set.request.nose, set.answers.front().run)
+          : std::string();
   for (const ObliquityAnswer& answer : set.answers) {
+    out << prefix;
     for (std::size_t column = 0; column < std::size(kColumns); ++column) {
       out << (column > 0 ? "," : "") << CsvField(CsvCell(ShownCell(set, kColumns[column], answer)));
     }
@@ -141,10 +137,12 @@ void WritePerforationCsv(std::ostream& out, const PerforationSet& set) {
   }
 }
 
-void WritePerforationJson(std::ostream& out, const PerforationSet& set) {
+// The object without the line end after it.
+void WriteRunJson(OutputText& out, const PerforationSet& set, const ShotLabel* shot) {
   const std::vector<nbl::RunValues> runs = RunsOf(set);
+  if (shot != nullptr && !shot->first) out << ",\n";
   out << "{\n  " << JsonKey("program") << "\"nbl-table\",\n";
-  WriteJsonInputsStart(out, set.request, runs);
+  WriteJsonInputsStart(out, set.request, runs, shot);
   WriteJsonVelocity(out, set.request.units, "perforated_by_fps",
                     set.answers.front().answer.velocityFps);
   out << "  },\n";
@@ -158,5 +156,41 @@ void WritePerforationJson(std::ostream& out, const PerforationSet& set) {
     }
     out << "}";
   }
-  out << "\n  ]\n}\n";
+  out << "\n  ]\n}";
+}
+
+}  // namespace
+
+std::vector<PerforationColumn> PerforationColumns() {
+  return {std::begin(kColumns), std::end(kColumns)};
+}
+
+void PerforationWriter::Start(OutputText& out) const {
+  if (format_ == OutputFormat::kJson && shots_) out << "[\n";
+  if (format_ != OutputFormat::kCsv) return;
+  if (shots_) out << ShotCsvHeader(units_, named_);
+  for (std::size_t column = 0; column < std::size(kColumns); ++column) {
+    out << (column > 0 ? "," : "") << CsvField(UnitName(units_, kColumns[column].name));
+  }
+  out << kCsvLineEnd;
+}
+
+void PerforationWriter::Run(const PerforationSet& set, const ShotLabel* shot,
+                            OutputText& out) const {
+  switch (format_) {
+    case OutputFormat::kText: WriteRunText(out, set, shot); return;
+    case OutputFormat::kCsv: WriteRunCsv(out, set, shot); return;
+    case OutputFormat::kJson: WriteRunJson(out, set, shot); return;
+  }
+}
+
+void PerforationWriter::End(OutputText& out) const {
+  if (format_ == OutputFormat::kJson) out << (shots_ ? "\n]\n" : "\n");
+}
+
+void WritePerforation(OutputText& out, const PerforationSet& set, OutputFormat format) {
+  const PerforationWriter writer(format, set.request.units);
+  writer.Start(out);
+  writer.Run(set, nullptr, out);
+  writer.End(out);
 }

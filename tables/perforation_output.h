@@ -9,7 +9,6 @@
 // is written as text writes "overflow", CSV empty and JSON null.
 #pragma once
 
-#include <ostream>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +25,25 @@ struct PerforationColumn {
 // obliquity_deg, velocity_fps, thickest_perforated_cal, ... beyond_6_calibers.
 [[nodiscard]] std::vector<PerforationColumn> PerforationColumns();
 
-void WritePerforationText(std::ostream& out, const PerforationSet& set);
-void WritePerforationCsv(std::ostream& out, const PerforationSet& set);
-void WritePerforationJson(std::ostream& out, const PerforationSet& set);
+// The writer of one format, piece by piece: Start, each run's answers,
+// End. For a list of shots, as the tables' writer does (table_output.h):
+// CSV rows begin with the shot's values, JSON is an array of one object
+// per shot, text heads each shot's part.
+class PerforationWriter {
+ public:
+  PerforationWriter(OutputFormat format, Units units, bool shots = false, bool named = false)
+      : format_(format), units_(units), shots_(shots), named_(named) {}
+
+  void Start(OutputText& out) const;
+  void Run(const PerforationSet& set, const ShotLabel* shot, OutputText& out) const;
+  void End(OutputText& out) const;
+
+ private:
+  const OutputFormat format_;
+  const Units units_;
+  const bool shots_;
+  const bool named_;
+};
+
+// A whole answer in one format.
+void WritePerforation(OutputText& out, const PerforationSet& set, OutputFormat format);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -14,36 +15,50 @@ namespace {
 // one of its length or shorter, and its digits are the shortest form.
 constexpr double kThousandthsBelow = 1000;
 
-// Writes `whole` (at most 20 digits) backwards from `end`; returns the new
-// start.
-char* WriteDigitsBackwards(std::uint64_t whole, char* end) {
-  do {
-    *--end = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
+// The two digits of each number below 100, in order.
+constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+// The number of decimal digits of `whole`.
+int DigitCount(std::uint32_t whole) {
+  int count = 1;
+  for (std::uint32_t bound = 10; count < 10 && whole >= bound; bound *= 10) ++count;
+  return count;
+}
+
+// Writes the digits of `whole` at `out`, two at a time from the last;
+// returns the end.
+char* WriteDigits(std::uint32_t whole, char* out) {
+  char* const end = out + DigitCount(whole);
+  char* at = end;
+  while (whole >= 100) {
+    const std::uint32_t pair = whole % 100;
+    whole /= 100;
+    at -= 2;
+    std::memcpy(at, kDigitPairs + 2 * pair, 2);
+  }
+  if (whole >= 10) {
+    std::memcpy(at - 2, kDigitPairs + 2 * whole, 2);
+  } else {
+    at[-1] = static_cast<char>('0' + whole);
+  }
   return end;
 }
 
 // Every whole number below this magnitude is a float of its own, written
 // as its digits.
-constexpr double kWholeNumbersBelow = 1 << 24;
-
-// Copies the characters from `start` to `end` to `out`; returns the end.
-char* Copy(const char* start, const char* end, char* out) {
-  while (start < end) *out++ = *start++;
-  return out;
-}
+constexpr float kWholeNumbersBelow = 1 << 24;
 
 // Writes the form of a whole number below 2^24 at `out`; null when the
 // value is not one.
 char* WriteWholeNumber(float value, char* out) {
-  const double magnitude = std::fabs(double{value});
-  if (!(magnitude < kWholeNumbersBelow) || magnitude != std::floor(magnitude)) return nullptr;
-  std::array<char, 16> buffer;
-  char* const end = buffer.data() + buffer.size();
-  char* start = WriteDigitsBackwards(static_cast<std::uint64_t>(magnitude), end);
-  if (value < 0) *--start = '-';
-  return Copy(start, end, out);
+  const float magnitude = std::fabs(value);
+  if (!(magnitude < kWholeNumbersBelow)) return nullptr;
+  const auto whole = static_cast<std::uint32_t>(magnitude);
+  if (static_cast<float>(whole) != magnitude) return nullptr;
+  if (value < 0) *out++ = '-';
+  return WriteDigits(whole, out);
 }
 
 // Writes the form of a value that is a whole number of thousandths below
@@ -51,28 +66,27 @@ char* WriteWholeNumber(float value, char* out) {
 char* WriteThousandths(float value, char* out) {
   const double magnitude = std::fabs(double{value});
   if (!(magnitude < kThousandthsBelow)) return nullptr;
-  const double thousandths = std::floor(magnitude * 1000 + 0.5);
-  // The decimal must read back as the value itself.
-  if (static_cast<float>(thousandths / 1000) != static_cast<float>(magnitude)) return nullptr;
-  const auto scaled = static_cast<std::uint64_t>(thousandths);
-  std::array<char, 32> buffer;
-  char* const end = buffer.data() + buffer.size();
-  char* start = end;
-  std::uint64_t fraction = scaled % 1000;
-  if (fraction != 0) {
-    int places = 3;
-    while (fraction % 10 == 0) {
-      fraction /= 10;
-      --places;
-    }
-    char* const fractionStart = WriteDigitsBackwards(fraction, end);
-    start = end - places;
-    for (char* zero = start; zero < fractionStart; ++zero) *zero = '0';
-    *--start = '.';
-  }
-  start = WriteDigitsBackwards(scaled / 1000, start);
-  if (value < 0) *--start = '-';
-  return Copy(start, end, out);
+  // The nearest whole number of thousandths: the product is exact, and
+  // for a positive value the conversion truncates as floor would.
+  const auto scaled = static_cast<std::uint32_t>(magnitude * 1000 + 0.5);
+  // The decimal must read back as the value itself. The product with
+  // 0.001 rounds to the same float as the quotient by 1000 would: within
+  // 2^-52 of it, while a whole number of thousandths below 1000 is never
+  // within 2^-35 of a point halfway between two floats (the only dyadic
+  // ones, t/8, are floats themselves).
+  if (static_cast<float>(scaled * 0.001) != static_cast<float>(magnitude)) return nullptr;
+  if (value < 0) *out++ = '-';
+  out = WriteDigits(scaled / 1000, out);
+  const std::uint32_t fraction = scaled % 1000;
+  if (fraction == 0) return out;
+  // The places up to the last that is not zero.
+  const char places[3] = {static_cast<char>('0' + fraction / 100),
+                          static_cast<char>('0' + fraction / 10 % 10),
+                          static_cast<char>('0' + fraction % 10)};
+  const std::size_t count = places[2] != '0' ? 3 : places[1] != '0' ? 2 : 1;
+  *out++ = '.';
+  std::memcpy(out, places, count);
+  return out + count;
 }
 
 }  // namespace

@@ -130,14 +130,20 @@ struct Chart {
   }
 };
 
-Chart ChartFor(const TableSet& set) {
-  const Units units = set.request.units;
+// The axes that hold every line, from a first pass over the tables; the
+// error of a table that cannot be computed.
+nbl::Result<Chart> ChartFor(const ChartLines& lines) {
+  const Units units = lines.units;
   const double ceiling = CeilingIn(units);
-  double thinnestCal = set.tables.front().rows.front().limits.thicknessCal;
-  double thickestCal = thinnestCal;
+  double thinnestCal = 0;
+  double thickestCal = 0;
   double lowest = 0;
   double highest = ceiling;
-  for (const nbl::Table& table : set.tables) {
+  for (std::size_t index = 0; index < lines.lines.size(); ++index) {
+    const nbl::Result<nbl::Table> computed = lines.table(index);
+    if (!computed.ok()) return computed.error();
+    const nbl::Table& table = computed.value();
+    if (index == 0) thinnestCal = thickestCal = table.rows.front().limits.thicknessCal;
     for (const nbl::TableRow& row : table.rows) {
       thinnestCal = std::min(thinnestCal, double{row.limits.thicknessCal});
       thickestCal = std::max(thickestCal, double{row.limits.thicknessCal});
@@ -224,7 +230,7 @@ std::string LinePath(const Chart& chart, const nbl::Table& table,
   return path;
 }
 
-void WriteText(std::ostream& out, double x, double y, std::string_view anchor,
+void WriteText(OutputText& out, double x, double y, std::string_view anchor,
                std::string_view text, std::string_view extra = {}) {
   out << "<text x=\"" << Coordinate(x) << "\" y=\"" << Coordinate(y) << "\" text-anchor=\""
       << anchor << '"';
@@ -232,7 +238,7 @@ void WriteText(std::ostream& out, double x, double y, std::string_view anchor,
   out << '>' << Escaped(text) << "</text>\n";
 }
 
-void WriteLine(std::ostream& out, std::string_view cssClass, double x1, double y1, double x2,
+void WriteLine(OutputText& out, std::string_view cssClass, double x1, double y1, double x2,
                double y2, std::string_view style) {
   out << "<line class=\"" << cssClass << "\" x1=\"" << Coordinate(x1) << "\" y1=\""
       << Coordinate(y1) << "\" x2=\"" << Coordinate(x2) << "\" y2=\"" << Coordinate(y2)
@@ -245,11 +251,21 @@ std::string ValueText(Units units, Quantity quantity, float value) {
          std::string(UnitSymbol(units, quantity));
 }
 
-void WriteTitle(std::ostream& out, const TableSet& set) {
-  const nbl::RunValues& run = set.tables.front().run;
-  const Units units = set.request.units;
+void WriteTitle(OutputText& out, const ChartLines& lines) {
+  const nbl::RunValues& run = lines.lines.front().run;
+  const Units units = lines.units;
+  if (lines.shots) {
+    WriteText(out, kPlotLeft, 28, "start",
+              "Navy Ballistic Limit against plate thickness, " +
+                  std::to_string(lines.lines.size()) + " shots",
+              "font-size=\"16\" font-weight=\"bold\"");
+    WriteText(out, kPlotLeft, 48, "start",
+              "at obliquity " + TextNumber(run.obliquityDeg) + " deg; each shot's values as in "
+              "its list");
+    return;
+  }
   const std::string nose =
-      set.request.nose == nbl::Nose::kFullFlat ? "full flat nose" : "tapered flat nose";
+      lines.nose == nbl::Nose::kFullFlat ? "full flat nose" : "tapered flat nose";
   WriteText(out, kPlotLeft, 28, "start", "Navy Ballistic Limit against plate thickness, " + nose,
             "font-size=\"16\" font-weight=\"bold\"");
   WriteText(out, kPlotLeft, 48, "start",
@@ -261,7 +277,7 @@ void WriteTitle(std::ostream& out, const TableSet& set) {
                 " cal at right angles");
 }
 
-void WriteGridAndAxes(std::ostream& out, const Chart& chart) {
+void WriteGridAndAxes(OutputText& out, const Chart& chart) {
   const double plotBottom = kPlotTop + kPlotHeight;
   const Axis& across = chart.thickness;
   for (int index = 0; index <= TickCount(across); ++index) {
@@ -302,7 +318,7 @@ std::string CeilingText(Units units) {
   return text;
 }
 
-void WriteCeiling(std::ostream& out, const Chart& chart) {
+void WriteCeiling(OutputText& out, const Chart& chart) {
   const double y = chart.Y(CeilingIn(chart.units));
   WriteLine(out, "ceiling", kPlotLeft, y, kPlotRight, y,
             std::string("stroke=\"") + kCeilingColour +
@@ -313,19 +329,25 @@ void WriteCeiling(std::ostream& out, const Chart& chart) {
 
 // One dotted vertical line per distinct shatter thickness, in the colour
 // of its obliquity, or grey when several obliquities share it.
-void WriteShatterMarks(std::ostream& out, const Chart& chart, const TableSet& set) {
-  std::vector<bool> drawn(set.tables.size(), false);
-  for (std::size_t index = 0; index < set.tables.size(); ++index) {
+void WriteShatterMarks(OutputText& out, const Chart& chart, const ChartLines& lines) {
+  const std::vector<ChartLine>& all = lines.lines;
+  std::vector<bool> drawn(all.size(), false);
+  for (std::size_t index = 0; index < all.size(); ++index) {
     if (drawn[index]) continue;
-    const float shatterCal = set.tables[index].run.shatterThicknessCal;
+    const float shatterCal = all[index].run.shatterThicknessCal;
     std::string obliquities;
     int sharing = 0;
-    for (std::size_t other = index; other < set.tables.size(); ++other) {
-      if (set.tables[other].run.shatterThicknessCal != shatterCal) continue;
+    for (std::size_t other = index; other < all.size(); ++other) {
+      if (all[other].run.shatterThicknessCal != shatterCal) continue;
       drawn[other] = true;
       obliquities += (sharing++ > 0 ? ", " : "");
-      obliquities += PlainNumber(set.tables[other].run.obliquityDeg);
+      obliquities += PlainNumber(all[other].run.obliquityDeg);
     }
+    // Shots at one obliquity: the shot, or how many share the thickness.
+    const std::string whose =
+        !lines.shots ? "at " + obliquities + " deg"
+        : sharing > 1 ? "for " + std::to_string(sharing) + " shots"
+                      : "for " + all[index].shot;
     if (shatterCal < chart.thickness.low || shatterCal > chart.thickness.high) continue;
     const std::string colour = sharing > 1 ? kSharedShatterColour : LineColour(index);
     const double x = chart.X(shatterCal);
@@ -333,56 +355,66 @@ void WriteShatterMarks(std::ostream& out, const Chart& chart, const TableSet& se
               "stroke=\"" + colour + "\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"");
     const double labelY = kPlotTop + 6;
     WriteText(out, x - 4, labelY, "end",
-              "shatter " + PlainNumber(shatterCal) + " cal at " + obliquities + " deg",
+              "shatter " + PlainNumber(shatterCal) + " cal " + whose,
               "fill=\"" + colour + "\" font-size=\"11\"" + std::string(kHalo) +
                   " transform=\"rotate(-90 " + Coordinate(x - 4) + " " + Coordinate(labelY) +
                   ")\"");
   }
 }
 
-void WriteLines(std::ostream& out, const Chart& chart, const TableSet& set) {
-  for (std::size_t index = 0; index < set.tables.size(); ++index) {
-    const nbl::Table& table = set.tables[index];
-    const std::string obliquity = PlainNumber(table.run.obliquityDeg);
+// The lines, from a second pass over the tables, one table at a time.
+std::optional<nbl::InputError> WriteLines(OutputText& out, const Chart& chart,
+                                          const ChartLines& lines) {
+  for (std::size_t index = 0; index < lines.lines.size(); ++index) {
+    const nbl::Result<nbl::Table> computed = lines.table(index);
+    if (!computed.ok()) return computed.error();
+    const nbl::Table& table = computed.value();
+    const std::string obliquity =
+        PlainNumber(table.run.obliquityDeg) +
+        (lines.shots ? "\" data-shot=\"" + Escaped(lines.lines[index].shot) : std::string());
     out << "<path class=\"nbl-actual\" data-obliquity-deg=\"" << obliquity << "\" d=\""
         << LinePath(chart, table, &nbl::PlateLimits::nblActualFps) << "\" stroke=\""
         << LineColour(index) << "\"/>\n";
     out << "<path class=\"nbl-sts\" data-obliquity-deg=\"" << obliquity << "\" d=\""
         << LinePath(chart, table, &nbl::PlateLimits::nblStsFps) << "\" stroke=\""
         << LineColour(index) << "\" stroke-dasharray=\"7 4\"/>\n";
+    if (out.Failed()) break;
   }
+  return std::nullopt;
 }
 
-void WriteLegendEntry(std::ostream& out, double y, const std::string& style,
+void WriteLegendEntry(OutputText& out, double y, const std::string& style,
                       std::string_view text) {
   WriteLine(out, "legend-key", kLegendLeft, y - 4, kLegendLeft + 28, y - 4, style);
   WriteText(out, kLegendLeft + 36, y, "start", text);
 }
 
-double LegendHeight(const TableSet& set) {
-  return (2.0 * static_cast<double>(set.tables.size()) + 4) * kLegendRowHeight;
+double LegendHeight(const ChartLines& lines) {
+  return (2.0 * static_cast<double>(lines.lines.size()) + 4) * kLegendRowHeight;
 }
 
-void WriteLegend(std::ostream& out, const TableSet& set) {
+void WriteLegend(OutputText& out, const ChartLines& lines) {
   double y = kPlotTop + 10;
   WriteText(out, kLegendLeft, y, "start", "Legend", "font-weight=\"bold\"");
-  for (std::size_t index = 0; index < set.tables.size(); ++index) {
+  for (std::size_t index = 0; index < lines.lines.size(); ++index) {
     const std::string colour = LineColour(index);
-    const std::string obliquity = PlainNumber(set.tables[index].run.obliquityDeg);
+    const std::string obliquity = lines.shots
+                                      ? lines.lines[index].shot
+                                      : PlainNumber(lines.lines[index].run.obliquityDeg) + " deg";
     y += kLegendRowHeight;
     WriteLegendEntry(out, y, "stroke=\"" + colour + "\" stroke-width=\"2\"",
-                     "NBL(Actual), " + obliquity + " deg");
+                     "NBL(Actual), " + obliquity);
     y += kLegendRowHeight;
     WriteLegendEntry(out, y,
                      "stroke=\"" + colour + "\" stroke-width=\"2\" stroke-dasharray=\"7 4\"",
-                     "NBL(STS Default), " + obliquity + " deg");
+                     "NBL(STS Default), " + obliquity);
   }
   y += kLegendRowHeight;
   WriteLegendEntry(out, y,
                    std::string("stroke=\"") + kCeilingColour +
                        "\" stroke-width=\"1.5\" stroke-dasharray=\"10 4\"",
-                   "ceiling, " + PlainNumber(CeilingIn(set.request.units)) + " " +
-                       std::string(UnitSymbol(set.request.units, Quantity::kVelocity)));
+                   "ceiling, " + PlainNumber(CeilingIn(lines.units)) + " " +
+                       std::string(UnitSymbol(lines.units, Quantity::kVelocity)));
   y += kLegendRowHeight;
   WriteLegendEntry(out, y,
                    std::string("stroke=\"") + kSharedShatterColour +
@@ -392,10 +424,21 @@ void WriteLegend(std::ostream& out, const TableSet& set) {
 
 }  // namespace
 
-void WriteSvgChart(std::ostream& out, const TableSet& set) {
-  const Chart chart = ChartFor(set);
+ChartLines ObliquityLines(const PreparedTables& tables) {
+  ChartLines lines;
+  lines.units = tables.Request().units;
+  lines.nose = tables.Request().nose;
+  for (const nbl::RunValues& run : tables.Runs()) lines.lines.push_back({.run = run, .shot = {}});
+  lines.table = [&tables](std::size_t index) { return tables.ComputeTable(index); };
+  return lines;
+}
+
+std::optional<nbl::InputError> WriteSvgChart(OutputText& out, const ChartLines& lines) {
+  const nbl::Result<Chart> axes = ChartFor(lines);
+  if (!axes.ok()) return axes.error();
+  const Chart& chart = axes.value();
   const double pageHeight =
-      std::max(kMinimumPageHeight, kPlotTop + 10 + LegendHeight(set) + kLegendRowHeight);
+      std::max(kMinimumPageHeight, kPlotTop + 10 + LegendHeight(lines) + kLegendRowHeight);
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Coordinate(kPageWidth)
       << "\" height=\"" << Coordinate(pageHeight) << "\" viewBox=\"0 0 "
@@ -404,15 +447,16 @@ void WriteSvgChart(std::ostream& out, const TableSet& set) {
       << "<title>Navy Ballistic Limit against plate thickness</title>\n"
       << "<rect x=\"0\" y=\"0\" width=\"" << Coordinate(kPageWidth) << "\" height=\""
       << Coordinate(pageHeight) << "\" fill=\"#ffffff\"/>\n";
-  WriteTitle(out, set);
+  WriteTitle(out, lines);
   WriteGridAndAxes(out, chart);
   out << "<g fill=\"none\" stroke-width=\"2\" stroke-linecap=\"round\" "
          "stroke-linejoin=\"round\">\n";
-  WriteLines(out, chart, set);
+  if (std::optional<nbl::InputError> error = WriteLines(out, chart, lines)) return error;
   out << "</g>\n";
   // Over the lines, so their labels stay readable.
   WriteCeiling(out, chart);
-  WriteShatterMarks(out, chart, set);
-  WriteLegend(out, set);
+  WriteShatterMarks(out, chart, lines);
+  WriteLegend(out, lines);
   out << "</svg>\n";
+  return std::nullopt;
 }

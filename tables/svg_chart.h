@@ -6,12 +6,43 @@
 // of each obliquity. Each line is one <path> element; values beyond
 // single-precision range break the line, and the chart's height reaches at
 // most twice the ceiling (higher parts of a line are cut off at the top,
-// and a note says so). Writes only to the stream it is given.
+// and a note says so). Writes only to the text it is given. The tables are
+// computed twice, one at a time: a first pass finds the axes, a second
+// draws the lines, so no more than one table is held.
 #pragma once
 
-#include <ostream>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "core/nbl_core.h"
+#include "tables/output_text.h"
 #include "tables/thickness_tables.h"
+#include "tables/units.h"
 
-// Requires: at least one table, each with at least one row.
-void WriteSvgChart(std::ostream& out, const TableSet& set);
+struct ChartLine {
+  nbl::RunValues run;  // of the line's table
+  std::string shot;    // with shots: the shot's name in the legend
+};
+
+// The lines of a chart, and their tables, computed when asked for: one
+// per obliquity, or (with `shots`) one per shot of a list, at its first
+// obliquity.
+struct ChartLines {
+  Units units = Units::kEnglish;
+  nbl::Nose nose = nbl::Nose::kFullFlat;  // without shots
+  bool shots = false;
+  std::vector<ChartLine> lines;
+  std::function<nbl::Result<nbl::Table>(std::size_t index)> table;
+};
+
+// One line per obliquity of the tables. Requires: `tables` outlives the
+// lines.
+[[nodiscard]] ChartLines ObliquityLines(const PreparedTables& tables);
+
+// Requires: at least one line, each table with at least one row. The
+// error of a table that cannot be computed.
+[[nodiscard]] std::optional<nbl::InputError> WriteSvgChart(OutputText& out,
+                                                           const ChartLines& lines);

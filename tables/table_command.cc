@@ -2,11 +2,19 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "tables/command_line.h"
+#include "tables/ordered_output.h"
+#include "tables/output_text.h"
 #include "tables/perforation.h"
 #include "tables/perforation_output.h"
+#include "tables/shot_list.h"
 #include "tables/svg_chart.h"
 #include "tables/table_output.h"
 #include "tables/thickness_tables.h"
@@ -19,69 +27,239 @@ TableRunOutcome BadArguments(std::string_view error, std::ostream& err) {
   return TableRunOutcome::kBadArguments;
 }
 
+// ": " and the reason for errno `reason`; empty when it is not known.
+std::string Reason(int reason) {
+  return reason != 0 ? std::string(": ") + std::strerror(reason) : std::string();
+}
+
+// The runs of a command: the command line's own, or one per shot of a
+// list, each with the command line's values where the shot gives none.
+class Runs {
+ public:
+  Runs(const TableRequest& request, const ShotList* shots) : request_(request), shots_(shots) {}
+
+  [[nodiscard]] bool Shots() const { return shots_ != nullptr; }
+  [[nodiscard]] bool Named() const { return shots_ != nullptr && shots_->named; }
+  [[nodiscard]] std::size_t Count() const { return shots_ ? shots_->shots.size() : 1; }
+  [[nodiscard]] TableRequest RequestOf(std::size_t index) const {
+    return shots_ ? WithShot(request_, shots_->shots[index].values) : request_;
+  }
+  // How the run is headed: nothing for the command line's own.
+  [[nodiscard]] std::optional<ShotLabel> LabelOf(std::size_t index) const {
+    if (!shots_) return std::nullopt;
+    const Shot& shot = shots_->shots[index];
+    return ShotLabel{
+        .row = shot.row, .name = shot.name, .named = shots_->named, .first = index == 0};
+  }
+  // The shot's name in a chart's legend: its name, or its row.
+  [[nodiscard]] std::string LegendName(std::size_t index) const {
+    const Shot& shot = shots_->shots[index];
+    return shot.name.empty() ? "row " + std::to_string(shot.row) : shot.name;
+  }
+
+ private:
+  const TableRequest& request_;
+  const ShotList* shots_;
+};
+
 // Writes the chart; on failure says why on `err`.
-bool WriteChartFile(const std::string& path, const TableSet& set, std::ostream& err) {
+bool WriteChartFile(const std::string& path, const ChartLines& lines, std::ostream& err) {
+  errno = 0;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  int reason = errno;
   if (file) {
-    WriteSvgChart(file, set);
+    OutputText text(&file);
+    const std::optional<nbl::InputError> error = WriteSvgChart(text, lines);
+    if (error) {
+      err << "nbl-table: " << error->message << '\n';
+      return false;
+    }
+    text.Flush();
+    reason = text.FailureErrno();
+    errno = 0;
     file.close();
+    if (reason == 0) reason = errno;
   }
   if (file) return true;
-  const int reason = errno;
-  err << "nbl-table: cannot write the chart to '" << path << "'"
-      << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << '\n';
+  err << "nbl-table: cannot write the chart to '" << path << "'" << Reason(reason) << '\n';
   return false;
 }
 
-void WriteTables(std::ostream& out, const TableSet& set, OutputFormat format) {
-  switch (format) {
-    case OutputFormat::kText: WriteTextTables(out, set); return;
-    case OutputFormat::kCsv: WriteCsv(out, set); return;
-    case OutputFormat::kJson: WriteJson(out, set); return;
+// The chart's lines: one per obliquity of the command line's run, or one
+// per shot at the first obliquity. Requires: every run prepared before.
+ChartLines LinesOf(const Runs& runs, const PreparedTables& first) {
+  if (!runs.Shots()) return ObliquityLines(first);
+  ChartLines lines;
+  lines.units = first.Request().units;
+  lines.shots = true;
+  for (std::size_t index = 0; index < runs.Count(); ++index) {
+    const nbl::Result<PreparedTables> run = PreparedTables::Prepare(runs.RequestOf(index));
+    lines.lines.push_back({.run = run.value().Runs().front(), .shot = runs.LegendName(index)});
   }
+  lines.table = [&runs](std::size_t index) -> nbl::Result<nbl::Table> {
+    const nbl::Result<PreparedTables> run = PreparedTables::Prepare(runs.RequestOf(index));
+    if (!run.ok()) return run.error();
+    return run.value().ComputeTable(0);
+  };
+  return lines;
 }
 
-void WritePerforation(std::ostream& out, const PerforationSet& set, OutputFormat format) {
-  switch (format) {
-    case OutputFormat::kText: WritePerforationText(out, set); return;
-    case OutputFormat::kCsv: WritePerforationCsv(out, set); return;
-    case OutputFormat::kJson: WritePerforationJson(out, set); return;
+// How the tables' writing ended: a reader that went away (a closed pipe)
+// ends the run quietly, as it ends any other program that writes to it.
+TableRunOutcome Finished(OutputText& text, std::ostream& err) {
+  text.Flush();
+  if (!text.Failed()) return TableRunOutcome::kWritten;
+  if (text.FailureErrno() == EPIPE) return TableRunOutcome::kOutputClosed;
+  err << "nbl-table: cannot write the tables to standard output" << Reason(text.FailureErrno())
+      << '\n';
+  return TableRunOutcome::kCannotWrite;
+}
+
+// The plates the inverse tries at each obliquity, for sharing out the work.
+constexpr std::size_t kGridPlates = 6000;
+
+// Writes the inverse of every run, one run a piece.
+std::optional<nbl::InputError> WritePerforations(const CommandLine& commandLine,
+                                                 const Runs& runs, OutputText& text) {
+  const PerforationWriter writer(commandLine.format, commandLine.request.units, runs.Shots(),
+                                 runs.Named());
+  writer.Start(text);
+  const MakePieces makeRuns = [&writer, &runs](std::size_t first, std::size_t end,
+                                               OutputText& piece)
+      -> std::optional<nbl::InputError> {
+    for (std::size_t index = first; index < end && !piece.Failed(); ++index) {
+      const nbl::Result<PerforationSet> set = ComputePerforation(runs.RequestOf(index));
+      if (!set.ok()) return set.error();
+      const std::optional<ShotLabel> label = runs.LabelOf(index);
+      writer.Run(set.value(), label ? &*label : nullptr, piece);
+    }
+    return std::nullopt;
+  };
+  const std::size_t rowsPerRun = commandLine.request.obliquitiesDeg.size() * kGridPlates;
+  std::optional<nbl::InputError> error =
+      WritePiecesInOrder(runs.Count(), rowsPerRun, makeRuns, text);
+  if (!error) writer.End(text);
+  return error;
+}
+
+// Writes the tables of every run, one table a piece, in order.
+std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const Runs& runs,
+                                           const PreparedTables& first, OutputText& text) {
+  const TableWriter writer(commandLine.format, commandLine.request, runs.Shots(), runs.Named());
+  writer.Start(text);
+  const std::size_t tablesPerRun = first.TableCount();
+  const MakePieces makeTables = [&](std::size_t firstPiece, std::size_t end,
+                                    OutputText& piece) -> std::optional<nbl::InputError> {
+    // The run of the pieces at hand: prepared again for each shot.
+    std::optional<PreparedTables> shotRun;
+    std::size_t shotIndex = std::numeric_limits<std::size_t>::max();
+    for (std::size_t index = firstPiece; index < end && !piece.Failed(); ++index) {
+      const std::size_t runIndex = index / tablesPerRun;
+      const std::size_t tableIndex = index % tablesPerRun;
+      if (runs.Shots() && runIndex != shotIndex) {
+        nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(runs.RequestOf(runIndex));
+        if (!prepared.ok()) return prepared.error();
+        shotRun = std::move(prepared).value();
+        shotIndex = runIndex;
+      }
+      const PreparedTables& run = shotRun ? *shotRun : first;
+      const std::optional<ShotLabel> label = runs.LabelOf(runIndex);
+      const ShotLabel* shot = label ? &*label : nullptr;
+      if (tableIndex == 0) writer.RunStart(run, shot, piece);
+      const nbl::Result<nbl::Table> table = run.ComputeTable(tableIndex);
+      if (!table.ok()) return table.error();
+      writer.Table(run, shot, tableIndex, table.value(), piece);
+      if (tableIndex + 1 == tablesPerRun) writer.RunEnd(piece);
+    }
+    return std::nullopt;
+  };
+  std::optional<nbl::InputError> error = WritePiecesInOrder(
+      runs.Count() * tablesPerRun, first.RowsPerTable(), makeTables, text);
+  if (!error) writer.End(text);
+  return error;
+}
+
+// Every shot checked as a whole (the core's checks of its values
+// together), before anything is written: a line per bad shot, at most as
+// many as the list's reader lists. Empty when all are good.
+std::vector<std::string> ShotFaults(const Runs& runs, const ShotList& list) {
+  std::vector<std::string> faults;
+  for (std::size_t index = 0; index < runs.Count(); ++index) {
+    const nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(runs.RequestOf(index));
+    if (prepared.ok()) continue;
+    if (faults.size() < kMostBadRowsListed) {
+      faults.push_back("row " + std::to_string(list.shots[index].row) + ": " +
+                       ErrorInUnits(prepared.error(), runs.RequestOf(index).units));
+    }
   }
+  return faults;
 }
 
-TableRunOutcome Finished(std::ostream& out, std::ostream& err) {
-  out.flush();
-  if (!out) {
-    err << "nbl-table: cannot write the tables to standard output\n";
-    return TableRunOutcome::kCannotWrite;
+// Reads the list of shots the command line names; on a fault, writes
+// every line of it on `err`.
+std::optional<ShotList> ReadShots(const std::string& path, Units units, std::istream* in,
+                                  std::ostream& err) {
+  const std::string where = path == "-" ? "--shots -" : "--shots '" + path + "'";
+  const auto faults = [&err, &where](const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) err << "nbl-table: " << where << ": " << line << '\n';
+    return std::nullopt;
+  };
+  if (path == "-") {
+    if (in == nullptr) return faults({"no standard input to read (accepted: a file name)"});
+    ShotListRead read = ReadShotList(*in, units);
+    if (!read.faults.empty()) return faults(read.faults);
+    return std::move(read.list);
   }
-  return TableRunOutcome::kWritten;
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    return faults({"cannot be read: " + std::string(std::strerror(EISDIR))});
+  }
+  errno = 0;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    return faults({"cannot be read" + Reason(errno) + " (accepted: a readable file)"});
+  }
+  ShotListRead read = ReadShotList(file, units);
+  if (!read.faults.empty()) return faults(read.faults);
+  return std::move(read.list);
 }
 
-TableRunOutcome AnswerPerforation(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
-  const nbl::Result<PerforationSet> set = ComputePerforation(commandLine.request);
-  if (!set.ok()) return BadArguments(ErrorInUnits(set.error(), commandLine.request.units), err);
-  WritePerforation(out, set.value(), commandLine.format);
-  return Finished(out, err);
-}
-
-TableRunOutcome AnswerTables(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
-  const nbl::Result<TableSet> set = ComputeTables(commandLine.request);
-  if (!set.ok()) return BadArguments(ErrorInUnits(set.error(), commandLine.request.units), err);
+TableRunOutcome Answer(const CommandLine& commandLine, const ShotList* shots,
+                       std::ostream& out, std::ostream& err) {
+  const Runs runs(commandLine.request, shots);
+  if (shots != nullptr) {
+    const std::vector<std::string> faults = ShotFaults(runs, *shots);
+    for (const std::string& fault : faults) err << "nbl-table: --shots: " << fault << '\n';
+    if (!faults.empty()) return TableRunOutcome::kBadArguments;
+  }
+  OutputText text(&out);
+  if (commandLine.request.perforatedByFps) {
+    if (const std::optional<nbl::InputError> error = WritePerforations(commandLine, runs, text)) {
+      return BadArguments(ErrorInUnits(*error, commandLine.request.units), err);
+    }
+    return Finished(text, err);
+  }
+  const nbl::Result<PreparedTables> first = PreparedTables::Prepare(runs.RequestOf(0));
+  if (!first.ok()) {
+    return BadArguments(ErrorInUnits(first.error(), commandLine.request.units), err);
+  }
   // The chart comes first, so a chart that cannot be written leaves no
   // half-finished run on standard output.
-  errno = 0;
-  if (commandLine.plotPath && !WriteChartFile(*commandLine.plotPath, set.value(), err)) {
+  if (commandLine.plotPath &&
+      !WriteChartFile(*commandLine.plotPath, LinesOf(runs, first.value()), err)) {
     return TableRunOutcome::kCannotWrite;
   }
-  WriteTables(out, set.value(), commandLine.format);
-  return Finished(out, err);
+  if (const std::optional<nbl::InputError> error =
+          WriteTables(commandLine, runs, first.value(), text)) {
+    return BadArguments(error->message, err);
+  }
+  return Finished(text, err);
 }
 
 }  // namespace
 
 TableRunOutcome RunTableCommand(std::span<const std::string_view> arguments, std::ostream& out,
-                                std::ostream& err) {
+                                std::ostream& err, std::istream* in) {
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
   switch (parsed.action) {
     case CommandAction::kHelp: return TableRunOutcome::kHelp;
@@ -90,6 +268,9 @@ TableRunOutcome RunTableCommand(std::span<const std::string_view> arguments, std
     case CommandAction::kRun: break;
   }
   const CommandLine& commandLine = parsed.commandLine;
-  if (commandLine.request.perforatedByFps) return AnswerPerforation(commandLine, out, err);
-  return AnswerTables(commandLine, out, err);
+  if (!commandLine.shotsPath) return Answer(commandLine, nullptr, out, err);
+  const std::optional<ShotList> shots =
+      ReadShots(*commandLine.shotsPath, commandLine.request.units, in, err);
+  if (!shots) return TableRunOutcome::kBadArguments;
+  return Answer(commandLine, &*shots, out, err);
 }

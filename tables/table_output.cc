@@ -1,12 +1,13 @@
 #include "tables/table_output.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 
 namespace {
 
 using nbl::PlateReport;
-using nbl::Table;
 using nbl::TableRow;
 
 // A report value where the report prints one: the energy densities unless
@@ -40,64 +41,19 @@ constexpr Column kReportColumns[] = {
     {"projectile_velocity_fps", Quantity::kVelocity, ColumnId::kProjectileVelocity},
 };
 
-// The cell of `column` for a row, in the set's units.
-Cell ShownCell(const TableSet& set, const Column& column, const Table& table,
-               const TableRow& row) {
-  return InUnits(CellOf(column.id, table, row), set.request.units, column.quantity);
-}
-
-std::vector<nbl::RunValues> RunsOf(const TableSet& set) {
-  std::vector<nbl::RunValues> runs;
-  for (const Table& table : set.tables) runs.push_back(table.run);
-  return runs;
-}
-
-// A cell's usual length in CSV, to size the output once.
-constexpr std::size_t kBytesPerCell = 6;
-
-std::size_t RowCount(const TableSet& set) {
-  std::size_t rows = 0;
-  for (const Table& table : set.tables) rows += table.rows.size();
-  return rows;
+// The cell of `column` for a row, in `units`.
+Cell ShownCell(Units units, const Column& column, const nbl::Table& table, const TableRow& row) {
+  return InUnits(CellOf(column.id, table, row), units, column.quantity);
 }
 
 // The striking velocity the report used, when one was given.
-std::optional<float> KeptVelocity(const TableSet& set) {
-  if (!set.request.velocityFps) return std::nullopt;
-  return KeptValue(nbl::Input::kVelocity, *set.request.velocityFps, set.request);
-}
-
-void WriteTextTable(std::ostream& out, const TableSet& set, const Table& table,
-                    const std::vector<Column>& columns) {
-  WriteObliquityHeading(out, set.request.units, table.run);
-  // The obliquity stands above the table; every other column is shown.
-  std::vector<std::vector<std::string>> lines(1);
-  for (std::size_t column = 1; column < columns.size(); ++column) {
-    lines[0].push_back(UnitName(set.request.units, columns[column].name));
-  }
-  for (const TableRow& row : table.rows) {
-    std::vector<std::string>& cells = lines.emplace_back();
-    for (std::size_t column = 1; column < columns.size(); ++column) {
-      cells.push_back(TextCell(ShownCell(set, columns[column], table, row)));
-    }
-  }
-  std::vector<std::size_t> widths(lines[0].size(), 0);
-  for (const std::vector<std::string>& cells : lines) {
-    for (std::size_t column = 0; column < cells.size(); ++column) {
-      widths[column] = std::max(widths[column], cells[column].size());
-    }
-  }
-  for (const std::vector<std::string>& cells : lines) {
-    for (std::size_t column = 0; column < cells.size(); ++column) {
-      if (column > 0) out << "  ";
-      out << std::string(widths[column] - cells[column].size(), ' ') << cells[column];
-    }
-    out << '\n';
-  }
+std::optional<float> KeptVelocity(const TableRequest& request) {
+  if (!request.velocityFps) return std::nullopt;
+  return KeptValue(nbl::Input::kVelocity, *request.velocityFps, request);
 }
 
 // The plates of the request as the core keeps them.
-void WriteJsonPlates(std::ostream& out, const TableRequest& request) {
+void WriteJsonPlates(OutputText& out, const TableRequest& request) {
   const auto member = [&out](std::string_view key, float value) {
     out << "    " << JsonKey(key) << JsonNumber(value) << ",\n";
   };
@@ -110,9 +66,15 @@ void WriteJsonPlates(std::ostream& out, const TableRequest& request) {
   member("thickness_step_cal", KeptValue(nbl::Input::kRangeStep, request.range.stepCal, request));
 }
 
+// Writes `count` spaces at `out`; returns the end.
+char* WriteSpaces(std::size_t count, char* out) {
+  std::memset(out, ' ', count);
+  return out + count;
+}
+
 }  // namespace
 
-Cell CellOf(ColumnId id, const Table& table, const TableRow& row) {
+Cell CellOf(ColumnId id, const nbl::Table& table, const TableRow& row) {
   const nbl::PlateLimits& limits = row.limits;
   switch (id) {
     case ColumnId::kObliquity: return NumberCell(table.run.obliquityDeg);
@@ -137,78 +99,176 @@ Cell CellOf(ColumnId id, const Table& table, const TableRow& row) {
   return kNoValue;
 }
 
-std::vector<Column> TableColumns(const TableSet& set) {
+std::vector<Column> TableColumns(const TableRequest& request) {
   std::vector<Column> columns(std::begin(kTableColumns), std::end(kTableColumns));
-  if (set.request.velocityFps) {
+  if (request.velocityFps) {
     columns.insert(columns.end(), std::begin(kReportColumns), std::end(kReportColumns));
   }
   return columns;
 }
 
-void WriteTextTables(std::ostream& out, const TableSet& set) {
-  WriteInputsLine(out, set.request, set.tables.front().run, KeptVelocity(set));
-  const std::vector<Column> columns = TableColumns(set);
-  for (const Table& table : set.tables) WriteTextTable(out, set, table, columns);
+std::vector<Column> TableColumns(const TableSet& set) { return TableColumns(set.request); }
+
+TableWriter::TableWriter(OutputFormat format, const TableRequest& request, bool shots,
+                         bool named)
+    : format_(format),
+      units_(request.units),
+      shots_(shots),
+      named_(named),
+      columns_(TableColumns(request)) {
+  for (std::size_t column = 0; column < columns_.size(); ++column) {
+    textNames_.push_back(UnitName(units_, columns_[column].name));
+    jsonKeys_.push_back((column > 0 ? ", " : "") + JsonKey(textNames_.back()));
+  }
 }
 
-void WriteCsv(std::ostream& out, const TableSet& set) {
-  const std::vector<Column> columns = TableColumns(set);
-  std::string text;
-  for (std::size_t column = 0; column < columns.size(); ++column) {
-    if (column > 0) text += ',';
-    text += CsvField(UnitName(set.request.units, columns[column].name));
+void TableWriter::Start(OutputText& out) const {
+  if (format_ == OutputFormat::kJson && shots_) out << "[\n";
+  if (format_ != OutputFormat::kCsv) return;
+  if (shots_) out << ShotCsvHeader(units_, named_);
+  for (std::size_t column = 0; column < columns_.size(); ++column) {
+    if (column > 0) out << ',';
+    out << CsvField(textNames_[column]);
   }
-  text += kCsvLineEnd;
-  // Numbers and flags never need quotes, so the rows' cells go in as they
-  // are; the whole table is written at once.
-  text.reserve(text.size() + RowCount(set) * columns.size() * kBytesPerCell);
-  std::vector<char> line(columns.size() * (kCellRoom + 1) + kCsvLineEnd.size());
-  for (const Table& table : set.tables) {
-    for (const TableRow& row : table.rows) {
-      char* end = line.data();
-      for (std::size_t column = 0; column < columns.size(); ++column) {
-        if (column > 0) *end++ = ',';
-        end = WriteCsvCell(ShownCell(set, columns[column], table, row), end);
-      }
-      for (const char c : kCsvLineEnd) *end++ = c;
-      text.append(line.data(), end);
-    }
-  }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out << kCsvLineEnd;
 }
 
-void WriteJson(std::ostream& out, const TableSet& set) {
-  const std::vector<Column> columns = TableColumns(set);
-  const std::vector<nbl::RunValues> runs = RunsOf(set);
-  out << "{\n  " << JsonKey("program") << "\"nbl-table\",\n";
-  WriteJsonInputsStart(out, set.request, runs);
-  WriteJsonPlates(out, set.request);
-  WriteJsonVelocity(out, set.request.units, "velocity_fps", KeptVelocity(set));
-  out << "  },\n";
-  WriteJsonDerived(out, set.request.units, runs);
-  out << "  " << JsonKey("rows") << "[";
-  // Each column's key once, with the separator before it; the rows are
-  // written at once.
-  std::vector<std::string> keys;
-  for (std::size_t column = 0; column < columns.size(); ++column) {
-    keys.push_back((column > 0 ? ", " : "") +
-                   JsonKey(UnitName(set.request.units, columns[column].name)));
+void TableWriter::RunStart(const PreparedTables& run, const ShotLabel* shot,
+                           OutputText& out) const {
+  RunStart(run.Request(), run.Runs(), shot, out);
+}
+
+void TableWriter::RunStart(const TableRequest& request, const std::vector<nbl::RunValues>& runs,
+                           const ShotLabel* shot, OutputText& out) const {
+  switch (format_) {
+    case OutputFormat::kText:
+      if (shot != nullptr) WriteShotHeading(out, *shot);
+      WriteInputsLine(out, request, runs.front(), KeptVelocity(request));
+      return;
+    case OutputFormat::kCsv: return;
+    case OutputFormat::kJson:
+      if (shot != nullptr && !shot->first) out << ",\n";
+      out << "{\n  " << JsonKey("program") << "\"nbl-table\",\n";
+      WriteJsonInputsStart(out, request, runs, shot);
+      WriteJsonPlates(out, request);
+      WriteJsonVelocity(out, units_, "velocity_fps", KeptVelocity(request));
+      out << "  },\n";
+      WriteJsonDerived(out, units_, runs);
+      out << "  " << JsonKey("rows") << "[";
+      return;
   }
-  std::string text;
-  text.reserve(RowCount(set) * columns.size() * (kBytesPerCell + 24));
-  bool first = true;
-  for (const Table& table : set.tables) {
-    for (const TableRow& row : table.rows) {
-      text += first ? "\n    {" : ",\n    {";
-      first = false;
-      for (std::size_t column = 0; column < columns.size(); ++column) {
-        text += keys[column];
-        char cell[kCellRoom];
-        text.append(cell, WriteJsonCell(ShownCell(set, columns[column], table, row), cell));
-      }
-      text += '}';
+}
+
+void TableWriter::Table(const PreparedTables& run, const ShotLabel* shot, std::size_t index,
+                        const nbl::Table& table, OutputText& out) const {
+  switch (format_) {
+    case OutputFormat::kText: TextTable(table, out); return;
+    case OutputFormat::kCsv: {
+      const std::string prefix =
+          shot != nullptr
+              ? ShotCsvCells(units_, *shot, run.Request().nose, run.Runs().front())
+              : std::string();
+      CsvRows(prefix, table, out);
+      return;
+    }
+    case OutputFormat::kJson: JsonRows(index, table, out); return;
+  }
+}
+
+void TableWriter::RunEnd(OutputText& out) const {
+  if (format_ == OutputFormat::kJson) out << "\n  ]\n}";
+}
+
+void TableWriter::End(OutputText& out) const {
+  if (format_ == OutputFormat::kJson) out << (shots_ ? "\n]\n" : "\n");
+}
+
+// The obliquity stands above the table; every other column is shown, each
+// as wide as its widest cell or name, the cells aligned to the right. A
+// first pass over the rows measures the widths, a second writes them.
+void TableWriter::TextTable(const nbl::Table& table, OutputText& out) const {
+  WriteObliquityHeading(out, units_, table.run);
+  std::vector<std::size_t> widths(columns_.size(), 0);
+  std::array<char, kCellRoom> cell;
+  for (std::size_t column = 1; column < columns_.size(); ++column) {
+    widths[column] = textNames_[column].size();
+  }
+  for (const TableRow& row : table.rows) {
+    for (std::size_t column = 1; column < columns_.size(); ++column) {
+      const char* end = WriteTextCell(ShownCell(units_, columns_[column], table, row), cell.data());
+      widths[column] = std::max(widths[column], static_cast<std::size_t>(end - cell.data()));
     }
   }
-  text += "\n  ]\n}\n";
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::size_t lineRoom = 1;
+  for (const std::size_t width : widths) lineRoom += width + 2;
+  char* at = out.Room(lineRoom);
+  for (std::size_t column = 1; column < columns_.size(); ++column) {
+    if (column > 1) at = WriteSpaces(2, at);
+    const std::string& name = textNames_[column];
+    at = WriteSpaces(widths[column] - name.size(), at);
+    at = std::copy(name.begin(), name.end(), at);
+  }
+  *at++ = '\n';
+  out.Commit(at);
+  for (const TableRow& row : table.rows) {
+    at = out.Room(lineRoom);
+    for (std::size_t column = 1; column < columns_.size(); ++column) {
+      if (column > 1) at = WriteSpaces(2, at);
+      const char* end = WriteTextCell(ShownCell(units_, columns_[column], table, row), cell.data());
+      const auto length = static_cast<std::size_t>(end - cell.data());
+      at = WriteSpaces(widths[column] - length, at);
+      at = std::copy(static_cast<const char*>(cell.data()), end, at);
+    }
+    *at++ = '\n';
+    out.Commit(at);
+  }
+}
+
+// Numbers and flags never need quotes, so the cells go in as they are.
+void TableWriter::CsvRows(std::string_view prefix, const nbl::Table& table,
+                          OutputText& out) const {
+  const std::size_t lineRoom =
+      prefix.size() + columns_.size() * (kCellRoom + 1) + kCsvLineEnd.size();
+  for (const TableRow& row : table.rows) {
+    char* at = out.Room(lineRoom);
+    at = std::copy(prefix.begin(), prefix.end(), at);
+    for (std::size_t column = 0; column < columns_.size(); ++column) {
+      if (column > 0) *at++ = ',';
+      at = WriteCsvCell(ShownCell(units_, columns_[column], table, row), at);
+    }
+    for (const char c : kCsvLineEnd) *at++ = c;
+    out.Commit(at);
+  }
+}
+
+// Each row an object on a line of its own, the keys in the columns' order.
+void TableWriter::JsonRows(std::size_t index, const nbl::Table& table, OutputText& out) const {
+  std::size_t lineRoom = 8;
+  for (const std::string& key : jsonKeys_) lineRoom += key.size() + kCellRoom;
+  bool first = index == 0;
+  for (const TableRow& row : table.rows) {
+    char* at = out.Room(lineRoom);
+    const std::string_view start = first ? "\n    {" : ",\n    {";
+    first = false;
+    at = std::copy(start.begin(), start.end(), at);
+    for (std::size_t column = 0; column < columns_.size(); ++column) {
+      at = std::copy(jsonKeys_[column].begin(), jsonKeys_[column].end(), at);
+      at = WriteJsonCell(ShownCell(units_, columns_[column], table, row), at);
+    }
+    *at++ = '}';
+    out.Commit(at);
+  }
+}
+
+void WriteTableSet(OutputText& out, const TableSet& set, OutputFormat format) {
+  const TableWriter writer(format, set.request);
+  std::vector<nbl::RunValues> runs;
+  for (const nbl::Table& table : set.tables) runs.push_back(table.run);
+  writer.Start(out);
+  writer.RunStart(set.request, runs, nullptr, out);
+  for (std::size_t index = 0; index < set.tables.size(); ++index) {
+    writer.Table(PreparedTables(), nullptr, index, set.tables[index], out);
+  }
+  writer.RunEnd(out);
+  writer.End(out);
 }

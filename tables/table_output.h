@@ -7,13 +7,19 @@
 // value (the report prints none there) and a value beyond single-precision
 // range are never written as a number: CSV leaves the cell empty, JSON
 // writes null, text writes "-" and "overflow".
+// The output is written piece by piece, one table at a time, so that no
+// more than one table is ever held: the text form measures each table's
+// column widths in a first pass over its rows, and JSON's opening parts
+// need only the run values of every obliquity, known before any table.
 #pragma once
 
-#include <ostream>
+#include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "tables/output_parts.h"
+#include "tables/output_text.h"
 #include "tables/thickness_tables.h"
 #include "tables/units.h"
 
@@ -38,8 +44,49 @@ struct Column {
 
 // The columns of a table set, in order: the report's columns only when the
 // set was computed with a striking velocity.
+[[nodiscard]] std::vector<Column> TableColumns(const TableRequest& request);
 [[nodiscard]] std::vector<Column> TableColumns(const TableSet& set);
 
-void WriteTextTables(std::ostream& out, const TableSet& set);
-void WriteCsv(std::ostream& out, const TableSet& set);
-void WriteJson(std::ostream& out, const TableSet& set);
+// The writer of one format, piece by piece: Start, then for each run (the
+// command line's, or each shot of a list) its RunStart, each table in
+// order, and RunEnd, then End. Each piece depends only on the run and the
+// table it is given, so pieces may be made apart (on several threads) and
+// joined in order. For a list of shots, `shot` labels each run: CSV rows
+// begin with the shot's values, JSON is an array of one run's object per
+// shot (with its name among the inputs), and text heads each shot's part.
+class TableWriter {
+ public:
+  // `shots`: the runs are shots of a list; `named`: it has a name column.
+  TableWriter(OutputFormat format, const TableRequest& request, bool shots = false,
+              bool named = false);
+
+  void Start(OutputText& out) const;
+  void RunStart(const PreparedTables& run, const ShotLabel* shot, OutputText& out) const;
+  // The same from a request and its run values, one per obliquity.
+  void RunStart(const TableRequest& request, const std::vector<nbl::RunValues>& runs,
+                const ShotLabel* shot, OutputText& out) const;
+  // The table of the obliquity at `index` of the run.
+  void Table(const PreparedTables& run, const ShotLabel* shot, std::size_t index,
+             const nbl::Table& table, OutputText& out) const;
+  void RunEnd(OutputText& out) const;
+  void End(OutputText& out) const;
+
+ private:
+  void TextTable(const nbl::Table& table, OutputText& out) const;
+  void CsvRows(std::string_view prefix, const nbl::Table& table, OutputText& out) const;
+  void JsonRows(std::size_t index, const nbl::Table& table, OutputText& out) const;
+
+  const OutputFormat format_;
+  const Units units_;
+  const bool shots_;
+  const bool named_;
+  const std::vector<Column> columns_;
+  // Each column's name in the units, as text, CSV and JSON write it: the
+  // JSON key with the separator before it.
+  std::vector<std::string> textNames_;
+  std::vector<std::string> jsonKeys_;
+};
+
+// A whole computed set in one format, as nbl-table writes a run of one
+// shot: for a set already in memory (the page's, or a test's).
+void WriteTableSet(OutputText& out, const TableSet& set, OutputFormat format);

@@ -1,17 +1,18 @@
 #include "tables/thickness_tables.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
 
 // The one plate of a single-plate request as a table of one row: the run
-// values of the shot and the plate's limits, with its report when a
-// velocity is given.
+// values of the shot (`run`, computed when the request was prepared) and
+// the plate's limits, with its report when a velocity is given.
 nbl::Result<nbl::Table> SinglePlateTable(const nbl::ShotAndPlate& shot, double plateCal,
-                                         std::optional<double> velocityFps) {
-  const nbl::Result<nbl::RunValues> run = nbl::ComputeRunValues(shot);
-  if (!run.ok()) return run.error();
-  nbl::Table table{.run = run.value(), .rows = {}};
+                                         std::optional<double> velocityFps,
+                                         const nbl::RunValues& run) {
+  nbl::Table table{.run = run, .rows = {}};
   if (velocityFps) {
     const nbl::Result<nbl::PlateReport> report = nbl::ReportPlate(shot, plateCal, *velocityFps);
     if (!report.ok()) return report.error();
@@ -22,6 +23,14 @@ nbl::Result<nbl::Table> SinglePlateTable(const nbl::ShotAndPlate& shot, double p
     table.rows.push_back({.limits = limits.value(), .report = {}});
   }
   return table;
+}
+
+// About how many plates a range holds, for sharing out the work: the
+// whole grid of 0.001 to 6 calibers at most.
+std::size_t PlateCountAbout(const nbl::ThicknessRange& range) {
+  constexpr double kGridPlates = 6000;
+  const double steps = std::ceil((range.toCal - range.fromCal) / range.stepCal);
+  return static_cast<std::size_t>(std::clamp(steps, 0.0, kGridPlates)) + 1;
 }
 
 }  // namespace
@@ -37,19 +46,61 @@ nbl::ShotAndPlate ShotAt(const TableRequest& request, double obliquityDeg) {
   return shot;
 }
 
+TableRequest WithShot(const TableRequest& request, const ShotValues& shot) {
+  TableRequest withShot = request;
+  if (shot.nose) withShot.nose = *shot.nose;
+  if (shot.diameterIn) withShot.diameterIn = shot.diameterIn;
+  if (shot.weightLb) withShot.weightLb = shot.weightLb;
+  if (shot.plateQuality) withShot.plateQuality = shot.plateQuality;
+  if (shot.plateDensityLbPerIn3) withShot.plateDensityLbPerIn3 = shot.plateDensityLbPerIn3;
+  if (shot.shatterNormalCal) withShot.shatterNormalCal = shot.shatterNormalCal;
+  return withShot;
+}
+
 float KeptValue(nbl::Input input, double given, const TableRequest& request) {
   return nbl::AcceptInput(input, given, request.range).value();
 }
 
 nbl::Result<TableSet> ComputeTables(const TableRequest& request) {
+  const nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(request);
+  if (!prepared.ok()) return prepared.error();
   TableSet set{.request = request, .tables = {}};
-  for (const double obliquityDeg : request.obliquitiesDeg) {
-    const nbl::ShotAndPlate shot = ShotAt(request, obliquityDeg);
-    nbl::Result<nbl::Table> table =
-        request.plateCal ? SinglePlateTable(shot, *request.plateCal, request.velocityFps)
-                         : nbl::ComputeTable(shot, request.range, request.velocityFps);
+  for (std::size_t index = 0; index < prepared.value().TableCount(); ++index) {
+    nbl::Result<nbl::Table> table = prepared.value().ComputeTable(index);
     if (!table.ok()) return table.error();
     set.tables.push_back(std::move(table).value());
   }
   return set;
+}
+
+nbl::Result<PreparedTables> PreparedTables::Prepare(const TableRequest& request) {
+  PreparedTables prepared;
+  prepared.request_ = request;
+  for (const double obliquityDeg : request.obliquitiesDeg) {
+    const nbl::Result<nbl::RunValues> run = nbl::ComputeRunValues(ShotAt(request, obliquityDeg));
+    if (!run.ok()) return run.error();
+    prepared.runs_.push_back(run.value());
+  }
+  if (request.velocityFps) {
+    const nbl::Result<float> velocity = nbl::AcceptInput(nbl::Input::kVelocity, *request.velocityFps);
+    if (!velocity.ok()) return velocity.error();
+  }
+  if (request.plateCal) {
+    const nbl::Result<float> plate = nbl::AcceptInput(nbl::Input::kPlateThickness, *request.plateCal);
+    if (!plate.ok()) return plate.error();
+    return prepared;
+  }
+  // The core checks the whole range with any one of its values.
+  const nbl::Result<float> from =
+      nbl::AcceptInput(nbl::Input::kRangeFrom, request.range.fromCal, request.range);
+  if (!from.ok()) return from.error();
+  prepared.rowsPerTable_ = PlateCountAbout(request.range);
+  return prepared;
+}
+
+nbl::Result<nbl::Table> PreparedTables::ComputeTable(std::size_t index) const {
+  const nbl::ShotAndPlate shot = ShotAt(request_, request_.obliquitiesDeg[index]);
+  return request_.plateCal
+             ? SinglePlateTable(shot, *request_.plateCal, request_.velocityFps, runs_[index])
+             : nbl::ComputeTable(shot, request_.range, request_.velocityFps);
 }

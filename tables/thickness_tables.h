@@ -9,6 +9,7 @@
 // per cubic inch, feet/second, degrees, calibers.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,20 @@ struct TableRequest {
   std::optional<double> perforatedByFps;
 };
 
+// The values one shot of a list gives, in the model's units; an absent
+// one is the request's.
+struct ShotValues {
+  std::optional<nbl::Nose> nose;
+  std::optional<double> diameterIn;
+  std::optional<double> weightLb;
+  std::optional<double> plateQuality;
+  std::optional<double> plateDensityLbPerIn3;
+  std::optional<double> shatterNormalCal;
+};
+
+// The request with the shot's values in place of its own.
+[[nodiscard]] TableRequest WithShot(const TableRequest& request, const ShotValues& shot);
+
 // The shot and plate of the request at one of its obliquities.
 [[nodiscard]] nbl::ShotAndPlate ShotAt(const TableRequest& request, double obliquityDeg);
 
@@ -53,3 +68,32 @@ struct TableSet {
 // Computes one table per obliquity of the request; the error of the first
 // bad value when one is not accepted.
 [[nodiscard]] nbl::Result<TableSet> ComputeTables(const TableRequest& request);
+
+// A request checked once, whose tables are then computed one at a time,
+// so that a writer holds one obliquity's table, not all of them. Safe to
+// share between threads: computing a table changes nothing.
+class PreparedTables {
+ public:
+  PreparedTables() = default;
+
+  // Checks every value of `request` as computing its tables would: the
+  // shot at each obliquity, the plates and the velocity; the error of the
+  // first bad value.
+  [[nodiscard]] static nbl::Result<PreparedTables> Prepare(const TableRequest& request);
+
+  [[nodiscard]] const TableRequest& Request() const { return request_; }
+  // The run values of each obliquity, in the request's order.
+  [[nodiscard]] const std::vector<nbl::RunValues>& Runs() const { return runs_; }
+  [[nodiscard]] std::size_t TableCount() const { return runs_.size(); }
+  // The plates of each table.
+  [[nodiscard]] std::size_t RowsPerTable() const { return rowsPerTable_; }
+
+  // The table of the obliquity at `index`, computed now: a checked request
+  // gives no error. Requires: index < TableCount().
+  [[nodiscard]] nbl::Result<nbl::Table> ComputeTable(std::size_t index) const;
+
+ private:
+  TableRequest request_;
+  std::vector<nbl::RunValues> runs_;
+  std::size_t rowsPerTable_ = 1;
+};

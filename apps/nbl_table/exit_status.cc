@@ -12,13 +12,14 @@ constexpr int kBadArguments = 2;
 }  // namespace
 
 int RunNblTable(std::span<const std::string_view> arguments, std::ostream& out,
-                std::ostream& err) {
-  switch (RunTableCommand(arguments, out, err)) {
+                std::ostream& err, std::istream* in) {
+  switch (RunTableCommand(arguments, out, err, in)) {
     case TableRunOutcome::kWritten: return kDone;
     case TableRunOutcome::kHelp: out << HelpText(); return kDone;
     case TableRunOutcome::kVersion: out << VersionText(); return kDone;
     case TableRunOutcome::kBadArguments: err << UsageHint(); return kBadArguments;
     case TableRunOutcome::kCannotWrite: return kCannotWrite;
+    case TableRunOutcome::kOutputClosed: return kCannotWrite;
   }
   return kCannotWrite;
 }

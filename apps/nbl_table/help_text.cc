@@ -145,7 +145,10 @@ std::string HelpText() {
   AppendParagraph(help, kUnitsText);
   help +=
       "\nExit status: 0 when done, 1 when the chart cannot be written, 2 for bad\n"
-      "arguments (a message on standard error, nothing on standard output).\n";
+      "arguments (a message on standard error, nothing on standard output).\n"
+      "Tables that cannot be written (a full disk) stop the run at once with 1 and\n"
+      "one line; a reader that goes away (a closed pipe) ends it quietly. A bad\n"
+      "list of shots gives 2 and a line for each bad cell, up to 20 rows.\n";
   return help;
 }
 

@@ -8,5 +8,5 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return RunNblTable(arguments, std::cout, std::cerr);
+  return RunNblTable(arguments, std::cout, std::cerr, &std::cin);
 }

@@ -230,25 +230,22 @@ TEST(NonFiniteValues, AreNeverWrittenAsInfOrNan) {
       row.limits.nblActualFps = infinity;
       row.limits.aboveCeilingActual = infinity > 0;
     }
-    std::ostringstream csvOut;
-    std::ostringstream jsonOut;
-    std::ostringstream textOut;
-    WriteCsv(csvOut, set);
-    WriteJson(jsonOut, set);
-    WriteTextTables(textOut, set);
-    for (const std::string& output : {csvOut.str(), jsonOut.str(), textOut.str()}) {
+    const std::string csvOut = nbl_table_test::Written(set, OutputFormat::kCsv);
+    const std::string jsonOut = nbl_table_test::Written(set, OutputFormat::kJson);
+    const std::string textOut = nbl_table_test::Written(set, OutputFormat::kText);
+    for (const std::string& output : {csvOut, jsonOut, textOut}) {
       EXPECT_EQ(Lowered(output).find("inf"), std::string::npos) << output;
       EXPECT_EQ(Lowered(output).find("nan"), std::string::npos) << output;
     }
-    const CsvTable csv = ReadCsv(csvOut.str());
-    const JsonValue json = ReadJson(jsonOut.str());
+    const CsvTable csv = ReadCsv(csvOut);
+    const JsonValue json = ReadJson(jsonOut);
     for (std::size_t index = 0; index < csv.records.size(); ++index) {
       EXPECT_EQ(csv.records[index].at("nbl_actual_fps"), "");
       EXPECT_EQ(json["rows"].items[index]["nbl_actual_fps"].type, JsonValue::Type::kNull);
     }
-    EXPECT_NE(textOut.str().find("\nObliquity 0 deg: shatter thickness 0.8 cal = overflow in"),
+    EXPECT_NE(textOut.find("\nObliquity 0 deg: shatter thickness 0.8 cal = overflow in"),
               std::string::npos)
-        << textOut.str();
+        << textOut;
   }
 }
 

@@ -278,18 +278,18 @@ TEST(InverseFormats, TextSaysWhenAThickerPlateIsPerforatedAgain) {
   obliquity.answer.velocityFps = 1000;
   obliquity.answer.thinnestStopping = nbl::GridPlate{0.001f, 0.003f, 1200};
   obliquity.answer.perforatedAgain = nbl::GridPlate{0.75f, 2.25f, 990};
-  std::ostringstream text;
-  WritePerforationText(text, set);
-  EXPECT_EQ(AnswerLines(text.str(), "30"),
+  OutputText text(nullptr);
+  WritePerforation(text, set, OutputFormat::kText);
+  EXPECT_EQ(AnswerLines(text.Text(), "30"),
             (std::vector<std::string>{
                 "  Even the thinnest plate, 0.001 cal = 0.003 in (NBL 1200 ft/s), stops the "
                 "shot.",
                 "  A thicker plate is perforated again, the first at 0.75 cal = 2.25 in (NBL "
                 "990 ft/s)."}))
-      << text.str();
-  std::ostringstream csv;
-  WritePerforationCsv(csv, set);
-  EXPECT_EQ(ReadCsv(csv.str()).records.at(0).at("perforated_again"), "true");
+      << text.Text();
+  OutputText csv(nullptr);
+  WritePerforation(csv, set, OutputFormat::kCsv);
+  EXPECT_EQ(ReadCsv(csv.Text()).records.at(0).at("perforated_again"), "true");
 }
 
 // Absurd inputs that would overflow the plates' inches (a diameter of
@@ -317,21 +317,18 @@ TEST(InverseFormats, OverflowsAreWrittenAsOverflowEmptyOrNull) {
   ASSERT_TRUE(answer.thickestPerforated && answer.thinnestStopping);
   answer.thickestPerforated->thicknessIn = std::numeric_limits<float>::infinity();
   answer.thinnestStopping->nblActualFps = std::numeric_limits<float>::infinity();
-  std::ostringstream text;
-  std::ostringstream csv;
-  std::ostringstream json;
-  WritePerforationText(text, set);
-  WritePerforationCsv(csv, set);
-  WritePerforationJson(json, set);
-  for (const std::string& output : {text.str(), csv.str(), json.str()}) {
+  const std::string text = nbl_table_test::Written(set, OutputFormat::kText);
+  const std::string csv = nbl_table_test::Written(set, OutputFormat::kCsv);
+  const std::string json = nbl_table_test::Written(set, OutputFormat::kJson);
+  for (const std::string& output : {text, csv, json}) {
     for (const char* word : {"inf", "nan", "Inf", "NaN"}) {
       EXPECT_EQ(output.find(word), std::string::npos) << output;
     }
   }
-  const Record row = ReadCsv(csv.str()).records.at(0);
+  const Record row = ReadCsv(csv).records.at(0);
   EXPECT_EQ(row.at("thickest_perforated_in"), "");
   EXPECT_EQ(row.at("nbl_at_thinnest_stopping_fps"), "");
-  EXPECT_NE(text.str().find(" = overflow in (NBL "), std::string::npos) << text.str();
+  EXPECT_NE(text.find(" = overflow in (NBL "), std::string::npos) << text;
 }
 
 TEST(InverseUsage, PlatesAndATableVelocityExcludeIt) {

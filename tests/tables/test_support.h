@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "tables/command_line.h"
+#include "tables/perforation_output.h"
 #include "tables/table_command.h"
+#include "tables/table_output.h"
 #include "tables/thickness_tables.h"
 
 namespace nbl_table_test {
@@ -57,6 +59,19 @@ inline TableSet ComputedTables(const std::vector<std::string>& arguments) {
   const nbl::Result<TableSet> set = ComputeTables(RequestOf(arguments));
   if (!set.ok()) throw FormatError("not computed: " + set.error().message);
   return set.value();
+}
+
+// The bytes a computed set is written as in one format: for a set a test
+// has changed by hand.
+inline std::string Written(const TableSet& set, OutputFormat format) {
+  OutputText text(nullptr);
+  WriteTableSet(text, set, format);
+  return text.Text();
+}
+inline std::string Written(const PerforationSet& set, OutputFormat format) {
+  OutputText text(nullptr);
+  WritePerforation(text, set, format);
+  return text.Text();
 }
 
 // ------------------------------------------------------------------- CSV

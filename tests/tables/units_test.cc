@@ -260,12 +260,10 @@ TEST(MetricOutput, TextNamesTheUnitsAndTheVelocityUsedInBoth) {
 TEST(MetricOutput, AConvertedValueBeyondSinglePrecisionIsAnOverflow) {
   TableSet set = nbl_table_test::ComputedTables({"--units", "metric", "--plate", "0.5"});
   set.tables.front().run.diameterIn = 2.76e38f;  // 7e39 mm
-  std::ostringstream text;
-  WriteTextTables(text, set);
-  EXPECT_TRUE(text.str().starts_with("Full flat nose: diameter overflow mm,")) << text.str();
-  std::ostringstream json;
-  WriteJson(json, set);
-  EXPECT_EQ(ReadJson(json.str())["inputs"]["diameter_mm"].type, JsonValue::Type::kNull);
+  const std::string text = nbl_table_test::Written(set, OutputFormat::kText);
+  EXPECT_TRUE(text.starts_with("Full flat nose: diameter overflow mm,")) << text;
+  const std::string json = nbl_table_test::Written(set, OutputFormat::kJson);
+  EXPECT_EQ(ReadJson(json)["inputs"]["diameter_mm"].type, JsonValue::Type::kNull);
 }
 
 // --------------------------------------------------------- bad values

@@ -34,6 +34,25 @@ head -c 14 "$work/out" | grep -q '^obliquity_deg,' || fail "chart: no CSV header
 grep -q '^0,0.55,1.65,718,718,false,false,false,false,' "$work/out" || fail "chart: row $(sed -n 2p "$work/out")"
 head -n 1 "$work/chart.svg" | grep -q '^<?xml' || fail "chart: no SVG written"
 
+# A write that fails part-way stops the run: a full disk with exit
+# status 1 and one line; a reader that goes away (head) quietly, by
+# SIGPIPE, or with status 1 where SIGPIPE is ignored.
+large=(--thickness 0:6:0.001 --obliquity 0,20,40,60,80 --format csv)
+if [[ -w /dev/full ]]; then
+  "$program" "${large[@]}" >/dev/full 2>"$work/err"
+  status=$?
+  [[ $status == 1 ]] || fail "full disk: exit status $status, expected 1"
+  [[ $(cat "$work/err") == "nbl-table: cannot write the tables to standard output: No space left on device" ]] ||
+    fail "full disk: message $(cat "$work/err")"
+fi
+statuses=$("$program" "${large[@]}" 2>"$work/err" | head -c 10 >/dev/null; echo "${PIPESTATUS[0]}")
+[[ $statuses == 141 ]] || fail "closed pipe: exit status $statuses, expected 141 (SIGPIPE)"
+[[ ! -s "$work/err" ]] || fail "closed pipe: $(cat "$work/err")"
+statuses=$(trap '' PIPE; "$program" "${large[@]}" 2>"$work/err" | head -c 10 >/dev/null
+           echo "${PIPESTATUS[0]}")
+[[ $statuses == 1 ]] || fail "closed pipe, SIGPIPE ignored: exit status $statuses, expected 1"
+[[ ! -s "$work/err" ]] || fail "closed pipe, SIGPIPE ignored: $(cat "$work/err")"
+
 # The help as docs/nbl-table.md shows it: the fenced block after its
 # lead-in line.
 awk '/^programs\. Its whole help, `nbl-table --help`:$/ { lead = 1; next }
@@ -59,7 +78,8 @@ for args_file in "$work"/examples/*.args; do
   examples=$((examples + 1))
   example=${args_file%.args}
   read -r -a arguments <"$args_file"
-  "$program" "${arguments[@]}" 2>&1 | tr -d '\r' >"$example.actual"
+  # From the source folder, where the examples' files are.
+  (cd "$source_dir" && "$program" "${arguments[@]}" 2>&1) | tr -d '\r' >"$example.actual"
   cmp -s "$example.expected" "$example.actual" ||
     fail "example 'nbl-table $(cat "$args_file")' is not what the program writes"
 done

@@ -1,0 +1,213 @@
+#include "tables/ordered_output.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+// The web page's module is built without threads.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define NBL_TABLES_THREADS 0
+#else
+#define NBL_TABLES_THREADS 1
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#endif
+
+namespace {
+
+#if NBL_TABLES_THREADS
+
+// Below this many rows in all (about a millisecond of work, at 100 to 150
+// nanoseconds a row), one thread makes the output sooner than others can
+// start: a new thread can take as long to begin running.
+constexpr std::size_t kRowsForThreads = 8192;
+// About this many rows in one batch: enough that handing a batch over
+// costs little, few enough that the batches share out evenly.
+constexpr std::size_t kRowsPerBatch = 1024;
+// At most this many workers: past it, writing is the bottleneck.
+constexpr unsigned kMostWorkers = 8;
+
+// The batches, made by the workers and written by the caller in order.
+// A batch is made only when it is fewer than `window` ahead of the next
+// to write, so at most that many finished texts wait. A worker starts
+// late (a new thread takes up to a millisecond to run), so the caller
+// makes each batch that is next in order and not yet taken.
+class BatchPipeline {
+ public:
+  BatchPipeline(std::size_t pieceCount, std::size_t piecesPerBatch, unsigned workers,
+                const MakePieces& make)
+      : pieceCount_(pieceCount),
+        piecesPerBatch_(piecesPerBatch),
+        batchCount_((pieceCount + piecesPerBatch - 1) / piecesPerBatch),
+        window_(workers + 2),
+        make_(make),
+        slots_(window_),
+        workers_(workers) {
+    Spawn(1);
+  }
+
+  ~BatchPipeline() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopping_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return spawning_ == 0; });
+    lock.unlock();
+    for (std::thread& worker : workers_) {
+      if (worker.joinable()) worker.join();
+    }
+  }
+
+  // Writes every batch in order; the first error, after which nothing
+  // more is written. The next batch to write, when no worker has taken
+  // it yet, is made here, straight into `out`.
+  std::optional<nbl::InputError> WriteAll(OutputText& out) {
+    for (std::size_t batch = 0; batch < batchCount_; ++batch) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (next_ == batch) {
+        ++next_;
+        lock.unlock();
+        const std::optional<nbl::InputError> error = MakeBatch(batch, out);
+        if (error) return error;
+      } else {
+        Slot& slot = slots_[batch % window_];
+        changed_.wait(lock, [&slot] { return slot.finished; });
+        lock.unlock();
+        if (slot.error) return slot.error;
+        if (slot.remake) {
+          if (std::optional<nbl::InputError> error = MakeBatch(batch, out)) return error;
+        } else {
+          slot.text.AppendTo(out);
+        }
+        slot.text.Clear();
+        slot.error.reset();
+        lock.lock();
+        slot.finished = false;
+        slot.remake = false;
+      }
+      if (!lock.owns_lock()) lock.lock();
+      ++written_;
+      lock.unlock();
+      changed_.notify_all();
+      if (out.Failed()) return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  // A batch's text and how its making ended; the text's room is kept
+  // for the batch that uses the slot next.
+  struct Slot {
+    bool finished = false;
+    bool remake = false;  // the worker ran out of memory: the caller makes it
+    OutputText text{nullptr};
+    std::optional<nbl::InputError> error;
+  };
+
+  // Starts up to `count` more workers. Starting a thread takes long
+  // enough that the caller starts one, and each worker two more, so the
+  // caller gets to its own batch at once.
+  void Spawn(unsigned count) {
+    for (unsigned started = 0; started < count; ++started) {
+      std::size_t index = 0;
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_ || spawned_ == workers_.size()) return;
+        index = spawned_++;
+        ++spawning_;
+      }
+      std::thread worker;
+      try {
+        worker = std::thread([this] { Work(); });
+      } catch (const std::system_error&) {
+        // No more threads to be had (a bound on memory, say): the workers
+        // there are, and the caller, make every batch.
+      }
+      const bool running = worker.joinable();
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!running) spawned_ = workers_.size();
+        workers_[index] = std::move(worker);
+        --spawning_;
+      }
+      changed_.notify_all();
+      if (!running) return;
+    }
+  }
+
+  std::optional<nbl::InputError> MakeBatch(std::size_t batch, OutputText& text) const {
+    const std::size_t first = batch * piecesPerBatch_;
+    return make_(first, std::min(pieceCount_, first + piecesPerBatch_), text);
+  }
+
+  void Work() {
+    Spawn(2);
+    while (true) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] {
+        return stopping_ || next_ >= batchCount_ || next_ < written_ + window_;
+      });
+      if (stopping_ || next_ >= batchCount_) return;
+      const std::size_t batch = next_++;
+      lock.unlock();
+      Slot& slot = slots_[batch % window_];
+      bool outOfMemory = false;
+      try {
+        slot.error = MakeBatch(batch, slot.text);
+      } catch (const std::bad_alloc&) {
+        // Under a bound on memory: the caller makes the batch again, and
+        // this worker stops, leaving its memory to the others.
+        slot.text.Clear();
+        slot.remake = true;
+        outOfMemory = true;
+      }
+      lock.lock();
+      slot.finished = true;
+      lock.unlock();
+      changed_.notify_all();
+      if (outOfMemory) return;
+    }
+  }
+
+  const std::size_t pieceCount_;
+  const std::size_t piecesPerBatch_;
+  const std::size_t batchCount_;
+  const std::size_t window_;
+  const MakePieces& make_;
+  std::vector<Slot> slots_;
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t next_ = 0;     // the next batch to make
+  std::size_t written_ = 0;  // batches written
+  std::size_t spawned_ = 0;  // workers started or being started
+  std::size_t spawning_ = 0;  // being started
+  bool stopping_ = false;
+};
+
+#endif
+
+}  // namespace
+
+std::optional<nbl::InputError> WritePiecesInOrder(std::size_t pieceCount,
+                                                  std::size_t rowsPerPiece,
+                                                  const MakePieces& make, OutputText& out) {
+  if (pieceCount == 0) return std::nullopt;
+#if NBL_TABLES_THREADS
+  const std::size_t piecesPerBatch =
+      std::max<std::size_t>(1, kRowsPerBatch / std::max<std::size_t>(1, rowsPerPiece));
+  const std::size_t batchCount = (pieceCount + piecesPerBatch - 1) / piecesPerBatch;
+  // The caller makes batches too; a worker each for the others.
+  const auto workers = static_cast<unsigned>(std::min<std::size_t>(
+      {batchCount - 1, std::thread::hardware_concurrency(), kMostWorkers}));
+  if (pieceCount * rowsPerPiece >= kRowsForThreads && workers >= 1) {
+    BatchPipeline pipeline(pieceCount, piecesPerBatch, workers, make);
+    return pipeline.WriteAll(out);
+  }
+#else
+  (void)rowsPerPiece;
+#endif
+  return make(0, pieceCount, out);
+}

@@ -1,0 +1,32 @@
+// The output made in pieces and written in order: a table or a shot is a
+// piece, and pieces next to each other are made in batches. With enough
+// work to pay for them, the batches are made on worker threads, each into
+// a text of its own, while this thread writes the finished ones in order,
+// so the bytes are those of one thread making every piece; a few batches
+// at most are finished and waiting at any time, which bounds the memory.
+// Without threads (a small output, one processor, or a build for the web
+// page), every piece is made straight into the output.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+
+#include "core/nbl_core.h"
+#include "tables/output_text.h"
+
+// Makes pieces first .. end - 1 into `text`; the error of a piece that
+// cannot be computed. Called from several threads at once, for different
+// pieces; it should stop early once text.Failed().
+using MakePieces =
+    std::function<std::optional<nbl::InputError>(std::size_t first, std::size_t end,
+                                                 OutputText& text)>;
+
+// Makes pieces 0 .. pieceCount - 1, each of about `rowsPerPiece` rows, and
+// writes them to `out` in order. Stops at the first failed write to `out`
+// (out.Failed()) or the first error, which it returns; what was made
+// before it is written.
+[[nodiscard]] std::optional<nbl::InputError> WritePiecesInOrder(std::size_t pieceCount,
+                                                                std::size_t rowsPerPiece,
+                                                                const MakePieces& make,
+                                                                OutputText& out);

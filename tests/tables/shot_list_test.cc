@@ -1,0 +1,235 @@
+// A list of shots: the CSV forms it accepts, every bad row reported with
+// its row, column, value and what the column accepts, and each shot's
+// answer the bytes of a separate run with that shot's options, in every
+// mode and format, threads or not.
+#include "tables/shot_list.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tables/table_command.h"
+#include "tests/tables/test_support.h"
+
+namespace {
+
+using nbl_table_test::RunTable;
+
+ShotListRead Read(const std::string& text, Units units = Units::kEnglish) {
+  std::istringstream in(text);
+  return ReadShotList(in, units);
+}
+
+// The program on these arguments with `list` as standard input.
+nbl_table_test::TableRun RunWithList(const std::string& list, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {"--shots", "-"});
+  const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+  std::istringstream in(list);
+  std::ostringstream out;
+  std::ostringstream err;
+  nbl_table_test::TableRun run;
+  run.outcome = RunTableCommand(views, out, err, &in);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+TEST(ShotList, AcceptsTheFormsASpreadsheetWrites) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"plain", "name,diameter,weight,nose\nbig,6,105,full\nsmall,3,13,tapered\n"},
+      {"crlf, bom, trailing blanks",
+       "\xEF\xBB\xBFname,diameter,weight,nose\r\nbig,6,105,full\r\nsmall,3,13,tapered\r\n\r\n\n"},
+      {"quoted, no last line end",
+       "\"name\",\"diameter\",weight,nose\n\"big\",\"6\",105,full\n\"small\",3,13,\"tapered\""},
+  };
+  for (const auto& c : cases) {
+    const ShotListRead read = Read(c.text);
+    ASSERT_TRUE(read.faults.empty()) << c.name << ": " << read.faults.front();
+    ASSERT_EQ(read.list.shots.size(), 2U) << c.name;
+    EXPECT_TRUE(read.list.named) << c.name;
+    const Shot& small = read.list.shots[1];
+    EXPECT_EQ(small.row, 3U) << c.name;
+    EXPECT_EQ(small.name, "small") << c.name;
+    EXPECT_EQ(small.values.nose, nbl::Nose::kTaperedFlat) << c.name;
+    EXPECT_EQ(small.values.diameterIn, 3) << c.name;
+    EXPECT_EQ(read.list.shots[0].values.weightLb, 105) << c.name;
+    EXPECT_FALSE(small.values.plateQuality) << c.name;
+  }
+}
+
+TEST(ShotList, ReadsQuotesEmptyCellsAndUnits) {
+  const ShotListRead read = Read(
+      "weight,name,diameter\n"
+      "5.896701,\"6 in, \"\"AP\"\"\",\n"
+      ",\"two\nlines\",152.4\n",
+      Units::kMetric);
+  ASSERT_TRUE(read.faults.empty()) << read.faults.front();
+  ASSERT_EQ(read.list.shots.size(), 2U);
+  EXPECT_EQ(read.list.shots[0].name, "6 in, \"AP\"");
+  EXPECT_FALSE(read.list.shots[0].values.diameterIn);
+  EXPECT_DOUBLE_EQ(*read.list.shots[0].values.weightLb, 5.896701 / 0.45359237);
+  EXPECT_EQ(read.list.shots[1].name, "two\nlines");
+  EXPECT_EQ(read.list.shots[1].row, 3U);
+  EXPECT_DOUBLE_EQ(*read.list.shots[1].values.diameterIn, 6);
+  EXPECT_FALSE(read.list.shots[1].values.weightLb);
+}
+
+TEST(ShotList, NamesEveryBadRowItsColumnValueAndWhatItAccepts) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> faults;
+  } cases[] = {
+      {"empty", "", {"is empty (accepted: a header row naming the columns, then one row per shot)"}},
+      {"only blank lines", "\r\n\n",
+       {"is empty (accepted: a header row naming the columns, then one row per shot)"}},
+      {"header only", "diameter\n",
+       {"has a header but no shots (accepted: a header row naming the columns, then one row "
+        "per shot)"}},
+      {"no header", "6,105\n",
+       {"row 1 is not a header: '6' is not a column (accepted: a first row naming the "
+        "columns, among name, nose, diameter, weight, quality, density or shatter)"}},
+      {"unknown and twice", "diameter,speed,diameter\n3,1,3\n",
+       {"row 1: column 'speed' is not known (accepted: name, nose, diameter, weight, quality, "
+        "density or shatter)",
+        "row 1: column 'diameter' is named twice (accepted: each once)"}},
+      {"bad cells",
+       "name,diameter,weight,nose\n"
+       "a,0,13,full\n"
+       "b,3,13,full\n"
+       "c,x,-1,round\n"
+       "\n"
+       "d,3,13\n"
+       "e,3,\"13\"x,full\n",
+       {"row 2, diameter: '0' is out of range (accepted: inches, greater than 0)",
+        "row 4, diameter: 'x' is not a number (accepted: inches, greater than 0)",
+        "row 4, weight: '-1' is out of range (accepted: pounds, greater than 0)",
+        "row 4, nose: 'round' is not accepted (accepted: full or tapered)",
+        "row 5 is blank (accepted: blank lines only at the end)",
+        "row 6 has 3 cells (accepted: 4, one per column of the header)",
+        "row 7: text after a quoted cell's closing quote (accepted: a comma or the line end)"}},
+      {"metric", "diameter\n0\n",
+       {"row 2, diameter: '0' is out of range (accepted: millimetres, greater than 0)"}},
+      {"unclosed quote", "name\n\"open\n",
+       {"row 2: a quoted cell is not closed (accepted: a closing quote)"}},
+  };
+  for (const auto& c : cases) {
+    const ShotListRead read =
+        Read(c.text, std::string_view(c.name) == "metric" ? Units::kMetric : Units::kEnglish);
+    EXPECT_EQ(read.faults, c.faults) << c.name;
+    EXPECT_TRUE(read.list.shots.empty()) << c.name;
+  }
+}
+
+TEST(ShotList, ListsTwentyBadRowsAndCountsTheRest) {
+  std::string text = "weight\n";
+  for (int row = 0; row < 25; ++row) text += "-1\n";
+  const ShotListRead read = Read(text);
+  ASSERT_EQ(read.faults.size(), kMostBadRowsListed + 1);
+  EXPECT_EQ(read.faults.front(), "row 2, weight: '-1' is out of range (accepted: pounds, greater than 0)");
+  EXPECT_EQ(read.faults[kMostBadRowsListed - 1].substr(0, 7), "row 21,");
+  EXPECT_EQ(read.faults.back(), "5 more bad rows not listed");
+}
+
+// The lines of a CSV output without its header, line ends kept.
+std::vector<std::string> DataLines(const std::string& csv) {
+  std::vector<std::string> lines;
+  std::size_t start = csv.find('\n') + 1;
+  while (start < csv.size()) {
+    const std::size_t end = csv.find('\n', start) + 1;
+    lines.push_back(csv.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+// Each shot's part of the output against a separate run of the program
+// with that shot's options: the CSV rows after the shot's cells, the JSON
+// objects without the name, the text parts after their heading.
+TEST(ShotList, EachShotGivesTheBytesOfItsOwnRun) {
+  const std::string list =
+      "name,nose,diameter,weight,shatter\n"
+      "big,full,6,105,\n"
+      "\"tapered, light\",tapered,2,4,1.2\n"
+      ",,,,\n";
+  // Each shot as options, and its cells before the table's in CSV.
+  const std::vector<std::vector<std::string>> shots = {
+      {"--nose", "full", "--diameter", "6", "--weight", "105"},
+      {"--nose", "tapered", "--diameter", "2", "--weight", "4", "--shatter", "1.2"},
+      {}};
+  const std::vector<std::string> shotCells = {"big,full,6,105,1,0.2833,0.8,",
+                                              "\"tapered, light\",tapered,2,4,1,0.2833,1.2,",
+                                              ",full,3,13,1,0.2833,0.8,"};
+  const std::vector<std::vector<std::string>> modes = {
+      {"--thickness", "0.5:1:0.25", "--obliquity", "0,40"},
+      {"--plate", "0.7", "--velocity", "1500", "--obliquity", "10,60"},
+      {"--perforated-by", "1200", "--obliquity", "0,30"},
+  };
+  for (const std::vector<std::string>& mode : modes) {
+    for (const char* format : {"csv", "json", "text"}) {
+      std::vector<std::string> arguments = mode;
+      arguments.insert(arguments.end(), {"--format", format});
+      const nbl_table_test::TableRun listed = RunWithList(list, arguments);
+      ASSERT_EQ(listed.outcome, TableRunOutcome::kWritten) << listed.err;
+      std::string expected = std::string(format) == "json" ? "[\n" : "";
+      std::vector<std::string> expectedRows;
+      for (std::size_t index = 0; index < shots.size(); ++index) {
+        std::vector<std::string> alone = arguments;
+        alone.insert(alone.end(), shots[index].begin(), shots[index].end());
+        const nbl_table_test::TableRun run = RunTable(alone);
+        ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
+        if (std::string(format) == "csv") {
+          for (const std::string& line : DataLines(run.out)) {
+            expectedRows.push_back(shotCells[index] + line);
+          }
+        } else if (std::string(format) == "json") {
+          std::string object = run.out.substr(0, run.out.size() - 1);
+          const std::string name = index == 0 ? "big" : index == 1 ? "tapered, light" : "";
+          object.insert(object.find("\"nose\""), "\"name\": \"" + name + "\",\n    ");
+          expected += (index > 0 ? ",\n" : "") + object;
+        } else {
+          const std::string heading = index == 0   ? "Shot big (row 2)\n"
+                                      : index == 1 ? "Shot tapered, light (row 3)\n"
+                                                   : "Shot at row 4\n";
+          expected += (index > 0 ? "\n" : "") + heading + run.out;
+        }
+      }
+      if (std::string(format) == "json") expected += "\n]\n";
+      if (std::string(format) == "csv") {
+        EXPECT_EQ(DataLines(listed.out), expectedRows) << mode.front() << " " << format;
+      } else {
+        EXPECT_EQ(listed.out, expected) << mode.front() << " " << format;
+      }
+    }
+  }
+}
+
+// Enough shots for the output to be made on several threads.
+TEST(ShotList, AManyShotListGivesTheRowsOfItsShotsInOrder) {
+  std::string list = "diameter,weight\n";
+  constexpr int kShots = 9000;
+  for (int shot = 0; shot < kShots; ++shot) {
+    list += std::to_string(1 + shot % 97) + "." + std::to_string(shot % 10) + "," +
+            std::to_string(2 + shot % 301) + "\n";
+  }
+  const nbl_table_test::TableRun listed = RunWithList(list, {"--plate", "0.5", "--format", "csv"});
+  ASSERT_EQ(listed.outcome, TableRunOutcome::kWritten) << listed.err;
+  const std::vector<std::string> rows = DataLines(listed.out);
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kShots));
+  for (int shot = 0; shot < kShots; shot += 97) {
+    const std::string diameter = std::to_string(1 + shot % 97) + "." + std::to_string(shot % 10);
+    const nbl_table_test::TableRun alone = RunTable(
+        {"--plate", "0.5", "--format", "csv", "--diameter", diameter, "--weight",
+         std::to_string(2 + shot % 301)});
+    const std::string row = DataLines(alone.out).front();
+    const std::string& listedRow = rows[static_cast<std::size_t>(shot)];
+    EXPECT_TRUE(listedRow.ends_with(row)) << shot << ": " << listedRow << " vs " << row;
+  }
+}
+
+}  // namespace
