@@ -12,7 +12,7 @@ import pytest
 
 SOURCE_DIR = Path(__file__).resolve().parents[2]
 # What a clone holds that the build reads.
-TREE = ["pyproject.toml", "setup.py", "core", "models", "tables", "python"]
+TREE = ["pyproject.toml", "setup.py", "core", "models", "tables", "python", "docs"]
 
 CHECK = """
 import pathlib, nbl
