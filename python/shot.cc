@@ -20,7 +20,9 @@ namespace {
 // ------------------------------------------------------------ the words
 
 std::string ReadWord(const py::object& given, std::string_view name, std::string_view accepted) {
-  if (!py::isinstance<py::str>(given)) RaiseTypeError(name, "a str (" + std::string(accepted) + ")", given);
+  if (!py::isinstance<py::str>(given)) {
+    RaiseTypeError(name, "a str (" + std::string(accepted) + ")", given);
+  }
   return given.cast<std::string>();
 }
 
@@ -53,11 +55,12 @@ std::optional<double> ReadShotValue(const py::object& given, std::string_view na
 // number columns.
 const nbl::TableRow& FullRow() {
   static const nbl::TableRow row = [] {
-    nbl::PlateReport report;
-    for (std::optional<float> nbl::PlateReport::* field :
-         {&nbl::PlateReport::energyDensityFtlbPerIn3, &nbl::PlateReport::energyDensityCos2FtlbPerIn3,
-          &nbl::PlateReport::exitAngleDeg, &nbl::PlateReport::plugWeightLb,
-          &nbl::PlateReport::plugVelocityFps, &nbl::PlateReport::projectileVelocityFps}) {
+    using nbl::PlateReport;
+    PlateReport report;
+    for (std::optional<float> PlateReport::* field :
+         {&PlateReport::energyDensityFtlbPerIn3, &PlateReport::energyDensityCos2FtlbPerIn3,
+          &PlateReport::exitAngleDeg, &PlateReport::plugWeightLb, &PlateReport::plugVelocityFps,
+          &PlateReport::projectileVelocityFps}) {
       report.*field = 1.0f;
     }
     return nbl::TableRow{.limits = {}, .report = report};
