@@ -15,7 +15,9 @@
 # peak resident size of the table runs (the dialogues' table; nbl-table's
 # 30,005 rows and 4,806,801 rows, 801 obliquities, in CSV and JSON, with
 # the wall time of one run) and the per-call figures of the benchmark
-# target. Prints the figures; asserts nothing.
+# target; last, the Python module's Shot.limits over a million plates
+# against the core's table, alternating, and the memory it takes beyond
+# its results. Prints the figures; asserts nothing.
 # Usage: scripts/bench.sh [REPETITIONS]   (default 31, at least 21)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,9 +31,9 @@ build=build/bench
 
 scripts/setup.sh --with-tests
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DBUILD_BENCHMARKS=ON >/dev/null
+  -DBUILD_BENCHMARKS=ON -DBUILD_PYTHON=ON >/dev/null
 cmake --build "$build" --parallel \
-  --target corvane tessary nbl-table per_call_benchmark peak_rss >/dev/null
+  --target corvane tessary nbl-table per_call_benchmark peak_rss nbl_python_package >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -189,3 +191,6 @@ echo
   grep -v 'Library was built as DEBUG'
 echo
 echo "Goal for TableRow (model, row text, thickness advance): at most 200 ns."
+echo
+PYTHONPATH="$build/python" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 \
+  benchmarks/python_limits_benchmark.py "$build/benchmarks/per_call_benchmark" 9

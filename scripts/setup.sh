@@ -4,7 +4,9 @@
 # Google Benchmark and groff (for the manual pages), clang with libFuzzer
 # (for the fuzzer). --with-web adds Emscripten and node for the web page;
 # the tests take those too, with npm and chromium for the browser test.
-# Usage: scripts/setup.sh [--with-tests | --with-web]
+# --with-python adds what the Python module needs to build, install and
+# test, and matplotlib for its example; the tests take those too.
+# Usage: scripts/setup.sh [--with-tests | --with-web | --with-python]
 set -euo pipefail
 
 packages=()
@@ -35,6 +37,13 @@ fi
 if [[ "${1:-}" == "--with-tests" ]]; then
   command -v npm >/dev/null 2>&1 || packages+=(npm)
   command -v chromium >/dev/null 2>&1 || [[ -n "${NBL_CHROMIUM:-}" ]] || packages+=(chromium)
+fi
+if [[ "${1:-}" == "--with-tests" || "${1:-}" == "--with-python" ]]; then
+  # Debian's own Python, whatever python3 comes first on the PATH.
+  for package in python3-dev python3-venv python3-pybind11 python3-numpy python3-pytest \
+                 python3-matplotlib; do
+    dpkg -s "$package" >/dev/null 2>&1 || packages+=("$package")
+  done
 fi
 ((${#packages[@]} == 0)) && exit 0
 

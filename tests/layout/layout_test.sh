@@ -23,6 +23,7 @@ declare -A may_include=(
   [apps/tessary]="frame core models"
   [apps/nbl_table]="tables"
   [web]="tables core"
+  [python]="tables core"
   [benchmarks]="frame core models"
   [examples]=""
 )
@@ -39,10 +40,11 @@ declare -A may_link=(
   [apps/tessary]="frame tapered"
   [apps/nbl_table]="tables"
   [web]="nbl_core tables"
+  [python]="nbl_core tables"
   [benchmarks]="frame nbl_core full_flat tapered"
 )
 project_targets="records full_flat tapered nbl_core tables tables_web frame corvane_profile
-  tessary_profile nbl_table nbl-table corvane tessary nbl_web"
+  tessary_profile nbl_table nbl-table corvane tessary nbl_web nbl_python"
 
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
@@ -76,7 +78,7 @@ while IFS= read -r file; do
       fail "$file includes $header, but $folder/ may use only: ${may_include[$folder]:-nothing}"
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file" |
            grep '/')
-done < <(find models core tables frame apps web benchmarks examples tests \
+done < <(find models core tables frame apps web python benchmarks examples tests \
            -type f \( -name '*.h' -o -name '*.cc' \) -not -path '*/node_modules/*' | sort)
 
 # The console writes text; numbers are formed in the layer above it.

@@ -1,0 +1,395 @@
+#include "python/shot.h"
+
+#include <bit>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "python/cell_columns.h"
+#include "python/input_errors.h"
+#include "python/number_arguments.h"
+#include "python/plate_columns.h"
+#include "tables/perforation.h"
+#include "tables/perforation_output.h"
+#include "tables/table_output.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// ------------------------------------------------------------ the words
+
+std::string ReadWord(const py::object& given, std::string_view name, std::string_view accepted) {
+  if (!py::isinstance<py::str>(given)) {
+    RaiseTypeError(name, "a str (" + std::string(accepted) + ")", given);
+  }
+  return given.cast<std::string>();
+}
+
+nbl::Nose ReadNose(const py::object& given) {
+  constexpr std::string_view kAccepted = "full or tapered";
+  const std::string word = ReadWord(given, "nose", kAccepted);
+  if (word == "full") return nbl::Nose::kFullFlat;
+  if (word == "tapered") return nbl::Nose::kTaperedFlat;
+  RaiseWordError("nose", word, kAccepted);
+}
+
+Units ReadUnits(const py::object& given) {
+  constexpr std::string_view kAccepted = "english or metric";
+  const std::string word = ReadWord(given, "units", kAccepted);
+  if (word == "english") return Units::kEnglish;
+  if (word == "metric") return Units::kMetric;
+  RaiseWordError("units", word, kAccepted);
+}
+
+// A shot value given in the shot's units, in the model's; empty for None.
+std::optional<double> ReadShotValue(const py::object& given, std::string_view name, Units units,
+                                    Quantity quantity) {
+  if (given.is_none()) return std::nullopt;
+  return ToModelUnits(units, quantity, ReadNumber(given, name));
+}
+
+// --------------------------------------------------------- the columns
+
+// A row in which every value is present, to tell flag columns from
+// number columns.
+const nbl::TableRow& FullRow() {
+  static const nbl::TableRow row = [] {
+    using nbl::PlateReport;
+    PlateReport report;
+    for (std::optional<float> PlateReport::* field :
+         {&PlateReport::energyDensityFtlbPerIn3, &PlateReport::energyDensityCos2FtlbPerIn3,
+          &PlateReport::exitAngleDeg, &PlateReport::plugWeightLb, &PlateReport::plugVelocityFps,
+          &PlateReport::projectileVelocityFps}) {
+      report.*field = 1.0f;
+    }
+    return nbl::TableRow{.limits = {}, .report = report};
+  }();
+  return row;
+}
+
+// The table columns of nbl-table's CSV for `request` (with the report's
+// when it has a velocity), in its units.
+std::vector<Column> TableColumnsOf(const TableRequest& request) {
+  return TableColumns(TableSet{.request = request, .tables = {}});
+}
+
+std::vector<ColumnSpec> SpecsOf(const std::vector<Column>& columns, Units units) {
+  const nbl::Table table;
+  std::vector<ColumnSpec> specs;
+  for (const Column& column : columns) {
+    specs.push_back({.name = UnitName(units, column.name),
+                     .flag = CellOf(column.id, table, FullRow()).kind == Cell::Kind::kFlag});
+  }
+  return specs;
+}
+
+void StoreRow(CellColumns& output, const std::vector<Column>& columns, Units units,
+              std::size_t flat, const nbl::Table& table, const nbl::TableRow& row) {
+  for (std::size_t column = 0; column < columns.size(); ++column) {
+    output.Store(column, flat,
+                 InUnits(CellOf(columns[column].id, table, row), units, columns[column].quantity));
+  }
+}
+
+// ------------------------------------------------------ the obliquities
+
+// The shot prepared at each obliquity met, kept for the next elements:
+// an array's obliquities are mostly few. Needs no GIL.
+class PreparedByObliquity {
+ public:
+  struct Entry {
+    std::uint64_t bits = 0;
+    nbl::Result<nbl::PreparedShot> shot;
+    nbl::Table table;  // the run values, for the obliquity column
+  };
+
+  explicit PreparedByObliquity(const TableRequest& request) : request_(request) {}
+
+  const Entry& At(double obliquityDeg) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(obliquityDeg);
+    if (last_ < entries_.size() && entries_[last_].bits == bits) return entries_[last_];
+    for (last_ = 0; last_ < entries_.size(); ++last_) {
+      if (entries_[last_].bits == bits) return entries_[last_];
+    }
+    // Bounded: an array of ever new obliquities keeps only the latest.
+    if (entries_.size() == kMostKept) entries_.clear();
+    nbl::Result<nbl::PreparedShot> shot = nbl::PrepareShot(ShotAt(request_, obliquityDeg));
+    nbl::Table table;
+    if (shot.ok()) table.run = shot->Run();
+    entries_.push_back({.bits = bits, .shot = std::move(shot), .table = std::move(table)});
+    last_ = entries_.size() - 1;
+    return entries_[last_];
+  }
+
+ private:
+  static constexpr std::size_t kMostKept = 64;
+  const TableRequest& request_;
+  std::vector<Entry> entries_;
+  std::size_t last_ = 0;
+};
+
+// The obliquities of a table or an inverse, each checked by its entry's
+// rule; the element named when an array's is refused.
+std::vector<double> ReadObliquities(const py::object& given) {
+  const NumberArgument argument = ReadNumbers(given, "obliquity");
+  std::vector<double> obliquitiesDeg = ReadNumberList(argument);
+  if (obliquitiesDeg.empty()) {
+    throw py::value_error("obliquity must hold at least one obliquity");
+  }
+  for (std::size_t index = 0; index < obliquitiesDeg.size(); ++index) {
+    const nbl::Result<float> kept = nbl::AcceptInput(nbl::Input::kObliquity, obliquitiesDeg[index]);
+    if (kept.ok()) continue;
+    if (argument.Scalar()) RaiseInputError(kept.error(), Units::kEnglish);
+    RaiseInputError(kept.error(), Units::kEnglish,
+                    ElementPlace{"obliquity", {static_cast<py::ssize_t>(index)}});
+  }
+  return obliquitiesDeg;
+}
+
+// Raises the error of a table or an inverse over the obliquities of
+// `request`: an error of the shot's figures names the obliquity at which
+// they fail, when there are several.
+[[noreturn]] void RaiseRequestError(const nbl::InputError& error, const TableRequest& request,
+                                    bool scalarObliquity) {
+  const bool ofTheShot = error.input != nbl::Input::kVelocity &&
+                         OptionNameOf(error.input) != std::string_view("thickness");
+  if (ofTheShot && !scalarObliquity) {
+    for (std::size_t index = 0; index < request.obliquitiesDeg.size(); ++index) {
+      if (!nbl::PrepareShot(ShotAt(request, request.obliquitiesDeg[index])).ok()) {
+        RaiseInputError(error, request.units,
+                        ElementPlace{"obliquity", {static_cast<py::ssize_t>(index)}});
+      }
+    }
+  }
+  RaiseInputError(error, request.units);
+}
+
+bool ScalarArgument(const py::object& given) { return ReadNumbers(given, "obliquity").Scalar(); }
+
+// FROM, TO and STEP of a table, calibers.
+nbl::ThicknessRange ReadRange(const py::object& given) {
+  constexpr std::string_view kExpected = "(from, to, step), three numbers";
+  if (py::isinstance<py::str>(given) || !PySequence_Check(given.ptr()) ||
+      PySequence_Size(given.ptr()) != 3) {
+    RaiseTypeError("thickness", kExpected, given);
+  }
+  const py::sequence values = py::reinterpret_borrow<py::sequence>(given);
+  return {.fromCal = ReadNumber(values[0], "thickness"),
+          .toCal = ReadNumber(values[1], "thickness"),
+          .stepCal = ReadNumber(values[2], "thickness")};
+}
+
+// The plates of an array loop, gathered a block at a time and stored
+// column by column.
+template <typename Record>
+class PlateBlocks {
+ public:
+  PlateBlocks(const std::vector<Column>& columns, Units units, CellColumns& output)
+      : columns_(columns), units_(units), output_(output) {
+    records_.reserve(kBlockPlates);
+  }
+
+  void Add(const Record& record) {
+    records_.push_back(record);
+    if (records_.size() == kBlockPlates) Flush();
+  }
+
+  void Flush() {
+    for (std::size_t column = 0; column < columns_.size(); ++column) {
+      FillPlateColumn(columns_[column], units_, std::span<const Record>(records_), output_,
+                      column, first_);
+    }
+    first_ += records_.size();
+    records_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kBlockPlates = 2048;
+  const std::vector<Column>& columns_;
+  const Units units_;
+  CellColumns& output_;
+  std::vector<Record> records_;
+  std::size_t first_ = 0;
+};
+
+// What went wrong at one element of an array loop.
+struct ElementFault {
+  std::size_t flat = 0;
+  const NumberArgument* argument = nullptr;
+  nbl::InputError error;
+};
+
+[[noreturn]] void RaiseElementFault(const ElementFault& fault, const BroadcastLoop& loop,
+                                    Units units) {
+  if (fault.argument->Scalar()) RaiseInputError(fault.error, units);
+  RaiseInputError(fault.error, units, PlaceIn(*fault.argument, loop.Shape(), fault.flat));
+}
+
+}  // namespace
+
+Shot::Shot(const py::object& nose, const py::object& diameter, const py::object& weight,
+           const py::object& quality, const py::object& density, const py::object& shatter,
+           const py::object& units) {
+  request_.nose = ReadNose(nose);
+  request_.units = ReadUnits(units);
+  const Units given = request_.units;
+  request_.diameterIn = ReadShotValue(diameter, "diameter", given, Quantity::kLength);
+  request_.weightLb = ReadShotValue(weight, "weight", given, Quantity::kMass);
+  request_.plateQuality = ReadShotValue(quality, "quality", given, Quantity::kPlain);
+  request_.plateDensityLbPerIn3 = ReadShotValue(density, "density", given, Quantity::kDensity);
+  request_.shatterNormalCal = ReadShotValue(shatter, "shatter", given, Quantity::kPlain);
+  const nbl::Result<nbl::PreparedShot> prepared = nbl::PrepareShot(ShotAt(request_, 0));
+  if (!prepared.ok()) RaiseInputError(prepared.error(), request_.units);
+
+  repr_ = "nbl.Shot(nose=" + std::string(py::repr(nose));
+  const std::pair<const char*, const py::object*> values[] = {
+      {"diameter", &diameter}, {"weight", &weight}, {"quality", &quality},
+      {"density", &density}, {"shatter", &shatter}};
+  for (const auto& [name, value] : values) {
+    if (!value->is_none()) repr_ += ", " + std::string(name) + "=" + std::string(py::repr(*value));
+  }
+  repr_ += ", units=" + std::string(py::repr(units)) + ")";
+}
+
+std::string Shot::Repr() const { return repr_; }
+
+py::dict Shot::Table(const py::object& thickness, const py::object& obliquity,
+                     const py::object& velocity) const {
+  TableRequest request = request_;
+  request.obliquitiesDeg = ReadObliquities(obliquity);
+  request.range = ReadRange(thickness);
+  if (!velocity.is_none()) {
+    request.velocityFps = ToModelVelocityFps(request.units, ReadNumber(velocity, "velocity"));
+  }
+  std::optional<nbl::Result<TableSet>> set;
+  {
+    const py::gil_scoped_release released;
+    set.emplace(ComputeTables(request));
+  }
+  if (!set->ok()) RaiseRequestError(set->error(), request, ScalarArgument(obliquity));
+
+  const std::vector<Column> columns = TableColumns(set->value());
+  std::size_t rows = 0;
+  for (const nbl::Table& table : set->value().tables) rows += table.rows.size();
+  CellColumns output(SpecsOf(columns, request.units), {static_cast<py::ssize_t>(rows)});
+  {
+    const py::gil_scoped_release released;
+    std::size_t flat = 0;
+    for (const nbl::Table& table : set->value().tables) {
+      for (const nbl::TableRow& row : table.rows) {
+        StoreRow(output, columns, request.units, flat++, table, row);
+      }
+    }
+  }
+  return output.Finish(false);
+}
+
+py::dict Shot::Limits(const py::object& thickness, const py::object& obliquity) const {
+  const NumberArgument thicknesses = ReadNumbers(thickness, "thickness");
+  const NumberArgument obliquities = ReadNumbers(obliquity, "obliquity");
+  const BroadcastLoop loop({&thicknesses, &obliquities});
+  const std::vector<Column> columns = TableColumnsOf(request_);
+  const Units units = request_.units;
+  CellColumns output(SpecsOf(columns, units), loop.Shape());
+  std::optional<ElementFault> fault;
+  {
+    const py::gil_scoped_release released;
+    PreparedByObliquity prepared(request_);
+    PlateBlocks<LimitsRecord> plates(columns, units, output);
+    loop.Run([&](std::size_t flat, const auto& values) {
+      const PreparedByObliquity::Entry& entry = prepared.At(values[1]);
+      if (!entry.shot.ok()) {
+        fault = ElementFault{flat, &obliquities, entry.shot.error()};
+        return false;
+      }
+      const nbl::Result<nbl::PlateLimits> limits = entry.shot->Evaluate(values[0]);
+      if (!limits.ok()) {
+        fault = ElementFault{flat, &thicknesses, limits.error()};
+        return false;
+      }
+      plates.Add({.limits = limits.value(), .obliquityDeg = entry.table.run.obliquityDeg});
+      return true;
+    });
+    plates.Flush();
+  }
+  if (fault) RaiseElementFault(*fault, loop, units);
+  return output.Finish(loop.Scalar());
+}
+
+py::dict Shot::Report(const py::object& thickness, const py::object& velocity,
+                      const py::object& obliquity) const {
+  const NumberArgument thicknesses = ReadNumbers(thickness, "thickness");
+  const NumberArgument velocities = ReadNumbers(velocity, "velocity");
+  const NumberArgument obliquities = ReadNumbers(obliquity, "obliquity");
+  const BroadcastLoop loop({&thicknesses, &velocities, &obliquities});
+  TableRequest withVelocity = request_;
+  withVelocity.velocityFps = 0;  // any: the report's columns follow
+  const std::vector<Column> columns = TableColumnsOf(withVelocity);
+  const Units units = request_.units;
+  CellColumns output(SpecsOf(columns, units), loop.Shape());
+  std::optional<ElementFault> fault;
+  {
+    const py::gil_scoped_release released;
+    PreparedByObliquity prepared(request_);
+    PlateBlocks<ReportRecord> plates(columns, units, output);
+    loop.Run([&](std::size_t flat, const auto& values) {
+      const PreparedByObliquity::Entry& entry = prepared.At(values[2]);
+      if (!entry.shot.ok()) {
+        fault = ElementFault{flat, &obliquities, entry.shot.error()};
+        return false;
+      }
+      const nbl::Result<nbl::PlateReport> report =
+          entry.shot->Report(values[0], ToModelVelocityFps(units, values[1]));
+      if (!report.ok()) {
+        const bool ofVelocity = report.error().input == nbl::Input::kVelocity;
+        fault = ElementFault{flat, ofVelocity ? &velocities : &thicknesses, report.error()};
+        return false;
+      }
+      plates.Add({.report = report.value(), .obliquityDeg = entry.table.run.obliquityDeg});
+      return true;
+    });
+    plates.Flush();
+  }
+  if (fault) RaiseElementFault(*fault, loop, units);
+  return output.Finish(loop.Scalar());
+}
+
+py::dict Shot::PerforatedBy(const py::object& velocity, const py::object& obliquity) const {
+  TableRequest request = request_;
+  request.perforatedByFps = ToModelVelocityFps(request.units, ReadNumber(velocity, "velocity"));
+  request.obliquitiesDeg = ReadObliquities(obliquity);
+  std::optional<nbl::Result<PerforationSet>> set;
+  {
+    const py::gil_scoped_release released;
+    set.emplace(ComputePerforation(request));
+  }
+  const bool scalar = ScalarArgument(obliquity);
+  if (!set->ok()) RaiseRequestError(set->error(), request, scalar);
+
+  // An answer in which every plate is present, to tell flags from numbers.
+  const nbl::GridPlate plate;
+  const ObliquityAnswer full{.run = {},
+                             .answer = {.velocityFps = 0,
+                                        .thickestPerforated = plate,
+                                        .thinnestStopping = plate,
+                                        .perforatedAgain = plate}};
+  const std::vector<PerforationColumn> columns = PerforationColumns();
+  std::vector<ColumnSpec> specs;
+  for (const PerforationColumn& column : columns) {
+    specs.push_back({.name = UnitName(request.units, column.name),
+                     .flag = column.value(full).kind == Cell::Kind::kFlag});
+  }
+  const std::vector<ObliquityAnswer>& answers = set->value().answers;
+  CellColumns output(std::move(specs),
+                     scalar ? std::vector<py::ssize_t>{}
+                            : std::vector<py::ssize_t>{static_cast<py::ssize_t>(answers.size())});
+  for (std::size_t row = 0; row < answers.size(); ++row) {
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+      output.Store(column, row,
+                   InUnits(columns[column].value(answers[row]), request.units,
+                           columns[column].quantity));
+    }
+  }
+  return output.Finish(scalar);
+}
