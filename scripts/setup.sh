@@ -3,9 +3,10 @@
 # compiler, CMake, GoogleTest and tmux (for the real-terminal tests),
 # Google Benchmark and groff (for the manual pages), clang with libFuzzer
 # (for the fuzzer). --with-web adds Emscripten and node for the web page;
-# the tests take those too, with npm and chromium for the browser test.
-# --with-python adds what the Python module needs to build, install and
-# test, and matplotlib for its example; the tests take those too.
+# the tests take those too, with npm, chromium and poppler-utils (pdftoppm)
+# for the browser test. --with-python adds what the Python module needs to
+# build, install and test, and matplotlib for its example; the tests take
+# those too.
 # Usage: scripts/setup.sh [--with-tests | --with-web | --with-python]
 set -euo pipefail
 
@@ -37,6 +38,8 @@ fi
 if [[ "${1:-}" == "--with-tests" ]]; then
   command -v npm >/dev/null 2>&1 || packages+=(npm)
   command -v chromium >/dev/null 2>&1 || [[ -n "${NBL_CHROMIUM:-}" ]] || packages+=(chromium)
+  # The browser test renders the page's print PDF to PNGs for review.
+  command -v pdftoppm >/dev/null 2>&1 || packages+=(poppler-utils)
 fi
 if [[ "${1:-}" == "--with-tests" || "${1:-}" == "--with-python" ]]; then
   # Debian's own Python, whatever python3 comes first on the PATH.

@@ -95,7 +95,7 @@ val UnitTexts(Units units) {
 
 class Calculator {
  public:
-  // {messages: [{field, message}], computed, and when computed: units,
+  // {messages: [{field, kind, message}], computed, and when computed: units,
   //  unitTexts, tables, rowCount, header, keys, reports, inverse,
   //  ceiling, command}
   val Update(const val& fieldsObject) {
@@ -105,6 +105,7 @@ class Calculator {
     for (const FieldMessage& message : calculation_.Messages()) {
       val entry = val::object();
       entry.set("field", std::string(FieldKey(message.field)));
+      entry.set("kind", std::string(MessageKindKey(message.kind)));
       entry.set("message", message.message);
       messages.call<void>("push", entry);
     }
@@ -120,13 +121,15 @@ class Calculator {
     result.set("header", StringArray(header.header));
     result.set("keys", StringArray(header.englishHeader));
     result.set("reports", Reports());
-    result.set("inverse", RowsObject(calculation_.InverseRows()));
+    val inverse = RowsObject(calculation_.InverseRows());
+    inverse.set("shown", Shown(calculation_.ShownInverseRows()));
+    result.set("inverse", inverse);
     const float ceiling = calculation_.Shown(Quantity::kVelocity, kNblCeilingFps);
-    result.set("ceiling", CsvCell(NumberCell(ceiling)));
+    result.set("ceiling", ShownCell(NumberCell(kNblCeilingFps), units, Quantity::kVelocity));
     result.set("ceilingAt", ceiling);
     if (const std::optional<double> velocityFps = calculation_.VelocityFps()) {
-      result.set("velocity", CsvCell(NumberCell(calculation_.Shown(
-                                 Quantity::kVelocity, static_cast<float>(*velocityFps)))));
+      result.set("velocity", ShownCell(NumberCell(static_cast<float>(*velocityFps)), units,
+                                       Quantity::kVelocity));
     }
     result.set("command", StringArray(calculation_.CommandArguments("csv")));
     return result;
@@ -154,17 +157,36 @@ class Calculator {
     return RowsObject(calculation_.TableRows(first, count))["rows"];
   }
 
+  // Rows first .. first + count - 1 of table `index` as the page shows
+  // them: yes/no, metric figures to the English figures' places.
+  val ShownRows(std::size_t index, std::size_t first, std::size_t count) const {
+    val rows = val::array();
+    for (const std::vector<std::string>& row : calculation_.ShownRows(index, first, count)) {
+      rows.call<void>("push", StringArray(row));
+    }
+    return rows;
+  }
+
   std::string Download(const std::string& format) const { return calculation_.Download(format); }
 
+  // nbl-table's --plot SVG for the same fields.
+  std::string Chart() const { return calculation_.Chart(); }
+
  private:
+  static val Shown(const std::vector<std::vector<std::string>>& rows) {
+    val shown = val::array();
+    for (const std::vector<std::string>& row : rows) shown.call<void>("push", StringArray(row));
+    return shown;
+  }
+
   val TablesSummary() const {
     val tables = val::array();
     for (const nbl::Table& table : calculation_.Tables()) {
       val summary = val::object();
       summary.set("obliquityDeg", CsvCell(NumberCell(table.run.obliquityDeg)));
       summary.set("shatterThicknessCal", CsvCell(NumberCell(table.run.shatterThicknessCal)));
-      summary.set("shatterThickness", CsvCell(NumberCell(
-          calculation_.Shown(Quantity::kLength, table.run.shatterThicknessIn))));
+      summary.set("shatterThickness", ShownCell(NumberCell(table.run.shatterThicknessIn),
+                                                calculation_.ShownUnits(), Quantity::kLength));
       summary.set("shatterAt", table.run.shatterThicknessCal);
       summary.set("rowCount", table.rows.size());
       tables.call<void>("push", summary);
@@ -183,6 +205,7 @@ class Calculator {
       verdicts.call<void>("push", verdict);
     }
     reports.set("verdicts", verdicts);
+    reports.set("shown", Shown(calculation_.ShownReportRows()));
     return reports;
   }
 
@@ -221,7 +244,9 @@ EMSCRIPTEN_BINDINGS(nbl_web) {
       .function("update", &Calculator::Update)
       .function("series", &Calculator::Series)
       .function("rows", &Calculator::Rows)
-      .function("download", &Calculator::Download);
+      .function("shownRows", &Calculator::ShownRows)
+      .function("download", &Calculator::Download)
+      .function("chart", &Calculator::Chart);
   emscripten::function("defaultFields", &DefaultFields);
   emscripten::function("defaultShatter", &DefaultShatter);
   emscripten::function("fieldsIn", &FieldsIn);

@@ -1,11 +1,15 @@
 #include "web/page_calculation.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string_view>
 
 #include "tables/output_parts.h"
+#include "tables/output_text.h"
 #include "tables/perforation_output.h"
+#include "tables/svg_chart.h"
 #include "tables/table_command.h"
 #include "tables/table_output.h"
 #include "tables/units.h"
@@ -31,6 +35,15 @@ std::vector<std::string> TableCells(const TableSet& set, const std::vector<Colum
   return cells;
 }
 
+std::vector<std::string> ShownTableCells(const TableSet& set, const std::vector<Column>& columns,
+                                         const nbl::Table& table, const nbl::TableRow& row) {
+  std::vector<std::string> cells;
+  for (const Column& column : columns) {
+    cells.push_back(ShownCell(CellOf(column.id, table, row), set.request.units, column.quantity));
+  }
+  return cells;
+}
+
 CellRows AllRows(const TableSet& set) {
   CellRows cells;
   if (set.tables.empty()) return cells;
@@ -44,38 +57,48 @@ CellRows AllRows(const TableSet& set) {
   return cells;
 }
 
-// The field a refusal of the core is about: each shot input its own, a
-// table's plates under FROM or TO, a single plate's report under the plate.
-PageField FieldOf(nbl::Input input) {
-  switch (input) {
-    case nbl::Input::kDiameter: return PageField::kDiameter;
-    case nbl::Input::kWeight: return PageField::kWeight;
-    case nbl::Input::kPlateQuality: return PageField::kQuality;
-    case nbl::Input::kPlateDensity: return PageField::kDensity;
-    case nbl::Input::kShatterNormal: return PageField::kShatter;
-    case nbl::Input::kObliquity: return PageField::kObliquity;
-    case nbl::Input::kRangeFrom: return PageField::kFrom;
-    case nbl::Input::kRangeTo: return PageField::kTo;
-    case nbl::Input::kRangeStep: return PageField::kStep;
-    case nbl::Input::kVelocity: return PageField::kVelocity;
-    case nbl::Input::kPlateThickness: return PageField::kPlate;
-    default: return PageField::kNose;
-  }
-}
-
 }  // namespace
+
+std::string ShownCell(const Cell& english, Units units, Quantity quantity) {
+  if (english.kind == Cell::Kind::kFlag) return english.flag ? "yes" : "no";
+  const std::string csv = CsvCell(InUnits(english, units, quantity));
+  if (units == Units::kEnglish || quantity == Quantity::kPlain ||
+      english.kind != Cell::Kind::kNumber || csv.empty()) {
+    return csv;
+  }
+  // The English figure's last place, as the CSV writes it.
+  const std::string figure = CsvCell(english);
+  if (figure.find_first_of("eE") != std::string::npos) return csv;
+  const std::size_t point = figure.find('.');
+  int places = point == std::string::npos ? 0 : static_cast<int>(figure.size() - point - 1);
+  // Every plate in inches is a multiple of 0.001, and every velocity
+  // whole, though its shortest decimal may show fewer places.
+  if (quantity == Quantity::kLength) places = std::max(places, 3);
+  // That place in metric: a whole feet/second is 0.3048 m/s, shown to 0.1.
+  const double step = std::pow(10.0, -places) / ToModelUnits(units, quantity, 1);
+  const int decimals = std::max(0, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+  if (decimals >= 9) return csv;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f",  decimals,
+                static_cast<double>(FromModelUnits(units, quantity, english.number)));
+  std::string shown = text;
+  if (shown.find_first_not_of("-0.") == std::string::npos && shown.starts_with('-')) {
+    shown.erase(0, 1);
+  }
+  return shown;
+}
 
 void PageCalculation::Update(const PageFields& fields) {
   *this = {};
-  fields_ = fields;
-  CheckedFields checked = CheckFields(fields);
+  fields_ = Trimmed(fields);
+  CheckedFields checked = CheckFields(fields_);
   messages_ = std::move(checked.messages);
   if (!messages_.empty()) return;
   nbl::Result<TableSet> table = ComputeTables(checked.table);
   // The fields passed nbl-table's reading; the core may still refuse a
   // shot whose figures leave the computable range, under the field named.
   if (!table.ok()) {
-    messages_.push_back({FieldOf(table.error().input), ErrorInUnits(table.error(), checked.table.units)});
+    messages_.push_back(CoreRefusal(table.error(), checked.table.units, fields_));
     return;
   }
   table_ = table.value();
@@ -92,7 +115,7 @@ void PageCalculation::Update(const PageFields& fields) {
     plate.plateCal = checked.plateCal;
     nbl::Result<TableSet> reports = ComputeTables(plate);
     if (reports.ok()) report_ = reports.value();
-    else messages_.push_back({FieldOf(reports.error().input), ErrorInUnits(reports.error(), request.units)});
+    else messages_.push_back(CoreRefusal(reports.error(), request.units, fields_));
   }
   computed_ = true;
 }
@@ -123,6 +146,53 @@ CellRows PageCalculation::TableRows(std::size_t first, std::size_t count) const 
     if (cells.rows.size() == count) break;
   }
   return cells;
+}
+
+std::vector<std::vector<std::string>> PageCalculation::ShownRows(std::size_t index,
+                                                                 std::size_t first,
+                                                                 std::size_t count) const {
+  std::vector<std::vector<std::string>> rows;
+  if (!computed_ || index >= table_.tables.size()) return rows;
+  const std::vector<Column> columns = TableColumns(table_);
+  const nbl::Table& table = table_.tables[index];
+  for (std::size_t row = first; row < table.rows.size() && rows.size() < count; ++row) {
+    rows.push_back(ShownTableCells(table_, columns, table, table.rows[row]));
+  }
+  return rows;
+}
+
+std::vector<std::vector<std::string>> PageCalculation::ShownReportRows() const {
+  std::vector<std::vector<std::string>> rows;
+  if (report_.tables.empty()) return rows;
+  const std::vector<Column> columns = TableColumns(report_);
+  for (const nbl::Table& table : report_.tables) {
+    for (const nbl::TableRow& row : table.rows) {
+      rows.push_back(ShownTableCells(report_, columns, table, row));
+    }
+  }
+  return rows;
+}
+
+std::vector<std::vector<std::string>> PageCalculation::ShownInverseRows() const {
+  std::vector<std::vector<std::string>> rows;
+  if (!inverse_) return rows;
+  for (const ObliquityAnswer& answer : inverse_->answers) {
+    std::vector<std::string>& row = rows.emplace_back();
+    for (const PerforationColumn& column : PerforationColumns()) {
+      row.push_back(ShownCell(column.value(answer), inverse_->request.units, column.quantity));
+    }
+  }
+  return rows;
+}
+
+std::string PageCalculation::Chart() const {
+  if (!computed_) return {};
+  // The chart nbl-table's --plot writes for the same request.
+  const nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(table_.request);
+  if (!prepared.ok()) return {};
+  OutputText out(nullptr);
+  if (WriteSvgChart(out, ObliquityLines(prepared.value()))) return {};
+  return out.Text();
 }
 
 CellRows PageCalculation::ReportRows() const { return AllRows(report_); }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tables/output_parts.h"
 #include "tables/perforation.h"
 #include "tables/thickness_tables.h"
 #include "web/page_fields.h"
@@ -25,6 +26,15 @@ struct CellRows {
   std::vector<std::string> englishHeader;
   std::vector<std::vector<std::string>> rows;
 };
+
+// A cell as the page shows it: a flag as yes or no; a number as the CSV
+// writes it, except that a metric number carries no more digits than the
+// English figure behind it (`english`, the model's value): a whole
+// feet/second shows to 0.1 m/s, 0.001 in (a plate's inches are
+// multiples of it) to 0.01 mm, 0.001 lb to 0.0001 kg: the places of the
+// metric unit that the English figure's last place reaches. The downloads
+// keep the CSV's cells.
+[[nodiscard]] std::string ShownCell(const Cell& english, Units units, Quantity quantity);
 
 class PageCalculation {
  public:
@@ -42,6 +52,14 @@ class PageCalculation {
   [[nodiscard]] std::size_t RowCount() const;
   // The CSV's header (rows empty), and rows first .. first + count - 1.
   [[nodiscard]] CellRows TableRows(std::size_t first, std::size_t count) const;
+  // Rows first .. first + count - 1 of table `index` (one obliquity) as
+  // the page shows them (ShownCell).
+  [[nodiscard]] std::vector<std::vector<std::string>> ShownRows(std::size_t index,
+                                                                std::size_t first,
+                                                                std::size_t count) const;
+  // The report's and the inverse's rows as the page shows them.
+  [[nodiscard]] std::vector<std::vector<std::string>> ShownReportRows() const;
+  [[nodiscard]] std::vector<std::vector<std::string>> ShownInverseRows() const;
 
   // The chosen plate at each obliquity: empty without a velocity or a
   // plate. Whether each row's plate is holed or above the ceiling.
@@ -64,6 +82,8 @@ class PageCalculation {
   // Computed().
   [[nodiscard]] std::vector<std::string> CommandArguments(std::string_view format) const;
   [[nodiscard]] std::string Download(std::string_view format) const;
+  // nbl-table's --plot chart of the same fields, the SVG file's bytes.
+  [[nodiscard]] std::string Chart() const;
 
  private:
   PageFields fields_;

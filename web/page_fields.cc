@@ -1,9 +1,15 @@
 #include "web/page_fields.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 #include "tables/command_line.h"
+#include "core/number_reading.h"
 #include "tables/output_parts.h"
+
+using nbl::detail::ReadWholeNumber;
 
 namespace {
 
@@ -64,63 +70,222 @@ std::string UnitsText(const PageFields& fields) {
   return UnitsOf(fields.Text(PageField::kUnits)) ? fields.Text(PageField::kUnits) : "english";
 }
 
-// nbl-table's line for a refused option, "--diameter: '0' is out of range
-// (accepted: ...)", with the option replaced by the field's name.
-std::string FieldMessageText(PageField field, const std::string& error) {
-  const std::string prefix = "--" + std::string(Definition(field).option) + ":";
-  const std::string rest = error.starts_with(prefix) ? error.substr(prefix.size()) : " " + error;
-  return std::string(Definition(field).name) + rest;
-}
+// The page's label of each field, in the order of PageField.
+constexpr std::string_view kLabels[] = {
+    "Nose", "Units", "Diameter", "Weight", "Plate quality", "Density",
+    "Shatter thickness at right angles", "Obliquities", "Thickness from", "Thickness to",
+    "Thickness step", "Striking velocity", "Plate of the report",
+};
+static_assert(std::size(kLabels) == kPageFieldCount);
 
-// The error of one option given alone (with a plate, which nbl-table asks
-// for), in the fields' units; empty when nbl-table accepts it.
-std::optional<std::string> SingleOptionError(const PageFields& fields, PageField field) {
-  std::vector<std::string> arguments = {Joined("units", UnitsText(fields)),
-                                        Joined(Definition(field).option, fields.Text(field))};
-  if (field != PageField::kPlate) arguments.push_back(Joined("plate", "1"));
-  const ParsedCommandLine parsed = Parse(arguments);
-  if (parsed.action != CommandAction::kBadArguments) return std::nullopt;
-  return parsed.error;
-}
-
-// The range's error names its part: "--thickness: TO '7' is ...".
-void CheckRange(const PageFields& fields, std::vector<FieldMessage>& messages) {
-  const std::string range = fields.Text(PageField::kFrom) + ":" + fields.Text(PageField::kTo) +
-                            ":" + fields.Text(PageField::kStep);
-  const ParsedCommandLine parsed = Parse({Joined("thickness", range)});
-  if (parsed.action != CommandAction::kBadArguments) return;
-  const std::string message = FieldMessageText(PageField::kFrom, parsed.error);
-  PageField field = PageField::kFrom;
-  if (message.starts_with("thickness TO ")) field = PageField::kTo;
-  if (message.starts_with("thickness STEP ")) field = PageField::kStep;
-  // A part holding a colon breaks the range apart: the message is that
-  // part's, whatever nbl-table found first.
-  for (const PageField part : {PageField::kStep, PageField::kTo, PageField::kFrom}) {
-    if (fields.Text(part).find(':') != std::string::npos) field = part;
+// The core's input behind each number field, for its check and its range.
+nbl::Input InputOf(PageField field) {
+  switch (field) {
+    case PageField::kDiameter: return nbl::Input::kDiameter;
+    case PageField::kWeight: return nbl::Input::kWeight;
+    case PageField::kQuality: return nbl::Input::kPlateQuality;
+    case PageField::kDensity: return nbl::Input::kPlateDensity;
+    case PageField::kShatter: return nbl::Input::kShatterNormal;
+    case PageField::kObliquity: return nbl::Input::kObliquity;
+    case PageField::kFrom: return nbl::Input::kRangeFrom;
+    case PageField::kTo: return nbl::Input::kRangeTo;
+    case PageField::kStep: return nbl::Input::kRangeStep;
+    case PageField::kVelocity: return nbl::Input::kVelocity;
+    case PageField::kPlate: return nbl::Input::kPlateThickness;
+    default: return nbl::Input::kNose;
   }
-  messages.push_back({field, message});
+}
+
+// What a field accepts, in the page's words and the fields' units: what
+// follows "enter".
+std::string AcceptedText(PageField field, Units units) {
+  const std::string words(UnitWords(units, Definition(field).quantity));
+  switch (field) {
+    case PageField::kNose: return "full flat or tapered flat";
+    case PageField::kUnits: return "English or metric";
+    case PageField::kDiameter:
+    case PageField::kWeight:
+    case PageField::kDensity: return words + " greater than 0";
+    case PageField::kQuality: return "a factor greater than 0 (1 is STS)";
+    case PageField::kShatter: return "calibers greater than 0";
+    case PageField::kObliquity: return "degrees from 0 to 80, one or more separated by commas";
+    case PageField::kFrom: return "calibers from 0 to 2";
+    case PageField::kTo: return "calibers at least 0.001 above Thickness from, at most 6";
+    case PageField::kStep: return "calibers from 0.001 to Thickness to less Thickness from";
+    case PageField::kVelocity:
+      return units == Units::kMetric
+                 ? "metres/second from 0.1524 to below 1066.9524 (a whole number of "
+                   "feet/second from 1 to 3500 once rounded)"
+                 : "a whole number of feet/second from 1 to 3500";
+    case PageField::kPlate: return "calibers from 0.001 to 6";
+  }
+  return {};
+}
+
+std::string Quoted(std::string_view text) { return "\u201c" + std::string(text) + "\u201d"; }
+
+FieldMessage Message(PageField field, MessageKind kind, Units units, std::string_view typed,
+                     std::string accepted = {}) {
+  if (accepted.empty()) accepted = AcceptedText(field, units);
+  std::string text = std::string(FieldLabel(field)) + ": ";
+  switch (kind) {
+    case MessageKind::kEmpty: text += "enter " + accepted + "."; break;
+    case MessageKind::kNotANumber:
+      text += Quoted(typed) + " is not a number; enter " + accepted + ".";
+      break;
+    case MessageKind::kOutOfRange:
+      text += std::string(typed) + " is out of range; enter " + accepted + ".";
+      break;
+    case MessageKind::kNotWholeNumber:
+      text += std::string(typed) + " is not a whole number; enter " + accepted + ".";
+      break;
+    case MessageKind::kBeyondComputableRange:
+      text += std::string(typed) + " is beyond what the model can compute for this shot; enter " +
+              accepted + ".";
+      break;
+    case MessageKind::kNotOffered:
+      text += Quoted(typed) + " is not offered; choose " + accepted + ".";
+      break;
+    case MessageKind::kTogether: text += std::string(typed); break;
+  }
+  return {field, kind, text};
+}
+
+MessageKind KindOf(nbl::ErrorKind kind) {
+  switch (kind) {
+    case nbl::ErrorKind::kNotWholeNumber: return MessageKind::kNotWholeNumber;
+    case nbl::ErrorKind::kBeyondComputableRange: return MessageKind::kBeyondComputableRange;
+    default: return MessageKind::kOutOfRange;
+  }
+}
+
+// The core's judgement of one number given for `input`, in the model's
+// unit, with the plates' range read so far; empty when it is kept. A
+// value beyond what the shot's figures allow is left to the whole shot's
+// check, which says how far it may go.
+std::optional<MessageKind> Refusal(nbl::Input input, double value,
+                                   const nbl::ThicknessRange& range = {}) {
+  const nbl::Result<float> kept = nbl::AcceptInput(input, value, range);
+  if (kept.ok() || kept.error().kind == nbl::ErrorKind::kBeyondComputableRange) {
+    return std::nullopt;
+  }
+  // A range value may be refused for an earlier one, already reported.
+  if (kept.error().input != input) return std::nullopt;
+  return KindOf(kept.error().kind);
+}
+
+// A number field alone, in `units`: empty, not a number, or refused by
+// the core as nbl-table's reading refuses it.
+std::optional<FieldMessage> NumberMessage(const PageFields& fields, PageField field, Units units) {
+  const std::string& text = fields.Text(field);
+  if (text.empty()) return Message(field, MessageKind::kEmpty, units, text);
+  const std::optional<double> given = ReadWholeNumber(text);
+  if (!given) return Message(field, MessageKind::kNotANumber, units, text);
+  const Quantity quantity = Definition(field).quantity;
+  const double value = quantity == Quantity::kVelocity ? ToModelVelocityFps(units, *given)
+                                                       : ToModelUnits(units, quantity, *given);
+  if (const std::optional<MessageKind> kind = Refusal(InputOf(field), value)) {
+    return Message(field, *kind, units, text);
+  }
+  return std::nullopt;
+}
+
+std::optional<FieldMessage> ObliquityMessage(const PageFields& fields) {
+  const std::string& text = fields.Text(PageField::kObliquity);
+  if (text.empty()) return Message(PageField::kObliquity, MessageKind::kEmpty, Units::kEnglish, text);
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(',', start);
+    const std::string_view item =
+        std::string_view(text).substr(start, end == std::string::npos ? end : end - start);
+    const std::optional<double> obliquityDeg = ReadWholeNumber(item);
+    if (item.empty()) {
+      return Message(PageField::kObliquity, MessageKind::kTogether, Units::kEnglish,
+                     "a value between commas is missing; enter " +
+                         AcceptedText(PageField::kObliquity, Units::kEnglish) + ".");
+    }
+    if (!obliquityDeg) return Message(PageField::kObliquity, MessageKind::kNotANumber, {}, item);
+    if (const std::optional<MessageKind> kind = Refusal(nbl::Input::kObliquity, *obliquityDeg)) {
+      return Message(PageField::kObliquity, *kind, {}, item);
+    }
+    if (end == std::string::npos) return std::nullopt;
+    start = end + 1;
+  }
+}
+
+// FROM, TO and STEP in turn, each against the ones before it, as
+// nbl-table reads them: the first fault, under its own field.
+std::optional<FieldMessage> RangeMessage(const PageFields& fields) {
+  const struct {
+    PageField field;
+    double nbl::ThicknessRange::* value;
+  } parts[] = {{PageField::kFrom, &nbl::ThicknessRange::fromCal},
+               {PageField::kTo, &nbl::ThicknessRange::toCal},
+               {PageField::kStep, &nbl::ThicknessRange::stepCal}};
+  nbl::ThicknessRange range;
+  for (const auto& part : parts) {
+    const std::string& text = fields.Text(part.field);
+    if (text.empty()) return Message(part.field, MessageKind::kEmpty, {}, text);
+    const std::optional<double> givenCal = ReadWholeNumber(text);
+    if (!givenCal) return Message(part.field, MessageKind::kNotANumber, {}, text);
+    range.*part.value = *givenCal;
+    if (const std::optional<MessageKind> kind = Refusal(InputOf(part.field), *givenCal, range)) {
+      return Message(part.field, *kind, {}, text);
+    }
+  }
+  return std::nullopt;
 }
 
 // Every field alone, so that each bad one has its message.
 std::vector<FieldMessage> MessagesOf(const PageFields& fields) {
   std::vector<FieldMessage> messages;
-  const auto check = [&](PageField field) {
-    if (std::optional<std::string> error = SingleOptionError(fields, field)) {
-      messages.push_back({field, FieldMessageText(field, *error)});
-    }
+  const auto add = [&](std::optional<FieldMessage> message) {
+    if (message) messages.push_back(std::move(*message));
   };
-  check(PageField::kNose);
-  check(PageField::kUnits);
-  const bool unitsGood = UnitsOf(fields.Text(PageField::kUnits)).has_value();
-  for (const PageField field : kOptionFields) {
-    // A value in a unit waits for a good units field.
-    if (field == PageField::kNose) continue;
-    if (unitsGood || Definition(field).quantity == Quantity::kPlain) check(field);
+  const std::string& nose = fields.Text(PageField::kNose);
+  if (nose != "full" && nose != "tapered") {
+    add(Message(PageField::kNose, MessageKind::kNotOffered, {}, nose));
   }
-  CheckRange(fields, messages);
-  if (!fields.Text(PageField::kVelocity).empty() && unitsGood) check(PageField::kVelocity);
-  if (!fields.Text(PageField::kPlate).empty()) check(PageField::kPlate);
+  const std::optional<Units> units = UnitsOf(fields.Text(PageField::kUnits));
+  if (!units) {
+    add(Message(PageField::kUnits, MessageKind::kNotOffered, {}, fields.Text(PageField::kUnits)));
+  }
+  for (const PageField field : kOptionFields) {
+    if (field == PageField::kNose) continue;
+    if (field == PageField::kObliquity) {
+      add(ObliquityMessage(fields));
+      continue;
+    }
+    // A value in a unit waits for a good units field.
+    if (units || Definition(field).quantity == Quantity::kPlain) {
+      add(NumberMessage(fields, field, units.value_or(Units::kEnglish)));
+    }
+  }
+  add(RangeMessage(fields));
+  if (!fields.Text(PageField::kVelocity).empty() && units) {
+    add(NumberMessage(fields, PageField::kVelocity, *units));
+  }
+  if (!fields.Text(PageField::kPlate).empty()) {
+    add(NumberMessage(fields, PageField::kPlate, Units::kEnglish));
+  }
   return messages;
+}
+
+// A value of the model in the fields' units, as a message shows it.
+std::string ShownNumber(Units units, Quantity quantity, double englishValue) {
+  const float single = static_cast<float>(englishValue);
+  double shown = englishValue / ToModelUnits(units, quantity, 1);
+  if (std::isfinite(single) && static_cast<double>(single) == englishValue) {
+    const float kept = FromModelUnits(units, quantity, single);
+    if (std::isfinite(kept)) shown = kept;
+  }
+  // The fewest significant digits that read back as the same single.
+  char text[32];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, shown);
+    if (std::strtof(text, nullptr) == static_cast<float>(shown)) break;
+  }
+  return text;
 }
 
 std::optional<double> PlateOf(const PageFields& fields) {
@@ -136,6 +301,47 @@ std::string ValueText(float value) { return CsvCell(NumberCell(value)); }
 
 std::string_view FieldKey(PageField field) { return Definition(field).key; }
 
+std::string_view FieldLabel(PageField field) { return kLabels[static_cast<std::size_t>(field)]; }
+
+std::string_view MessageKindKey(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::kEmpty: return "empty";
+    case MessageKind::kNotANumber: return "not-a-number";
+    case MessageKind::kOutOfRange: return "out-of-range";
+    case MessageKind::kNotWholeNumber: return "not-whole";
+    case MessageKind::kBeyondComputableRange: return "beyond";
+    case MessageKind::kNotOffered: return "not-offered";
+    case MessageKind::kTogether: return "together";
+  }
+  return {};
+}
+
+PageFields Trimmed(const PageFields& fields) {
+  PageFields trimmed = fields;
+  for (std::string& text : trimmed.texts) {
+    const std::size_t first = text.find_first_not_of(" \t\n\r");
+    const std::size_t last = text.find_last_not_of(" \t\n\r");
+    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+  }
+  return trimmed;
+}
+
+FieldMessage CoreRefusal(const nbl::InputError& error, Units units, const PageFields& fields) {
+  PageField field = PageField::kNose;
+  for (std::size_t index = 0; index < kPageFieldCount; ++index) {
+    const auto candidate = static_cast<PageField>(index);
+    if (candidate != PageField::kNose && InputOf(candidate) == error.input) field = candidate;
+  }
+  const Quantity quantity = Definition(field).quantity;
+  std::string accepted = AcceptedText(field, units);
+  if (error.kind == nbl::ErrorKind::kBeyondComputableRange && error.lowest && error.highest) {
+    accepted += error.value > *error.highest
+                    ? ", at most " + ShownNumber(units, quantity, *error.highest)
+                    : ", at least " + ShownNumber(units, quantity, *error.lowest);
+  }
+  return Message(field, KindOf(error.kind), units, fields.Text(field), accepted);
+}
+
 const std::string& PageFields::Text(PageField field) const {
   return texts[static_cast<std::size_t>(field)];
 }
@@ -148,7 +354,8 @@ std::optional<Units> UnitsOf(std::string_view key) {
   return std::nullopt;
 }
 
-CheckedFields CheckFields(const PageFields& fields) {
+CheckedFields CheckFields(const PageFields& typed) {
+  const PageFields fields = Trimmed(typed);
   CheckedFields checked;
   const ParsedCommandLine table = Parse(NblTableArguments(fields, "csv", true));
   checked.plateCal = PlateOf(fields);
@@ -160,7 +367,9 @@ CheckedFields CheckFields(const PageFields& fields) {
   checked.messages = MessagesOf(fields);
   // Every field passes alone, yet not together: the whole line's fault.
   if (checked.messages.empty()) {
-    checked.messages.push_back({PageField::kNose, table.error});
+    checked.messages.push_back(Message(PageField::kNose, MessageKind::kTogether, Units::kEnglish,
+                                       "these fields do not make a table together (" +
+                                           table.error + ")."));
   }
   return checked;
 }
@@ -220,8 +429,9 @@ PageFields DefaultPageFields(nbl::Nose nose, Units units) {
   return fields;
 }
 
-PageFields FieldsInUnits(const PageFields& fields, Units units) {
-  PageFields converted = fields;
+PageFields FieldsInUnits(const PageFields& typed, Units units) {
+  const PageFields fields = Trimmed(typed);
+  PageFields converted = typed;
   converted.texts[static_cast<std::size_t>(PageField::kUnits)] = std::string(UnitsKey(units));
   const struct {
     PageField field;

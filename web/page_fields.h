@@ -2,9 +2,10 @@
 // rules: each field's text goes to nbl-table's reader as the value of its
 // option, so the page refuses exactly what nbl-table refuses, with the
 // same words (the dialogue's reading rule, then the core's limits, in the
-// units given). Every bad field gets its own message naming it and what
-// it accepts, so the page can mark each one; nothing is computed from a
-// bad value. The same texts make the command line of the page's
+// units given). Every bad field gets its own message in the page's words,
+// naming its label and what it accepts in the fields' units, so the page
+// can mark each one; nothing is computed from a bad value. Blanks around
+// a value are ignored. The same texts make the command line of the page's
 // downloads, so a link and a command say the same thing. Writes nothing.
 #pragma once
 
@@ -38,10 +39,38 @@ struct PageFields {
   [[nodiscard]] const std::string& Text(PageField field) const;
 };
 
+// The fields with the blanks around each text removed, as the page reads
+// them: " 2 " is 2.
+[[nodiscard]] PageFields Trimmed(const PageFields& fields);
+
+// Why a field is refused, as the page words it: empty, not a number, out
+// of the range its entry accepts, not a whole number, beyond what the
+// shot's figures allow, a choice the page does not offer, or a fault of
+// the fields together.
+enum class MessageKind {
+  kEmpty, kNotANumber, kOutOfRange, kNotWholeNumber, kBeyondComputableRange, kNotOffered,
+  kTogether,
+};
+
 struct FieldMessage {
   PageField field = PageField::kNose;
-  std::string message;  // one line
+  MessageKind kind = MessageKind::kTogether;
+  // One sentence in the page's words and units, starting with the field's
+  // label: "Diameter: 0 is out of range; enter inches greater than 0."
+  std::string message;
 };
+
+// "empty", "not-a-number", "out-of-range", "not-whole", "beyond",
+// "not-offered", "together": the kinds' names for the page's script.
+[[nodiscard]] std::string_view MessageKindKey(MessageKind kind);
+
+// The field's label on the page: "Diameter", "Thickness from", ...
+[[nodiscard]] std::string_view FieldLabel(PageField field);
+
+// The core's refusal of a value, in the page's words and the fields'
+// units, under the field it is about, quoting that field's text.
+[[nodiscard]] FieldMessage CoreRefusal(const nbl::InputError& error, Units units,
+                                       const PageFields& fields);
 
 struct CheckedFields {
   // The table's request as nbl-table reads it, in the model's units;

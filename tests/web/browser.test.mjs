@@ -3,9 +3,11 @@
 // loopback port. Types values as a person would and checks the table,
 // the report and the messages against native nbl-table; downloads the
 // CSV; round-trips the address and walks Back and Forward; uses the
-// chart from the keyboard; times an update of 6,000 plates at five
-// obliquities; saves screenshots at 1280x800 and 390x844 into the build
-// folder. Any console error, page error, failed request, request to
+// chart from the keyboard, a pointer and a finger; keeps shots for
+// comparison; times an update of 6,000 plates at five obliquities; runs
+// axe-core in the page's states; saves screenshots at 360x740, 390x844
+// and 1280x800 and a print PDF (as PNGs where pdftoppm is found) into
+// the build folder. Any console error, page error, failed request, request to
 // another host or breach of the content security policy fails the test.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -93,12 +95,11 @@ function native(args) {
 
 // The bytes of the download behind link `format`, followed by keyboard:
 // focus the link and press Enter. Each download lands in a folder of its own.
-async function download(format) {
+async function download(format, name) {
   const folder = mkdtempSync(join(downloadDir, `${format}-`));
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
   await page.focus(`#download-${format}`);
   await page.keyboard.press('Enter');
-  const name = `nbl-table.${format}`;
   for (let wait = 0; wait < 200 && !readdirSync(folder).includes(name); wait++) {
     await new Promise((done) => setTimeout(done, 50));
   }
@@ -128,6 +129,14 @@ async function typeInto(name, text) {
   await page.keyboard.press('Tab');
 }
 
+// A CSV line as the page's table shows it: the thickness first, yes and
+// no for the flags.
+function asShown(line) {
+  const cells = line.split(',');
+  const order = [1, 0, ...cells.keys()].filter((index, at, all) => all.indexOf(index) === at);
+  return order.map((index) => ({ true: 'yes', false: 'no' })[cells[index]] ?? cells[index]).join(',');
+}
+
 async function shownRows() {
   return page.$$eval('#plates-table tbody tr', (rows) =>
     rows.map((row) => [...row.cells].map((cell) => cell.textContent).join(',')));
@@ -149,21 +158,31 @@ async function shownNumbers() {
 describe('the page in chromium', () => {
   test('typed values update the table and the report with nbl-table\'s numbers', async () => {
     await open();
+    await page.click('input[name=nose][value=tapered]');
+    assert.equal((await fieldValues()).shatter, '1.1073', 'the shatter thickness follows the nose');
     await typeInto('diameter', '4.5');
     await typeInto('weight', '33');
+    // A plate of quality 0.9 with its own shatter thickness: NBL(Actual)
+    // differs from NBL(STS Default), and shattered from STS-shattered.
+    await typeInto('quality', '0.9');
+    await typeInto('shatter', '1.05');
     await typeInto('obliquity', '0,35');
     await typeInto('velocity', '1700');
     await typeInto('plate', '0.62');
-    await page.click('input[name=nose][value=tapered]');
     const fields = await fieldValues();
-    assert.equal(fields.shatter, '1.1073', 'the shatter thickness follows the nose');
     const csv = native([...argumentsOf(fields), '--format', 'csv']).split('\r\n');
-    assert.deepEqual(await shownRows(), csv.slice(1, 51));
-    const headers = await page.$$eval('#plates-table thead th', (cells) => cells.map((c) => c.textContent));
-    assert.equal(headers.join(','), csv[0]);
+    const rows = csv.slice(1, -1).map((line) => line.split(','));
+    assert.ok(rows.some((cells) => cells[3] !== cells[4]), 'NBL(Actual) and NBL(STS Default) differ');
+    assert.ok(rows.some((cells) => cells[5] !== cells[6]), 'shattered and STS-shattered differ');
+    assert.deepEqual(await shownRows(), csv.slice(1, 51).map(asShown));
+    const headers = await page.$$eval('#plates-table thead th', (cells) => cells.map((c) => [c.dataset.key, c.textContent]));
+    assert.equal(headers.map(([key]) => key).join(','), asShown(csv[0]));
+    const heading = Object.fromEntries(headers);
+    assert.deepEqual([heading.thickness_in, heading.nbl_actual_fps, heading.nbl_sts_fps, heading.shattered],
+      ['Plate, in', 'NBL(Actual), ft/s', 'NBL(STS Default), ft/s', 'Shot shattered']);
 
-    const report = native(['--nose', 'tapered', '--diameter', '4.5', '--weight', '33',
-      '--obliquity', '0,35', '--plate', '0.62', '--velocity', '1700', '--format', 'csv']).split('\r\n');
+    const report = native(['--nose', 'tapered', '--diameter', '4.5', '--weight', '33', '--quality', '0.9',
+      '--shatter', '1.05', '--obliquity', '0,35', '--plate', '0.62', '--velocity', '1700', '--format', 'csv']).split('\r\n');
     const columns = report[0].split(',');
     const shown = await page.$$eval('#report-table tbody tr[data-column]', (rows) =>
       Object.fromEntries(rows.map((row) => [row.dataset.column, [...row.cells].slice(1).map((c) => c.textContent)])));
@@ -175,67 +194,103 @@ describe('the page in chromium', () => {
         else assert.doesNotMatch(shown[name][index], /\d/, `${name} at obliquity ${cells[0]}`);
       }
     }
+    // The summary in view says the same as the report.
+    const summary = await page.$$eval('#summary tbody tr', (rows) => rows.map((row) => row.cells[1].textContent));
+    assert.deepEqual(summary, shown.nbl_actual_fps.map((text) => `${text} ft/s`));
     // The chart follows: two lines and a shatter mark per obliquity.
     assert.equal(await page.$$eval('#chart path', (paths) => paths.length), 4);
     const derived = JSON.parse(native([...argumentsOf(fields), '--format', 'json'])).derived;
-    assert.deepEqual(await page.$$eval('#chart-legend li', (items) => items.map((i) => i.textContent)),
+    assert.deepEqual(await page.$$eval('#chart-legend li:not(.legend-key)', (items) => items.map((i) => i.textContent)),
       derived.map((d) => `${d.obliquity_deg}°: shatter thickness ${d.shatter_thickness_cal} cal`));
+    assert.match(await page.$eval('#chart-legend .legend-key', (item) => item.textContent),
+      /solid: NBL\(Actual\).*dashed: NBL\(STS Default\).*shatter thickness/);
     // Next page of the table, by keyboard.
     await page.focus('#table-next');
     await page.keyboard.press('Enter');
-    assert.deepEqual(await shownRows(), csv.slice(51, 101));
+    assert.deepEqual(await shownRows(), csv.slice(51, 101).map(asShown));
     // The last page disables Next and Last; the focus stays in the pager.
     await page.focus('#table-last');
     await page.keyboard.press('Enter');
-    assert.deepEqual(await shownRows(), csv.slice(1, -1).slice(-((csv.length - 2) % 50 || 50)));
+    assert.deepEqual(await shownRows(), csv.slice(1, -1).slice(-((csv.length - 2) % 50 || 50)).map(asShown));
     assert.equal(await page.evaluate(() => document.activeElement.id), 'table-position');
     await page.keyboard.down('Shift');
     await page.keyboard.press('Tab');
     await page.keyboard.up('Shift');
     await page.keyboard.press('Enter');
     assert.match(await page.$eval('#table-position', (node) => node.textContent), /^Rows 351–400 of /);
+    // One obliquity: its rows only, from its first plate.
+    await page.select('#table-obliquity', '1');
+    const at35 = csv.slice(1, -1).filter((line) => line.startsWith('35,'));
+    assert.deepEqual(await shownRows(), at35.slice(0, 50).map(asShown));
+    assert.match(await page.$eval('#table-position', (node) => node.textContent), /^Rows 1–50 of 201$/);
+    // The less-used columns are hidden until asked for.
+    const visible = () => page.$$eval('#plates-table thead th', (cells) => cells.filter((c) => c.offsetWidth > 0).length);
+    assert.equal(await visible(), 8);
+    await page.click('#table-all-columns');
+    assert.equal(await visible(), 15);
   });
 
   test('a bad value in each field shows its message and no number', async () => {
     const bad = {
-      diameter: ['0', 'diameter'], weight: ['abc', 'weight'], quality: ['-1', 'plate quality'],
-      density: ['0', 'plate density'], shatter: ['x', 'shatter thickness'],
-      obliquity: ['95', 'obliquity'], from: ['3', 'thickness FROM'], to: ['7', 'thickness TO'],
-      step: ['0', 'thickness STEP'], velocity: ['3600', 'striking velocity'],
-      plate: ['9', 'plate thickness'],
+      diameter: ['0', 'Diameter: 0 is out of range; enter inches greater than 0.'],
+      weight: ['abc', 'Weight: “abc” is not a number; enter pounds greater than 0.'],
+      quality: ['-1', 'Plate quality: -1 is out of range'],
+      density: ['0', 'Density: 0 is out of range; enter pounds per cubic inch greater than 0.'],
+      shatter: ['x', 'Shatter thickness at right angles: “x” is not a number'],
+      obliquity: ['95', 'Obliquities: 95 is out of range'], from: ['3', 'Thickness from: 3 is out of range'],
+      to: ['7', 'Thickness to: 7 is out of range'], step: ['', 'Thickness step: enter calibers'],
+      velocity: ['1700.5', 'Striking velocity: 1700.5 is not a whole number'],
+      plate: ['9', 'Plate of the report: 9 is out of range; enter calibers from 0.001 to 6.'],
     };
     await open();
     for (const [name, [text, says]] of Object.entries(bad)) {
       const before = (await fieldValues())[name];
       await typeInto(name, text);
       const message = await page.$eval(`#${name}-message`, (node) => node.textContent);
-      assert.match(message, new RegExp(`^${says} '${text}' .*\\(accepted: `), name);
+      assert.ok(message.startsWith(says), `${name}: ${message}`);
       const state = await page.$eval(`#${name}`, (input) => ({
         invalid: input.getAttribute('aria-invalid'),
         describedBy: input.getAttribute('aria-describedby'),
       }));
       assert.equal(state.invalid, 'true', name);
       assert.ok(state.describedBy.split(' ').includes(`${name}-message`), name);
+      // Only the field edited is marked.
+      assert.equal(await page.$$eval('#inputs .message', (nodes) => nodes.filter((n) => n.textContent).length), 1, name);
       const numbers = await shownNumbers();
       assert.deepEqual([numbers.tableRows, numbers.reportCells, numbers.inverse, numbers.lines,
         numbers.downloadable], [0, 0, 0, 0, false], name);
       assert.doesNotMatch(numbers.text, /NaN|Infinity/, name);
+      assert.match(await page.$eval('#summary', (node) => node.textContent), /^Nothing computed: correct /, name);
       await typeInto(name, before);
       assert.equal(await page.$eval(`#${name}-message`, (node) => node.textContent), '', name);
       assert.ok((await shownNumbers()).tableRows > 0, name);
     }
+    // Spaces around a number are ignored.
+    await typeInto('diameter', ' 4 ');
+    assert.equal(await page.$eval('#diameter-message', (node) => node.textContent), '');
+    assert.match(await page.$eval('#command', (node) => node.textContent), /--diameter 4 /);
     // A nose the page does not offer can come only from an address.
     await open('?nose=round');
-    assert.match(await page.$eval('#nose-message', (node) => node.textContent), /^nose 'round' is not accepted/);
+    assert.match(await page.$eval('#nose-message', (node) => node.textContent), /^Nose: “round” is not offered/);
     assert.equal((await shownNumbers()).tableRows, 0);
+    // A partial thickness is shown as given, explained, and kept in the address.
+    await open('?thickness=0:2');
+    assert.deepEqual(await page.evaluate(() => ['from', 'to', 'step'].map((id) => document.getElementById(id).value)), ['0', '2', '']);
+    assert.match(await page.$eval('#step-message', (node) => node.textContent), /^Thickness step: enter calibers/);
+    assert.match(await page.$eval('#thickness-note', (node) => node.textContent), /gave the plates as “0:2”/);
+    assert.match(await page.evaluate(() => location.search), /&thickness=0:2&/);
   });
 
   test('the downloads are nbl-table\'s bytes', async () => {
     await open('?nose=tapered&diameter=6&weight=105&obliquity=0,20,40&thickness=0:3:0.005&velocity=2100&plate=1');
     const fields = await fieldValues();
+    const name = 'nbl-tapered-6in-105lb-0-3cal-0_20_40deg';
     for (const format of ['csv', 'json']) {
-      assert.equal(await download(format), native([...argumentsOf(fields), '--format', format]), format);
+      assert.equal(await download(format, `${name}.${format}`), native([...argumentsOf(fields), '--format', format]), format);
     }
+    const folder = mkdtempSync(join(downloadDir, 'plot-'));
+    native([...argumentsOf(fields), '--format', 'csv', '--plot', join(folder, 'chart.svg')]);
+    assert.equal(await download('chart', `${name}.svg`), readFileSync(join(folder, 'chart.svg'), 'latin1'));
   });
 
   test('the address round-trips, and Back and Forward restore the fields', async () => {
@@ -277,39 +332,111 @@ describe('the page in chromium', () => {
     assert.equal(await page.$eval('[data-unit=length]', (span) => span.textContent), '(millimetres)');
     const csv = native([...argumentsOf(fields), '--format', 'csv']).split('\r\n');
     assert.match(csv[0], /thickness_mm,nbl_actual_mps/);
-    assert.deepEqual(await shownRows(), csv.slice(1, 51));
+    // Shown to the English figures' places: a whole ft/s to 0.1 m/s.
+    const shownMetric = await shownRows();
+    const nbl = (line) => line.split(',')[3];
+    assert.deepEqual(shownMetric.map(nbl), csv.slice(1, 51).map(asShown).map((line) => Number(nbl(line)).toFixed(1)));
     assert.match(await page.evaluate(() => location.search), /&units=metric&diameter=76\.2&/);
-    assert.equal(await download('csv'), csv.join('\r\n'));
+    assert.equal(await download('csv', 'nbl-full-76.2mm-5.896701kg-0.5-1.5cal-0_30deg.csv'), csv.join('\r\n'));
     await page.goBack();
     const english = await fieldValues();
     assert.deepEqual([english.units, english.diameter, english.velocity], ['english', '3', '1500']);
   });
 
-  test('the chart reads and chooses a plate from the keyboard', async () => {
+  test('the chart reads a plate by keyboard, pointer and touch, and marks the chosen one', async () => {
     await open('?obliquity=0,30&thickness=0.5:1:0.1&velocity=1500&plate=1');
-    // The chart is the next stop of Tab after the last field.
-    await page.focus('#plate');
+    const readout = () => page.$eval('#chart-readout', (node) => node.textContent);
+    const caption = () => page.$eval('#report-table caption', (node) => node.textContent);
+    const lineX = (selector) => page.$eval(selector, (line) => Number(line.getAttribute('x1')));
+    // The chart is the next stop of Tab after the fields and their
+    // actions; the keys start from the report's plate, which is marked.
+    await page.focus('#keep');
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'chart');
-    await page.keyboard.press('ArrowRight');
-    const readout = await page.$eval('#chart-readout', (node) => node.textContent);
+    assert.match(await readout(), /^Plate 1 cal = 3 in: /);
+    const chosenAtOne = await lineX('#chart .chosen line');
+    for (let key = 0; key < 4; key++) await page.keyboard.press('ArrowLeft');
     const csv = native(['--obliquity', '0,30', '--thickness', '0.5:1:0.1', '--format', 'csv']).split('\r\n');
     const [, , inches, actual, sts] = csv[2].split(',');
     const [, , , actual30, sts30] = csv[8].split(',');
-    assert.equal(readout, `Plate 0.6 cal = ${inches} in: 0°: NBL(Actual) ${actual} ft/s, ` +
-      `NBL(STS Default) ${sts} ft/s; 30°: NBL(Actual) ${actual30} ft/s, NBL(STS Default) ${sts30} ft/s.`);
+    const at06 = `Plate 0.6 cal = ${inches} in: 0°: NBL(Actual) ${actual} ft/s, ` +
+      `NBL(STS Default) ${sts} ft/s; 30°: NBL(Actual) ${actual30} ft/s, NBL(STS Default) ${sts30} ft/s.`;
+    assert.equal(await readout(), at06);
     await page.keyboard.press('Enter');
     assert.equal((await fieldValues()).plate, '0.6');
-    // The pointer reads the plate under it: the right end is the last one.
+    // Choosing keeps the readout, moves the mark, and the keys go on from there.
+    assert.equal(await readout(), at06);
+    assert.ok(await lineX('#chart .chosen line') < chosenAtOne);
+    assert.equal(await lineX('#chart .chosen line'), await lineX('#chart .cursor line'));
+    await page.keyboard.press('ArrowRight');
+    assert.match(await readout(), /^Plate 0\.7 cal /);
+    // A click reads the plate under it and never changes the report; the
+    // button makes it the report's plate.
     const box = await page.$eval('#chart', (svg) => {
-      const { right, top, height } = svg.getBoundingClientRect();
-      return { right, top, height };
+      const { left, right, top, height } = svg.getBoundingClientRect();
+      return { left, right, top, height };
     });
-    await page.mouse.move(box.right - 3, box.top + box.height / 2);
-    assert.match(await page.$eval('#chart-readout', (node) => node.textContent), /^Plate 1 cal = 3 in: /);
-    assert.match(await page.$eval('#report-table caption', (node) => node.textContent), /^Plate 0\.6 cal/);
+    await page.mouse.click(box.right - 3, box.top + box.height / 2);
+    assert.match(await readout(), /^Plate 1 cal = 3 in: /);
+    assert.match(await caption(), /^Plate 0\.6 cal/);
+    await page.click('#use-plate');
+    assert.match(await caption(), /^Plate 1 cal/);
+    assert.match(await readout(), /^Plate 1 cal = 3 in: /);
+    // A tap reads too.
+    const viewport = page.viewport();
+    // Touch comes with a reload of the page, as of the same address.
+    await page.setViewport({ ...viewport, hasTouch: true });
+    await page.waitForSelector('body[data-ready="true"]');
+    const tapBox = await page.$eval('#chart', (svg) => {
+      svg.scrollIntoView({ block: 'center' });
+      const { left, top, height } = svg.getBoundingClientRect();
+      return { left, top, height };
+    });
+    await page.touchscreen.tap(tapBox.left + 56, tapBox.top + tapBox.height / 2);
+    assert.match(await readout(), /^Plate 0\.5 cal /);
+    assert.match(await caption(), /^Plate 1 cal/);
+    await page.setViewport(viewport);
     assert.equal(await page.$$eval('#chart path', (paths) => paths.length), 4);
     assert.equal(await page.$$eval('#chart .shatter', (lines) => lines.length), 2);
+  });
+
+  test('keeps shots for comparison, in the address too', async () => {
+    await open('?obliquity=0,30&velocity=1500&plate=1');
+    await page.click('#keep');
+    await typeInto('diameter', '4');
+    await typeInto('weight', '30');
+    const legend = () => page.$$eval('#chart-legend li.kept', (items) => items.map((i) => i.textContent));
+    assert.deepEqual(await legend(), ['Kept 1: full flat, 3 in, 13 lb, quality 1, at 0,30°']);
+    assert.equal(await page.$$eval('#chart path.kept', (paths) => paths.length), 4);
+    const kept = native(['--obliquity', '0,30', '--plate', '1', '--velocity', '1500', '--format', 'csv']).split('\r\n');
+    const rows = await page.$$eval('#comparison-table tbody tr', (rows) => rows.map((row) => row.textContent));
+    assert.equal(rows.length, 4);
+    assert.ok(rows[2].includes(kept[1].split(',')[3]), rows[2]);
+    const address = await page.evaluate(() => location.search);
+    assert.match(address, /&pin=nose=full;units=english;diameter=3;weight=13;.*;thickness=0:2:0.01;velocity=1500;plate=1$/);
+    await open(address);
+    assert.deepEqual(await legend(), ['Kept 1: full flat, 3 in, 13 lb, quality 1, at 0,30°']);
+    assert.equal((await fieldValues()).diameter, '4');
+    await page.click('#kept-shots button');
+    assert.deepEqual(await legend(), []);
+    assert.doesNotMatch(await page.evaluate(() => location.search), /pin=/);
+  });
+
+  test('copies the link and the command, and resets to the nose\'s defaults', async () => {
+    await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await open('?nose=tapered&diameter=5&obliquity=0,30');
+    await page.click('#copy-command');
+    await page.waitForFunction(() => document.getElementById('action-status').textContent === 'Command copied.');
+    const commandText = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(commandText, await page.$eval('#command', (node) => node.textContent));
+    const args = commandText.split(' ').slice(1);
+    assert.equal(native(args), native([...argumentsOf(await fieldValues()), '--format', 'csv']));
+    await page.click('#copy-link');
+    await page.waitForFunction(() => document.getElementById('action-status').textContent === 'Link copied.');
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), await page.evaluate(() => location.href));
+    await page.click('#reset');
+    const fields = await fieldValues();
+    assert.deepEqual([fields.nose, fields.diameter, fields.shatter, fields.obliquity], ['tapered', '3', '1.1073', '0']);
   });
 
   test('6,000 plates at 5 obliquities update within 100 ms', async () => {
@@ -360,15 +487,83 @@ describe('the page in chromium', () => {
     assert.ok(keyMedian <= 100, `keystroke to paint: median ${keyMedian} ms`);
   });
 
-  test('fits 360 px and wide screens; screenshots at 1280x800 and 390x844', async () => {
-    for (const [width, height, shot] of [[360, 740, false], [1920, 1080, false], [1280, 800, true],
-      [390, 844, true]]) {
+  test('fits phones and laptops: readable chart, summary in view, every state passes axe', async () => {
+    const shots = [];
+    const query = '?obliquity=0,30,60&thickness=0:2:0.01&velocity=1500&plate=1';
+    for (const [width, height, shot] of [[360, 740, true], [390, 844, true], [1920, 1080, false], [1280, 800, true]]) {
       await page.setViewport({ width, height });
-      await open('?obliquity=0,30,60&thickness=0:2:0.01&velocity=1500&plate=1');
+      await open(query);
       const overflow = await page.evaluate(() => document.documentElement.scrollWidth - innerWidth);
       assert.ok(overflow <= 0, `${width} px wide: ${overflow} px too wide`);
-      if (shot) await page.screenshot({ path: join(buildDir, `screenshot-${width}x${height}.png`) });
+      // Every label of the chart at 11 CSS px or more.
+      const smallest = await page.$eval('#chart', (svg) => {
+        const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+        return Math.min(...[...svg.querySelectorAll('text')].map((text) => parseFloat(getComputedStyle(text).fontSize) * scale));
+      });
+      assert.ok(smallest >= 11, `${width} px: chart labels at ${smallest.toFixed(1)} px`);
+      // While the last field is edited, the summary is in view.
+      await page.focus('#plate');
+      const inView = await page.$eval('#summary', (node) => {
+        const box = node.getBoundingClientRect();
+        return box.top >= 0 && box.bottom <= innerHeight && node.querySelectorAll('tbody tr').length === 3;
+      });
+      assert.ok(inView, `${width} px: the summary is in view while editing`);
+      if (shot) {
+        await page.evaluate(() => window.scrollTo(0, 0));
+        shots.push(`screenshot-${width}x${height}.png`);
+        await page.screenshot({ path: join(buildDir, shots.at(-1)) });
+      }
     }
+    // Printed: every row of the table, the report's explanation, the chart within the margins.
+    await page.setViewport({ width: 1280, height: 800 });
+    await open('?obliquity=0,30&thickness=0:2:0.01&velocity=1500&plate=1&pin=diameter=4;weight=30');
+    await page.emulateMediaType('print');
+    await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    const printed = await page.evaluate(() => ({
+      rows: document.querySelectorAll('#plates-table tbody tr').length,
+      explanation: getComputedStyle(document.querySelector('#report .explanation')).display,
+      chart: document.getElementById('chart').getBoundingClientRect().right <= document.documentElement.clientWidth,
+    }));
+    assert.deepEqual(printed, { rows: 402, explanation: 'block', chart: true });
+    const pdf = join(buildDir, 'print.pdf');
+    await page.pdf({ path: pdf, format: 'A4', margin: { top: '12mm', bottom: '12mm', left: '12mm', right: '12mm' } });
+    await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+    await page.emulateMediaType(null);
+    try {
+      execFileSync('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '3', pdf, join(buildDir, 'print')]);
+      shots.push('print-1.png ... print-3.png');
+    } catch {
+      console.log('pdftoppm not found: the print PDF is not rendered to PNG');
+    }
+    console.log(`screenshots in ${buildDir}: ${shots.join(', ')}, print.pdf`);
+
+    // axe-core finds nothing in the default, typical, bad-field, compare and dark states.
+    const axeSource = readFileSync(new URL('./node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
+    const violations = async (state) => {
+      await page.evaluate(axeSource);
+      const found = await page.evaluate(async () => (await window.axe.run(document, { resultTypes: ['violations'] })).violations
+        .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+      assert.deepEqual(found, [], state);
+    };
+    for (const [width, height] of [[390, 844], [1280, 800]]) {
+      await page.setViewport({ width, height });
+      await open();
+      await violations(`default at ${width}`);
+      await open('?nose=tapered&diameter=4.5&weight=33&quality=0.9&shatter=1.05&obliquity=0,35&velocity=1700&plate=0.62');
+      await page.$eval('#chart', (svg) => svg.focus());
+      await page.keyboard.press('ArrowLeft');
+      await violations(`typical at ${width}`);
+      await typeInto('diameter', 'x');
+      await violations(`bad field at ${width}`);
+      await open(`${query}&pin=diameter=4;weight=30&pin=quality=0.8`);
+      await violations(`compare at ${width}`);
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+      await open(`${query}&pin=diameter=4;weight=30`);
+      await violations(`dark at ${width}`);
+      if (width === 1280) await page.screenshot({ path: join(buildDir, 'screenshot-dark-1280x800.png') });
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+    }
+    console.log('axe-core: 0 violations in the default, typical, bad-field, compare and dark states at 390 and 1280 px');
   });
 
   test('works under the server\'s content security policy', async () => {
@@ -419,7 +614,7 @@ describe('the page in chromium', () => {
       const csv = native(['--nose', 'tapered', '--diameter', '5', '--weight', '20', '--obliquity', '0,30',
         '--thickness', '0:2:0.01', '--velocity', '1700', '--format', 'csv']).split('\r\n');
       assert.deepEqual(await slow.$$eval('#plates-table tbody tr', (rows) =>
-        rows.map((row) => [...row.cells].map((cell) => cell.textContent).join(','))), csv.slice(1, 51));
+        rows.map((row) => [...row.cells].map((cell) => cell.textContent).join(','))), csv.slice(1, 51).map(asShown));
       assert.deepEqual(await slow.evaluate(() => [document.querySelectorAll('#inputs [placeholder]').length,
         document.getElementById('inputs').hasAttribute('aria-busy')]), [0, false]);
     } finally {
@@ -508,7 +703,7 @@ describe('the page in chromium', () => {
       const csv = native(['--obliquity', '0,45', '--thickness', '0:2:0.01', '--velocity', '1800',
         '--format', 'csv']).split('\r\n');
       assert.deepEqual(await visit.$$eval('#plates-table tbody tr', (rows) =>
-        rows.map((row) => [...row.cells].map((cell) => cell.textContent).join(','))), csv.slice(1, 51));
+        rows.map((row) => [...row.cells].map((cell) => cell.textContent).join(','))), csv.slice(1, 51).map(asShown));
     } finally {
       for (const context of contexts) await context.close();
       counted.close();

@@ -7,7 +7,9 @@
 import { test, describe, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { argumentsOf } from './command_line.mjs';
 import { siteDir, nblTable } from './paths.mjs';
@@ -111,37 +113,39 @@ describe('module against native nbl-table', () => {
 // message names it and what it accepts, nothing is computed, and
 // nbl-table refuses the same value.
 const BAD_VALUES = [
-  { field: 'nose', text: 'round', says: "nose 'round' is not accepted (accepted: full or tapered)" },
-  { field: 'diameter', text: '0', says: "diameter '0' is out of range (accepted: inches, greater than 0)" },
-  { field: 'diameter', text: '3abc', says: "diameter '3abc' is not a number" },
-  { field: 'diameter', text: '', says: "diameter '' is not a number (accepted: inches, greater than 0)" },
-  { field: 'diameter', text: '1e39', says: 'diameter 1e+39 is too large: its figures overflow (accepted: inches, at least' },
-  { field: 'weight', text: '-13', says: "weight '-13' is out of range (accepted: pounds, greater than 0)" },
-  { field: 'weight', text: 'inf', says: "weight 'inf' is not a number" },
-  { field: 'quality', text: ' 1', says: "plate quality ' 1' is not a number (accepted: greater than 0)" },
-  { field: 'density', text: '0x1p-2', says: "plate density '0x1p-2' is not a number" },
-  { field: 'shatter', text: 'nan', says: "shatter thickness 'nan' is not a number (accepted: calibers, greater than 0)" },
-  { field: 'obliquity', text: '0,95', says: "obliquity '95' is out of range (accepted: degrees, 0 to 80, one or more separated by commas)" },
-  { field: 'obliquity', text: '0,,30', says: "obliquity '' is not a number" },
-  { field: 'units', text: 'imperial', says: "units 'imperial' is not accepted (accepted: english or metric)" },
-  { field: 'velocity', text: '1067', units: 'metric', says: "striking velocity '1067' is out of range (accepted: metres/second," },
-  { field: 'diameter', text: '-76.2', units: 'metric', says: "diameter '-76.2' is out of range (accepted: millimetres, greater than 0)" },
-  { field: 'density', text: '0', units: 'metric', says: "plate density '0' is out of range (accepted: kilograms per cubic metre, greater than 0)" },
-  { field: 'from', text: '0:1', says: "thickness '0:1:2:0.01' is not FROM:TO:STEP" },
-  { field: 'obliquity', text: '-1', says: "obliquity '-1' is out of range" },
-  { field: 'from', text: '2.5', says: "thickness FROM '2.5' is out of range (accepted: calibers, 0 to 2)" },
-  { field: 'to', text: '6.01', says: "thickness TO '6.01' is out of range (accepted: calibers, FROM + 0.001 to 6" },
-  { field: 'to', text: '0', says: "thickness TO '0' is out of range" },
-  { field: 'step', text: '0.0004', says: "thickness STEP '0.0004' is out of range (accepted: calibers, 0.001 to TO - FROM)" },
-  { field: 'step', text: '2.5', says: "thickness STEP '2.5' is out of range" },
-  { field: 'velocity', text: '1500.5', says: "striking velocity '1500.5' is not a whole number (accepted: feet/second, a whole number from 1 to 3500)" },
-  { field: 'velocity', text: '3501', says: "striking velocity '3501' is out of range" },
-  { field: 'plate', text: '6.001', says: "plate thickness '6.001' is out of range (accepted: calibers, 0.001 to 6, rounded to 0.001)" },
+  { field: 'nose', text: 'round', kind: 'not-offered', says: 'Nose: “round” is not offered; choose full flat or tapered flat.' },
+  { field: 'diameter', text: '0', kind: 'out-of-range', says: 'Diameter: 0 is out of range; enter inches greater than 0.' },
+  { field: 'diameter', text: '3abc', kind: 'not-a-number', says: 'Diameter: “3abc” is not a number; enter inches greater than 0.' },
+  { field: 'diameter', text: '', kind: 'empty', says: 'Diameter: enter inches greater than 0.' },
+  { field: 'diameter', text: '1e39', kind: 'beyond', says: 'Diameter: 1e39 is beyond what the model can compute for this shot; enter inches greater than 0, at most ' },
+  { field: 'weight', text: '-13', kind: 'out-of-range', says: 'Weight: -13 is out of range; enter pounds greater than 0.' },
+  { field: 'weight', text: 'inf', kind: 'not-a-number', says: 'Weight: “inf” is not a number' },
+  { field: 'quality', text: '1 1', kind: 'not-a-number', says: 'Plate quality: “1 1” is not a number; enter a factor greater than 0 (1 is STS).' },
+  { field: 'density', text: '0x1p-2', kind: 'not-a-number', says: 'Density: “0x1p-2” is not a number' },
+  { field: 'shatter', text: 'nan', kind: 'not-a-number', says: 'Shatter thickness at right angles: “nan” is not a number; enter calibers greater than 0.' },
+  { field: 'obliquity', text: '0,95', kind: 'out-of-range', says: 'Obliquities: 95 is out of range; enter degrees from 0 to 80, one or more separated by commas.' },
+  { field: 'obliquity', text: '0,,30', kind: 'together', says: 'Obliquities: a value between commas is missing' },
+  { field: 'units', text: 'imperial', kind: 'not-offered', says: 'Units: “imperial” is not offered; choose English or metric.' },
+  { field: 'velocity', text: '1067', units: 'metric', kind: 'out-of-range', says: 'Striking velocity: 1067 is out of range; enter metres/second from 0.1524 to below 1066.9524' },
+  { field: 'diameter', text: '-76.2', units: 'metric', kind: 'out-of-range', says: 'Diameter: -76.2 is out of range; enter millimetres greater than 0.' },
+  { field: 'density', text: '0', units: 'metric', kind: 'out-of-range', says: 'Density: 0 is out of range; enter kilograms per cubic metre greater than 0.' },
+  { field: 'from', text: '0:1', kind: 'not-a-number', says: 'Thickness from: “0:1” is not a number; enter calibers from 0 to 2.' },
+  { field: 'obliquity', text: '-1', kind: 'out-of-range', says: 'Obliquities: -1 is out of range' },
+  { field: 'from', text: '2.5', kind: 'out-of-range', says: 'Thickness from: 2.5 is out of range; enter calibers from 0 to 2.' },
+  { field: 'to', text: '6.01', kind: 'out-of-range', says: 'Thickness to: 6.01 is out of range; enter calibers at least 0.001 above Thickness from, at most 6.' },
+  { field: 'to', text: '0', kind: 'out-of-range', says: 'Thickness to: 0 is out of range' },
+  { field: 'step', text: '', kind: 'empty', says: 'Thickness step: enter calibers from 0.001 to Thickness to less Thickness from.' },
+  { field: 'step', text: '0.0004', kind: 'out-of-range', says: 'Thickness step: 0.0004 is out of range' },
+  { field: 'step', text: '2.5', kind: 'out-of-range', says: 'Thickness step: 2.5 is out of range' },
+  { field: 'velocity', text: '1500.5', kind: 'not-whole', says: 'Striking velocity: 1500.5 is not a whole number; enter a whole number of feet/second from 1 to 3500.' },
+  { field: 'velocity', text: '3501', kind: 'out-of-range', says: 'Striking velocity: 3501 is out of range' },
+  { field: 'plate', text: '6.001', kind: 'out-of-range', says: 'Plate of the report: 6.001 is out of range; enter calibers from 0.001 to 6.' },
   // Accepted alone, but the shot's figures would leave single precision.
-  { field: 'diameter', text: '1e30', says: 'diameter 1e+30 is too large: its figures overflow (accepted: inches, at least 8.333333e-05 and at most' },
-  { field: 'quality', text: '1e38', says: 'plate quality 1e+38 is too large: its figures overflow (accepted: at least' },
-  // In metric the core's refusal reads in millimetres.
-  { field: 'diameter', text: '1e14', units: 'metric', says: 'diameter 1e+14 is too large: its figures overflow (accepted: millimetres, at least 0.0021166666 and at most' },
+  { field: 'diameter', text: '1e30', kind: 'beyond', says: 'Diameter: 1e30 is beyond what the model can compute for this shot; enter inches greater than 0, at most 3.9695014e+11.' },
+  { field: 'diameter', text: '1e-30', kind: 'beyond', says: 'Diameter: 1e-30 is beyond what the model can compute for this shot; enter inches greater than 0, at least ' },
+  { field: 'quality', text: '1e38', kind: 'beyond', says: 'Plate quality: 1e38 is beyond what the model can compute for this shot; enter a factor greater than 0 (1 is STS), at most ' },
+  // In metric the core's limit reads in millimetres.
+  { field: 'diameter', text: '1e14', units: 'metric', kind: 'beyond', says: 'Diameter: 1e14 is beyond what the model can compute for this shot; enter millimetres greater than 0, at most 1.0082533e+13.' },
 ];
 
 // Values at the edges of their limits that both accept.
@@ -160,9 +164,10 @@ describe('field checks', () => {
       assert.equal(result.computed, false, row.text);
       assert.equal(result.tables, undefined, row.text);
       assert.equal(calculator.download('csv'), '', row.text);
-      assert.deepEqual(result.messages.map((m) => m.field), [row.field], row.text);
+      assert.deepEqual(result.messages.map((m) => [m.field, m.kind]), [[row.field, row.kind]], row.text);
       assert.ok(result.messages[0].message.startsWith(row.says),
         `${row.field} ${row.text}: ${result.messages[0].message}`);
+      assert.doesNotMatch(result.messages[0].message, /--|FROM|TO |STEP|accepted:/, row.text);
       if (row.field === 'plate') continue;  // the page's plate is not nbl-table's
       const refused = spawnSync(nblTable, argumentsOf(fields), { encoding: 'utf8' });
       assert.equal(refused.status, 2, `nbl-table accepts ${row.field} '${row.text}'`);
@@ -175,6 +180,47 @@ describe('field checks', () => {
     const result = calculator.update(fields);
     assert.deepEqual(result.messages.map((m) => m.field),
       ['diameter', 'weight', 'obliquity', 'velocity', 'plate']);
+  });
+
+  test('blanks around a number are ignored, and the command carries the number', () => {
+    const fields = { ...module.defaultFields('full', 'english'), diameter: ' 2 ', weight: '\t5', obliquity: ' 0,30 ',
+      velocity: '1500 ' };
+    const result = calculator.update(fields);
+    assert.equal(result.computed, true, JSON.stringify(result.messages));
+    const trimmed = { ...fields, diameter: '2', weight: '5', obliquity: '0,30', velocity: '1500' };
+    assert.deepEqual(result.command, [...argumentsOf(trimmed), '--format', 'csv']);
+    assert.equal(calculator.download('csv'), native([...argumentsOf(trimmed), '--format', 'csv']));
+  });
+
+  test('the chart download is nbl-table\'s --plot file for the same fields', () => {
+    const folder = mkdtempSync(join(tmpdir(), 'nbl-plot-'));
+    try {
+      for (const change of [{ obliquity: '0,30', quality: '0.9', shatter: '1.05' },
+        { units: 'metric', obliquity: '10,45', velocity: '500' }]) {
+        const fields = { ...module.defaultFields('tapered', change.units ?? 'english'), ...change };
+        calculator.update(fields);
+        const file = join(folder, 'chart.svg');
+        native([...argumentsOf(fields), '--format', 'csv', '--plot', file]);
+        assert.equal(calculator.chart(), readFileSync(file, 'latin1'), JSON.stringify(change));
+      }
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  test('metric figures carry no more digits than the English ones', () => {
+    const fields = { ...module.defaultFields('full', 'metric'), obliquity: '0,30' };
+    const result = calculator.update(fields);
+    const keys = result.keys;
+    const csv = calculator.rows(0, 2)[1];
+    const shown = calculator.shownRows(0, 1, 1)[0];
+    // From the CSV's 0.762 mm and 106.68 m/s (0.03 in, 350 ft/s).
+    const at = (cells, key) => cells[keys.indexOf(key)];
+    assert.deepEqual([at(csv, 'thickness_in'), at(csv, 'nbl_actual_fps')], ['0.762', '106.68']);
+    assert.deepEqual([at(shown, 'thickness_in'), at(shown, 'nbl_actual_fps'), at(shown, 'hole')],
+      ['0.76', '106.7', 'yes']);
+    assert.equal(result.ceiling, '1066.8');
+    assert.equal(result.velocity, '457.2');
   });
 
   test('values at the edges of their limits are accepted by both', () => {

@@ -1,16 +1,18 @@
 // The chart: NBL(Actual) solid and NBL(STS Default) dashed against plate
 // thickness, one colour per obliquity, with each obliquity's shatter
-// thickness and the 3500 ft/s ceiling marked. A pointer or the arrow keys
-// pick a plate; its values, as the module writes them, appear below the
-// chart; a click or Enter chooses it for the single-plate report. The
-// script only places the module's values on the drawing: the scale is
-// the sole arithmetic here.
+// thickness and the ceiling marked, the report's plate marked, and the
+// shots kept for comparison in a muted grey. A pointer, a finger or the
+// arrow keys read a plate: its values, as the module writes them, appear
+// below the chart and the plate is marked; reading never changes the
+// report. Enter, or the button below the chart, makes the plate read the
+// report's plate. The drawing's units are CSS pixels, so its labels keep
+// their size on a phone. The script only places the module's values on
+// the drawing: the scale is the sole arithmetic here.
 
 const SVG = 'http://www.w3.org/2000/svg';
-const WIDTH = 640;
-const HEIGHT = 340;
-const MARGIN = { left: 54, right: 12, top: 12, bottom: 40 };
+const MARGIN = { left: 52, right: 10, top: 10, bottom: 38 };
 const SERIES_COLOURS = 8;  // --series-0 .. --series-7 in style.css
+const PIN_STYLES = 3;      // --kept-0 .. --kept-2
 
 function element(name, attributes = {}, text) {
   const node = document.createElementNS(SVG, name);
@@ -34,43 +36,84 @@ function ticks(low, high, count) {
 }
 
 export class Chart {
-  // `rowsAt(table, row)` gives a plate's cells; `onChoose(text)` receives
-  // the chosen plate's thickness in calibers, as the module wrote it.
-  constructor(svg, legend, readout, { rowsAt, onChoose }) {
+  // `rowAt(table, row)` gives a plate's cells as the page shows them;
+  // `onChoose(text)` receives the plate read, in calibers, as the module
+  // wrote it; `onRead(index)` tells whether a plate is read.
+  constructor(svg, legend, readout, { rowAt, onChoose, onRead }) {
     this.svg = svg;
     this.legend = legend;
     this.readout = readout;
-    this.rowsAt = rowsAt;
+    this.rowAt = rowAt;
     this.onChoose = onChoose;
+    this.onRead = onRead;
     this.data = null;
     this.index = -1;
-    svg.addEventListener('pointermove', (event) => this.pointAt(event));
-    svg.addEventListener('click', (event) => { this.pointAt(event); this.choose(); });
+    this.width = 640;
+    this.pointerDown = false;
+    svg.addEventListener('pointerdown', (event) => {
+      this.pointerDown = true;
+      this.pointAt(event);
+    });
+    svg.addEventListener('pointermove', (event) => {
+      if (event.pointerType === 'mouse' || this.pointerDown) this.pointAt(event);
+    });
+    for (const name of ['pointerup', 'pointercancel', 'pointerleave']) {
+      svg.addEventListener(name, () => { this.pointerDown = false; });
+    }
     svg.addEventListener('keydown', (event) => this.key(event));
-    svg.addEventListener('focus', () => { if (this.data && this.index < 0) this.show(0); });
+    svg.addEventListener('focus', () => {
+      if (this.data && this.index < 0) this.show(Math.max(0, this.data.chosen));
+    });
+  }
+
+  // The drawing's width in CSS pixels; a change redraws.
+  resize(width) {
+    const rounded = Math.max(280, Math.round(width));
+    if (rounded === this.width) return false;
+    this.width = rounded;
+    return true;
   }
 
   // Nothing computed: an empty chart and a note instead of values.
   clear(note) {
     this.data = null;
     this.index = -1;
-    this.svg.replaceChildren(element('text', { x: WIDTH / 2, y: HEIGHT / 2, class: 'note',
-      'text-anchor': 'middle' }, note));
+    const height = this.heightFor(this.width);
+    this.svg.setAttribute('viewBox', `0 0 ${this.width} ${height}`);
+    const words = element('text', { x: this.width / 2, y: height / 2, class: 'note', 'text-anchor': 'middle' });
+    // The note in lines that fit a phone.
+    const lineLength = Math.max(30, Math.floor(this.width / 8));
+    let line = '';
+    const lines = [];
+    for (const word of note.split(' ')) {
+      if ((line + ' ' + word).trim().length > lineLength) { lines.push(line); line = word; } else line = (line + ' ' + word).trim();
+    }
+    lines.push(line);
+    lines.forEach((text, index) => words.append(element('tspan', { x: this.width / 2, dy: index ? '1.3em' : 0 }, text)));
+    this.svg.replaceChildren(words);
     this.legend.replaceChildren();
     this.readout.textContent = '';
+    this.onRead(false);
+  }
+
+  heightFor(width) {
+    return Math.round(Math.min(340, Math.max(240, width * 0.6)));
   }
 
   // `result`: the module's answer (tables, keys, ceiling, unit texts);
   // `series`: per table, thickness and both limits as Float32Arrays in
-  // the units shown.
-  draw(result, series) {
+  // the units shown; `chosenCal`: the report's plate (a number for
+  // placing it); `pins`: [{label, series}] of the kept shots.
+  draw(result, series, chosenCal, pins = []) {
     const { tables, keys, unitTexts } = result;
     const ceiling = result.ceilingAt;
+    const width = this.width;
+    const height = this.heightFor(width);
     const first = series[0].thicknessCal;
     const lowCal = first[0];
     const highCal = first[first.length - 1] > lowCal ? first[first.length - 1] : lowCal + 0.001;
     let highest = ceiling * 1.15;
-    for (const s of series) {
+    for (const s of [...series, ...pins.flatMap((pin) => pin.series)]) {
       for (const values of [s.nblActual, s.nblSts]) {
         for (const value of values) if (Number.isFinite(value) && value > highest) highest = value;
       }
@@ -78,42 +121,55 @@ export class Chart {
     // Far above the ceiling the lines leave the chart: the region that
     // matters stays readable.
     const top = Math.min(highest * 1.05, 2 * ceiling);
-    const plotWidth = WIDTH - MARGIN.left - MARGIN.right;
-    const plotHeight = HEIGHT - MARGIN.top - MARGIN.bottom;
+    const plotWidth = width - MARGIN.left - MARGIN.right;
+    const plotHeight = height - MARGIN.top - MARGIN.bottom;
     const x = (cal) => MARGIN.left + ((cal - lowCal) / (highCal - lowCal)) * plotWidth;
     const y = (nbl) => MARGIN.top + plotHeight - (nbl / top) * plotHeight;
-    this.data = { tables, series, keys, unitTexts, x, y, lowCal, highCal };
-    this.index = -1;
+    const previous = this.data && this.index >= 0 ? this.data.series[0].thicknessCal[this.index] : null;
+    const chosen = chosenCal === null || !Number.isFinite(chosenCal) || chosenCal < lowCal || chosenCal > highCal
+      ? -1 : nearestIndex(first, chosenCal);
+    this.data = { tables, series, keys, unitTexts, x, y, lowCal, highCal, chosen, height, plotWidth };
+    this.svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
 
     const parts = [element('title', {}, 'NBL against plate thickness')];
-    parts.push(element('defs', {}), element('g', { class: 'grid' }));
-    parts[1].append(element('clipPath', { id: 'plot-area' }));
-    parts[1].firstChild.append(element('rect', { x: MARGIN.left, y: MARGIN.top,
-      width: plotWidth, height: plotHeight }));
-    const axes = parts[2];
-    for (const tick of ticks(lowCal, highCal, 8)) {
+    const defs = element('defs');
+    const clip = element('clipPath', { id: 'plot-area' });
+    clip.append(element('rect', { x: MARGIN.left, y: MARGIN.top, width: plotWidth, height: plotHeight }));
+    defs.append(clip);
+    parts.push(defs);
+    const axes = element('g', { class: 'grid' });
+    for (const tick of ticks(lowCal, highCal, Math.max(3, Math.round(plotWidth / 70)))) {
       axes.append(element('line', { x1: x(tick.value), x2: x(tick.value), y1: MARGIN.top,
         y2: MARGIN.top + plotHeight }));
-      axes.append(element('text', { x: x(tick.value), y: HEIGHT - MARGIN.bottom + 16,
+      axes.append(element('text', { x: x(tick.value), y: height - MARGIN.bottom + 16,
         'text-anchor': 'middle', class: 'tick' }, tick.label));
     }
-    for (const tick of ticks(0, top, 6)) {
-      axes.append(element('line', { x1: MARGIN.left, x2: WIDTH - MARGIN.right,
+    for (const tick of ticks(0, top, Math.max(3, Math.round(plotHeight / 45)))) {
+      axes.append(element('line', { x1: MARGIN.left, x2: width - MARGIN.right,
         y1: y(tick.value), y2: y(tick.value) }));
-      axes.append(element('text', { x: MARGIN.left - 6, y: y(tick.value) + 4,
+      axes.append(element('text', { x: MARGIN.left - 5, y: y(tick.value) + 4,
         'text-anchor': 'end', class: 'tick' }, tick.label));
     }
-    axes.append(element('text', { x: MARGIN.left + plotWidth / 2, y: HEIGHT - 6,
+    axes.append(element('text', { x: MARGIN.left + plotWidth / 2, y: height - 5,
       'text-anchor': 'middle', class: 'axis-label' }, 'Plate thickness (calibers)'));
-    axes.append(element('text', { x: 14, y: MARGIN.top + plotHeight / 2, class: 'axis-label',
-      'text-anchor': 'middle', transform: `rotate(-90 14 ${MARGIN.top + plotHeight / 2})` },
-    `NBL (${unitTexts.velocity.words})`));
+    axes.append(element('text', { x: 13, y: MARGIN.top + plotHeight / 2, class: 'axis-label',
+      'text-anchor': 'middle', transform: `rotate(-90 13 ${MARGIN.top + plotHeight / 2})` },
+    `NBL (${unitTexts.velocity.symbol})`));
+    parts.push(axes);
 
     const plot = element('g', { 'clip-path': 'url(#plot-area)' });
-    plot.append(element('line', { class: 'ceiling', x1: MARGIN.left, x2: WIDTH - MARGIN.right,
+    plot.append(element('line', { class: 'ceiling', x1: MARGIN.left, x2: width - MARGIN.right,
       y1: y(ceiling), y2: y(ceiling) }));
-    plot.append(element('text', { class: 'ceiling-label', x: WIDTH - MARGIN.right - 4,
+    plot.append(element('text', { class: 'ceiling-label', x: width - MARGIN.right - 4,
       y: y(ceiling) - 5, 'text-anchor': 'end' }, `${result.ceiling} ${unitTexts.velocity.symbol} ceiling`));
+    pins.forEach((pin, p) => {
+      for (const s of pin.series) {
+        for (const [kind, values] of [['sts', s.nblSts], ['actual', s.nblActual]]) {
+          plot.append(element('path', { class: `kept kept-${p % PIN_STYLES} ${kind}`,
+            d: pathOf(s.thicknessCal, values, x, y, lowCal, highCal) }));
+        }
+      }
+    });
     tables.forEach((table, index) => {
       const colour = `series-${index % SERIES_COLOURS}`;
       if (table.shatterAt >= lowCal && table.shatterAt <= highCal) {
@@ -121,32 +177,60 @@ export class Chart {
           x2: x(table.shatterAt), y1: MARGIN.top, y2: MARGIN.top + plotHeight }));
       }
       const s = series[index];
-      plot.append(element('path', { class: `sts ${colour}`, d: pathOf(s.thicknessCal, s.nblSts, x, y) }));
-      plot.append(element('path', { class: `actual ${colour}`, d: pathOf(s.thicknessCal, s.nblActual, x, y) }));
+      plot.append(element('path', { class: `sts ${colour}`, d: pathOf(s.thicknessCal, s.nblSts, x, y, lowCal, highCal) }));
+      plot.append(element('path', { class: `actual ${colour}`, d: pathOf(s.thicknessCal, s.nblActual, x, y, lowCal, highCal) }));
     });
+    this.chosenMark = element('g', { class: 'chosen' });
+    if (chosen >= 0) this.chosenMark.append(...this.marks(chosen, 'chosen-line'));
     this.cursor = element('g', { class: 'cursor', visibility: 'hidden' });
-    plot.append(this.cursor);
+    plot.append(this.chosenMark, this.cursor);
     parts.push(plot);
     this.svg.replaceChildren(...parts);
-    this.drawLegend(tables);
-    this.readout.textContent = 'Point at the chart, or focus it and use the arrow keys, to read a plate.';
+    this.drawLegend(result, pins);
+    // A plate being read stays read across the update.
+    if (previous !== null && previous >= lowCal && previous <= highCal) {
+      this.show(nearestIndex(first, previous));
+    } else {
+      this.index = -1;
+      this.cursor.setAttribute('visibility', 'hidden');
+      this.readout.textContent = 'Point at the chart or touch it, or focus it and use the arrow keys, to read a plate.';
+      this.onRead(false);
+    }
   }
 
-  drawLegend(tables) {
-    this.legend.replaceChildren(...tables.map((table, index) => {
+  drawLegend(result, pins) {
+    const { tables, unitTexts } = result;
+    const key = document.createElement('li');
+    key.className = 'legend-key';
+    key.innerHTML = '<span class="swatch actual"></span>';
+    key.append('solid: NBL(Actual), your plate; ');
+    key.insertAdjacentHTML('beforeend', '<span class="swatch sts"></span>');
+    key.append('dashed: NBL(STS Default), STS with the default shatter thickness; ');
+    key.insertAdjacentHTML('beforeend', '<span class="swatch shatter"></span>');
+    key.append('dotted upright: shatter thickness at each obliquity');
+    const items = tables.map((table, index) => {
       const item = document.createElement('li');
       item.className = `series-${index % SERIES_COLOURS}`;
       item.innerHTML = '<span class="swatch actual"></span><span class="swatch sts"></span>';
       item.append(`${table.obliquityDeg}°: shatter thickness ${table.shatterThicknessCal} cal`);
+      item.title = `${table.shatterThickness} ${unitTexts.length.symbol}`;
       return item;
-    }));
+    });
+    const kept = pins.map((pin, p) => {
+      const item = document.createElement('li');
+      item.className = `kept kept-${p % PIN_STYLES}`;
+      item.innerHTML = '<span class="swatch actual"></span><span class="swatch sts"></span>';
+      item.append(`Kept ${p + 1}: ${pin.label}`);
+      return item;
+    });
+    this.legend.replaceChildren(key, ...items, ...kept);
   }
 
   pointAt(event) {
     if (!this.data) return;
     const box = this.svg.getBoundingClientRect();
-    const cal = this.data.lowCal + ((event.clientX - box.left) / box.width * WIDTH - MARGIN.left) /
-      (WIDTH - MARGIN.left - MARGIN.right) * (this.data.highCal - this.data.lowCal);
+    const cal = this.data.lowCal + ((event.clientX - box.left) / box.width * this.width - MARGIN.left) /
+      this.data.plotWidth * (this.data.highCal - this.data.lowCal);
     this.show(nearestIndex(this.data.series[0].thicknessCal, cal));
   }
 
@@ -154,7 +238,8 @@ export class Chart {
     if (!this.data) return;
     const last = this.data.series[0].thicknessCal.length - 1;
     const moves = { ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1, PageUp: 10, PageDown: -10 };
-    let index = this.index;
+    // The keys go on from the plate read, else from the report's plate.
+    let index = this.index >= 0 ? this.index : Math.max(0, this.data.chosen);
     if (event.key in moves) index += moves[event.key];
     else if (event.key === 'Home') index = 0;
     else if (event.key === 'End') index = last;
@@ -164,65 +249,93 @@ export class Chart {
     this.show(Math.max(0, Math.min(last, index)));
   }
 
-  // Shows plate `index` of every obliquity's table.
-  show(index) {
-    const { tables, series, keys, unitTexts, x, y } = this.data;
-    this.index = index;
-    const column = (name) => keys.indexOf(name);
-    const length = unitTexts.length.symbol;
-    const velocity = unitTexts.velocity.symbol;
-    const lines = [];
-    const marks = [];
-    let plateText = '';
-    tables.forEach((table, t) => {
-      const cells = this.rowsAt(t, index);
-      plateText = `Plate ${cells[column('thickness_cal')]} cal = ${cells[column('thickness_in')]} ${length}`;
-      const above = cells[column('above_ceiling_actual')] === 'true' ? ' (above the ceiling)' : '';
-      const actual = cells[column('nbl_actual_fps')] || 'overflow';
-      const sts = cells[column('nbl_sts_fps')] || 'overflow';
-      lines.push(`${table.obliquityDeg}°: NBL(Actual) ${actual} ${velocity}${above}, ` +
-        `NBL(STS Default) ${sts} ${velocity}`);
-      const s = series[t];
+  // Marks of plate `index`: an upright line and a dot on each NBL(Actual).
+  marks(index, lineClass) {
+    const { series, x, y, height } = this.data;
+    const cal = series[0].thicknessCal[index];
+    const marks = [element('line', { class: lineClass, x1: x(cal), x2: x(cal), y1: MARGIN.top,
+      y2: height - MARGIN.bottom })];
+    series.forEach((s, t) => {
       const value = s.nblActual[index];
       if (Number.isFinite(value)) {
         marks.push(element('circle', { class: `series-${t % SERIES_COLOURS}`,
           cx: x(s.thicknessCal[index]), cy: y(value), r: 4 }));
       }
     });
-    const cal = series[0].thicknessCal[index];
-    this.cursor.replaceChildren(element('line', { x1: x(cal), x2: x(cal), y1: MARGIN.top,
-      y2: HEIGHT - MARGIN.bottom }), ...marks);
+    return marks;
+  }
+
+  // Reads plate `index` of every obliquity's table.
+  show(index) {
+    const { tables, keys, unitTexts } = this.data;
+    this.index = index;
+    const column = (name) => keys.indexOf(name);
+    const length = unitTexts.length.symbol;
+    const velocity = unitTexts.velocity.symbol;
+    const lines = [];
+    let plateText = '';
+    tables.forEach((table, t) => {
+      const cells = this.rowAt(t, index);
+      plateText = `Plate ${cells[column('thickness_cal')]} cal = ${cells[column('thickness_in')]} ${length}`;
+      if (t === 0) this.chosenText = cells[column('thickness_cal')];
+      const above = cells[column('above_ceiling_actual')] === 'yes' ? ' (above the ceiling)' : '';
+      const actual = cells[column('nbl_actual_fps')] || 'overflow';
+      const sts = cells[column('nbl_sts_fps')] || 'overflow';
+      lines.push(`${table.obliquityDeg}°: NBL(Actual) ${actual} ${velocity}${above}, ` +
+        `NBL(STS Default) ${sts} ${velocity}`);
+    });
+    this.cursor.replaceChildren(...this.marks(index, 'cursor-line'));
     this.cursor.setAttribute('visibility', 'visible');
     this.readout.textContent = `${plateText}: ${lines.join('; ')}.`;
-    this.chosenText = this.rowsAt(0, index)[column('thickness_cal')];
+    this.onRead(true);
   }
 
   choose() {
-    if (this.index >= 0 && this.chosenText) this.onChoose(this.chosenText);
+    if (this.data && this.index >= 0 && this.chosenText) this.onChoose(this.chosenText);
   }
 }
 
-// Plates of 0 calibers are not evaluated and stay out of the lines; a
-// value beyond single precision breaks a line.
-function pathOf(thicknessCal, values, x, y) {
-  let d = '';
+// About one point per pixel: of the plates that fall in one pixel's
+// column, the first, the lowest and the highest are drawn, in their order,
+// so that no step of a line is lost. Plates of 0 calibers are not
+// evaluated and stay out of the lines; a value beyond single precision
+// breaks a line.
+function pathOf(thicknessCal, values, x, y, lowCal, highCal) {
+  const parts = [];
   let pen = 'M';
-  let lastX = NaN;
-  let lastY = NaN;
+  let column = NaN;
+  let group = [];
+  const flush = () => {
+    if (group.length === 0) return;
+    let low = group[0];
+    let high = group[0];
+    for (const point of group) {
+      if (point[1] < low[1]) low = point;
+      if (point[1] > high[1]) high = point;
+    }
+    // Within a pixel's height one point is enough.
+    const kept = (high[1] - low[1] < 1 ? [group[0]] : [group[0], low, high, group[group.length - 1]])
+      .filter((point, index, all) => all.indexOf(point) === index)
+      .sort((a, b) => a[2] - b[2]);
+    for (const [px, py] of kept) {
+      parts.push(`${pen}${px} ${py}`);
+      pen = 'L';
+    }
+    group = [];
+  };
   for (let index = 0; index < values.length; index++) {
     const value = values[index];
-    if (thicknessCal[index] === 0) continue;
-    if (!Number.isFinite(value)) { pen = 'M'; continue; }
-    const px = Math.round(x(thicknessCal[index]) * 4) / 4;
-    const py = Math.round(y(value) * 4) / 4;
-    // Plates closer than a quarter of a drawing unit share one point.
-    if (pen === 'L' && px === lastX && Math.abs(py - lastY) < 0.5) continue;
-    d += `${pen}${px} ${py}`;
-    pen = 'L';
-    lastX = px;
-    lastY = py;
+    const cal = thicknessCal[index];
+    if (cal === 0 || cal < lowCal || cal > highCal) continue;
+    if (!Number.isFinite(value)) { flush(); pen = 'M'; continue; }
+    const px = Math.round(x(cal) * 2) / 2;
+    const py = Math.round(y(value) * 2) / 2;
+    const at = Math.round(px);
+    if (at !== column) { flush(); column = at; }
+    group.push([px, py, index]);
   }
-  return d;
+  flush();
+  return parts.join('');
 }
 
 function nearestIndex(sorted, value) {

@@ -25,8 +25,8 @@ export function readFields(form) {
 
 export class Fields {
   // `module` gives the defaults, the materials, the unit texts and the
-  // conversion; `onEdit(kind)` is called after every change, with 'input'
-  // while typing and 'change' when a value is settled.
+  // conversion; `onEdit(kind, field)` is called after every change, with
+  // 'input' while typing and 'change' when a value is settled.
   constructor(form, module, onEdit) {
     this.form = form;
     this.module = module;
@@ -51,9 +51,9 @@ export class Fields {
         this.write(module.fieldsIn({ ...readFields(form), units: this.shown.units }, target.value));
       }
       this.shown = readFields(form);
-      onEdit('input');
+      onEdit('input', target);
     });
-    form.addEventListener('change', () => onEdit('change'));
+    form.addEventListener('change', (event) => onEdit('change', event.target));
     // Enter in a field settles it without leaving the page.
     form.addEventListener('submit', (event) => {
       event.preventDefault();
@@ -106,7 +106,9 @@ export class Fields {
     const byKey = new Map(messages.map((entry) => [entry.field, entry.message]));
     for (const key of FIELD_KEYS) {
       const message = byKey.get(key) ?? '';
-      this.form.querySelector(`#${key}-message`).textContent = message;
+      const shown = this.form.querySelector(`#${key}-message`);
+      if (shown.textContent === message) continue;
+      shown.textContent = message;
       const control = CHOICE_KEYS.includes(key) ? this.form.querySelector(`#${key}`) : this.form.elements[key];
       if (message) control.setAttribute('aria-invalid', 'true');
       else control.removeAttribute('aria-invalid');

@@ -1,21 +1,24 @@
 // The page's start and its one update step: read the fields, let the
-// module check and compute, then show the messages or the chart, the
-// table, the report and the inverse, and keep the address in step. A
-// change that leaves a field bad shows its message and takes every
-// number off the page, so nothing stale looks current. Until the module
-// is ready the fields say they are loading; what is typed meanwhile is
-// kept and computed once it is.
+// module check and compute, then show the messages or the summary, the
+// chart, the table, the report and the inverse, and keep the address in
+// step. A change that leaves a field bad shows its message and takes
+// every number off the page, so nothing stale looks current. Until the
+// module is ready the fields say they are loading; what is typed
+// meanwhile is kept and computed once it is. Typing is computed once per
+// frame, before it is painted; the address follows when typing pauses.
 import loadCalculator from './calculator.mjs';
 import { compiledWasm } from './wasm_start.js';
 import { readFields, Fields } from './fields.js';
-import { fieldsFromAddress, addressOf } from './address.js';
+import { fieldsFromAddress, addressOf, partialThickness, pinsFromAddress } from './address.js';
 import { Chart } from './chart.js';
 import { PlateTable, countText } from './table.js';
-import { showReport, showInverse, clearReports } from './report.js';
+import { showReport, showInverse, clearReports, showComparison, summaryLines } from './report.js';
+import { KeptShots } from './compare.js';
 import { keepForOffline } from './offline.js';
 
 const form = document.getElementById('inputs');
 const status = document.getElementById('status');
+const byId = (id) => document.getElementById(id);
 
 // The module instantiates the WebAssembly that wasm_start.js compiled.
 const module = await new Promise((done, fail) => {
@@ -28,31 +31,43 @@ const module = await new Promise((done, fail) => {
   }).then(done, fail);
 }).catch((error) => {
   status.textContent = 'The calculator could not start; it needs a browser with WebAssembly.';
+  byId('summary').textContent = status.textContent;
   document.body.dataset.state = 'failed';
   throw error;
 });
 const calculator = new module.Calculator();
-const command = document.getElementById('command');
-const downloads = {
-  csv: document.getElementById('download-csv'),
-  json: document.getElementById('download-json'),
-};
-const reportContainer = document.getElementById('report');
-const inverseContainer = document.getElementById('inverse');
-const table = new PlateTable(document.getElementById('plates'));
+const command = byId('command');
+const downloads = { csv: byId('download-csv'), json: byId('download-json'), chart: byId('download-chart') };
+const reportContainer = byId('report');
+const inverseContainer = byId('inverse');
+const comparisonContainer = byId('comparison');
+const summary = byId('summary');
+const usePlate = byId('use-plate');
+const actionStatus = byId('action-status');
+const thicknessNote = byId('thickness-note');
+const table = new PlateTable(byId('plates'), byId('table-obliquity'), byId('table-all-columns'));
 
 let result = null;
-let rowOffsets = [];
+// The thickness value of the address when it was not FROM:TO:STEP, until
+// one of its fields is edited.
+let givenThickness = null;
 
-const chart = new Chart(document.getElementById('chart'), document.getElementById('chart-legend'),
-  document.getElementById('chart-readout'), {
-    rowsAt: (tableIndex, rowIndex) => calculator.rows(rowOffsets[tableIndex] + rowIndex, 1)[0],
-    onChoose: (plateText) => {
-      form.elements.plate.value = plateText;
-      update();
-      remember('change');
-    },
-  });
+const chart = new Chart(byId('chart'), byId('chart-legend'), byId('chart-readout'), {
+  rowAt: (tableIndex, rowIndex) => calculator.shownRows(tableIndex, rowIndex, 1)[0],
+  onChoose: (plateText) => {
+    form.elements.plate.value = plateText;
+    update();
+    remember('change');
+  },
+  onRead: (reading) => { usePlate.disabled = !reading; },
+});
+usePlate.addEventListener('click', () => chart.choose());
+
+const kept = new KeptShots(module, byId('kept-shots'), () => {
+  byId('keep').disabled = kept.full;
+  update();
+  remember('change');
+});
 
 const NOT_COMPUTED = 'Nothing is computed while a field is bad; its message says what it accepts.';
 
@@ -61,10 +76,14 @@ function update() {
   const fields = readFields(form);
   result = calculator.update(fields);
   fieldControls.showMessages(result.messages);
+  thicknessNote.hidden = givenThickness === null;
+  thicknessNote.textContent = givenThickness === null ? '' : `The address gave the plates as “${givenThickness}”, ` +
+    'not as from:to:step; the fields show it as given.';
   if (!result.computed) {
     chart.clear(NOT_COMPUTED);
     table.clear(NOT_COMPUTED);
     clearReports(reportContainer, inverseContainer, NOT_COMPUTED);
+    comparisonContainer.replaceChildren();
     command.textContent = '';
     command.parentElement.hidden = true;
     for (const link of Object.values(downloads)) {
@@ -73,9 +92,10 @@ function update() {
     }
     document.body.dataset.state = 'bad-input';
   } else {
-    showResult();
+    showResult(fields);
     document.body.dataset.state = 'computed';
   }
+  showSummary();
   const took = performance.now() - started;
   document.body.dataset.updateMs = took.toFixed(1);
   status.textContent = result.computed
@@ -83,31 +103,92 @@ function update() {
     : `${result.messages.length} field${result.messages.length === 1 ? '' : 's'} to correct.`;
 }
 
-function showResult() {
-  let offset = 0;
-  rowOffsets = result.tables.map((summary) => {
-    const start = offset;
-    offset += summary.rowCount;
-    return start;
-  });
+function showResult(fields) {
   const series = result.tables.map((summary, index) => calculator.series(index));
-  chart.draw(result, series);
+  const shots = kept.computed(result.units);
+  const reports = result.reports;
+  const plateCal = reports.rows.length ? Number(reports.rows[0][reports.keys.indexOf('thickness_cal')]) : null;
+  chart.draw(result, series, plateCal, shots.filter((shot) => shot.result?.computed)
+    .map((shot) => ({ label: shot.label, series: shot.series })));
   table.show({
-    header: result.header,
-    rowCount: result.rowCount,
-    rows: (first, count) => calculator.rows(first, count),
+    keys: result.keys,
+    unitTexts: result.unitTexts,
+    tables: result.tables,
+    rows: (index, first, count) => calculator.shownRows(index, first, count),
   });
   showReport(reportContainer, result);
   showInverse(inverseContainer, result);
-  command.textContent = ['nbl-table', ...result.command].join(' ');
+  showComparison(comparisonContainer, result, shots);
+  command.textContent = commandLine();
   command.parentElement.hidden = false;
+  const name = downloadName(fields);
   for (const [format, link] of Object.entries(downloads)) {
     link.href = `#download-${format}`;
+    link.download = `${name}.${format === 'chart' ? 'svg' : format}`;
     link.removeAttribute('aria-disabled');
   }
 }
 
-// The bytes are made when asked for: nbl-table's output for the fields.
+// The kept shots' fields by the address's keys.
+function commandLine() {
+  const quoted = (text) => (/^[A-Za-z0-9_.,:=+\/-]+$/.test(text) ? text : `'${text.replace(/'/g, "'\\''")}'`);
+  return ['nbl-table', ...result.command].map(quoted).join(' ');
+}
+
+// "nbl-full-3in-13lb-0-2cal", with the obliquities when not only 0.
+function downloadName(fields) {
+  const { length, mass } = result.unitTexts;
+  let name = `nbl-${fields.nose}-${fields.diameter}${length.symbol}-${fields.weight}${mass.symbol}-` +
+    `${fields.from}-${fields.to}cal`;
+  if (fields.obliquity.trim() !== '0') name += `-${fields.obliquity.replace(/,/g, '_')}deg`;
+  return name.replace(/\s+/g, '').replace(/[^A-Za-z0-9._-]/g, '_');
+}
+
+function showSummary() {
+  const parts = [];
+  if (!result.computed) {
+    const paragraph = document.createElement('p');
+    paragraph.append('Nothing computed: correct ');
+    result.messages.forEach((message, index) => {
+      if (index) paragraph.append(index === result.messages.length - 1 ? ' and ' : ', ');
+      const link = document.createElement('a');
+      link.href = `#${message.field}`;
+      link.textContent = message.message.split(':')[0];
+      paragraph.append(link);
+    });
+    paragraph.append('.');
+    parts.push(paragraph);
+  } else if (!result.velocity) {
+    parts.push(Object.assign(document.createElement('p'), { textContent: 'Give a striking velocity to see what it perforates.' }));
+  } else {
+    const reports = result.reports;
+    const plate = reports.shown[0];
+    const velocity = result.unitTexts.velocity.symbol;
+    const grid = document.createElement('table');
+    grid.append(Object.assign(document.createElement('caption'), { textContent: plate
+      ? `Plate ${plate[reports.keys.indexOf('thickness_cal')]} cal at ${result.velocity} ${velocity}`
+      : `At ${result.velocity} ${velocity}` }));
+    const head = grid.createTHead().insertRow();
+    for (const text of ['', 'NBL(Actual)', 'Verdict', 'Thickest perforated']) {
+      head.append(Object.assign(document.createElement('th'), { textContent: text, scope: 'col' }));
+    }
+    head.cells[0].append(Object.assign(document.createElement('span'), { className: 'visually-hidden', textContent: 'Obliquity' }));
+    const body = grid.createTBody();
+    for (const line of summaryLines(result)) {
+      const row = body.insertRow();
+      row.append(Object.assign(document.createElement('th'), { textContent: `${line.obliquity}°`, scope: 'row' }));
+      const unit = (text, symbol) => (/\d/.test(text) ? `${text} ${symbol}` : text);
+      for (const text of [unit(line.nbl, velocity), line.verdict, unit(line.thickest, 'cal')]) {
+        row.insertCell().textContent = text;
+      }
+    }
+    parts.push(grid);
+  }
+  summary.replaceChildren(...parts);
+}
+
+// The bytes are made when asked for: nbl-table's output for the fields,
+// and its --plot chart.
 let downloadUrl = null;
 for (const [format, link] of Object.entries(downloads)) {
   link.addEventListener('click', (event) => {
@@ -116,27 +197,41 @@ for (const [format, link] of Object.entries(downloads)) {
       return;
     }
     if (downloadUrl) URL.revokeObjectURL(downloadUrl);
-    const type = format === 'csv' ? 'text/csv' : 'application/json';
-    downloadUrl = URL.createObjectURL(new Blob([calculator.download(format)], { type }));
+    const type = { csv: 'text/csv', json: 'application/json', chart: 'image/svg+xml' }[format];
+    const bytes = format === 'chart' ? calculator.chart() : calculator.download(format);
+    downloadUrl = URL.createObjectURL(new Blob([bytes], { type }));
     link.href = downloadUrl;
   });
 }
 
 // An edit starts a history entry and replaces it while typing goes on, so
-// Back returns to the value before the edit.
+// Back returns to the value before the edit. While typing the address
+// waits for a pause: writing it costs the browser a style and layout.
 let editing = false;
+let pending = 0;
 function remember(kind) {
-  const address = addressOf(readFields(form));
+  clearTimeout(pending);
+  if (kind === 'input') pending = setTimeout(() => record(true), 400);
+  else record(false);
+}
+
+function record(typing) {
+  const address = addressOf(readFields(form), kept.fields);
   if (address !== location.search) {
     if (editing) history.replaceState(null, '', address);
     else history.pushState(null, '', address);
   }
-  editing = kind === 'input';
+  editing = typing;
 }
+
+const defaultsOf = (nose, units) => module.defaultFields(nose, units);
 
 function fillFromAddress() {
   const query = new URLSearchParams(location.search);
   const defaults = module.defaultFields(query.get('nose') ?? 'full', query.get('units') ?? 'english');
+  givenThickness = partialThickness(location.search);
+  kept.set(pinsFromAddress(location.search, defaultsOf));
+  byId('keep').disabled = kept.full;
   fieldControls.write(fieldsFromAddress(location.search, defaults));
   update();
 }
@@ -145,7 +240,7 @@ function fillFromAddress() {
 // radio other than the page's default.
 function typedWhileLoading() {
   const typed = {};
-  for (const input of form.querySelectorAll('input')) {
+  for (const input of form.querySelectorAll('input[name]')) {
     if (input.type === 'radio' ? input.checked && !input.defaultChecked : input.value !== input.defaultValue) {
       typed[input.name] = input.value;
     }
@@ -160,15 +255,35 @@ function fillAtStart() {
   const query = new URLSearchParams(location.search);
   const defaults = module.defaultFields(typed.nose ?? query.get('nose') ?? 'full', query.get('units') ?? 'english');
   let fields = fieldsFromAddress(location.search, defaults);
+  givenThickness = partialThickness(location.search);
+  if (['from', 'to', 'step'].some((key) => key in typed)) givenThickness = null;
   if (typed.units && typed.units !== fields.units) fields = module.fieldsIn(fields, typed.units);
+  kept.set(pinsFromAddress(location.search, defaultsOf));
+  byId('keep').disabled = kept.full;
   for (const input of form.querySelectorAll('input[placeholder]')) input.removeAttribute('placeholder');
   form.removeAttribute('aria-busy');
   fieldControls.write({ ...fields, ...typed });
   update();
 }
 
-const fieldControls = new Fields(form, module, (kind) => {
-  if (kind === 'input') update();
+// Typing is computed once per frame, however many keys the frame saw.
+let frame = 0;
+function scheduleUpdate() {
+  if (frame) return;
+  frame = requestAnimationFrame(() => {
+    frame = 0;
+    update();
+  });
+}
+
+const fieldControls = new Fields(form, module, (kind, target) => {
+  if (['from', 'to', 'step'].includes(target?.name)) givenThickness = null;
+  if (kind === 'input') scheduleUpdate();
+  else if (frame) {
+    cancelAnimationFrame(frame);
+    frame = 0;
+    update();
+  }
   remember(kind);
 });
 
@@ -177,7 +292,62 @@ window.addEventListener('popstate', () => {
   fillFromAddress();
 });
 
+// The actions beside the fields.
+function say(text) {
+  actionStatus.textContent = text;
+}
+async function copy(text, what) {
+  try {
+    await navigator.clipboard.writeText(text);
+    say(`${what} copied.`);
+  } catch {
+    say(`${what}: ${text}`);
+  }
+}
+byId('copy-link').addEventListener('click', () => {
+  clearTimeout(pending);
+  record(false);
+  copy(location.href, 'Link');
+});
+byId('copy-command').addEventListener('click', () => {
+  if (result?.computed) copy(commandLine(), 'Command');
+  else say('Correct the marked fields first; there is no command for them.');
+});
+byId('reset').addEventListener('click', () => {
+  const fields = readFields(form);
+  const nose = fields.nose === 'tapered' ? 'tapered' : 'full';
+  givenThickness = null;
+  fieldControls.write(module.defaultFields(nose, fields.units === 'metric' ? 'metric' : 'english'));
+  update();
+  remember('change');
+  say(`The fields are the ${nose} flat nose's defaults.`);
+});
+byId('keep').addEventListener('click', () => {
+  if (!result?.computed) {
+    say('Correct the marked fields first; only a computed shot can be kept.');
+    return;
+  }
+  if (kept.add(readFields(form))) say(`Shot kept for comparison (${kept.shots.length} of 3).`);
+  else say('Three shots are kept already; remove one to keep another.');
+});
+
+// A glossary link opens the glossary.
+document.addEventListener('click', (event) => {
+  if (event.target.closest?.('a[href^="#term-"]')) byId('glossary').open = true;
+});
+
+// The chart's drawing follows its box, one unit a CSS pixel.
+const figure = byId('chart').parentElement;
+chart.resize(figure.clientWidth);
+new ResizeObserver((entries) => {
+  if (chart.resize(entries[0].contentRect.width) && result) scheduleUpdate();
+}).observe(figure);
+
+// Printing shows every row of the table.
+window.addEventListener('beforeprint', () => table.print(true));
+window.addEventListener('afterprint', () => table.print(false));
+
 fillAtStart();
-history.replaceState(null, '', addressOf(readFields(form)));
+history.replaceState(null, '', addressOf(readFields(form), kept.fields));
 document.body.dataset.ready = 'true';
 keepForOffline();
