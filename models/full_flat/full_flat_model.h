@@ -36,6 +36,12 @@ struct CorrectionTable {
 void EvaluateFullFlatPlate(const CorrectionTable& table,
                            const ImpactCase& impact, LimitResult& result);
 
+// The size scale factor 1 - LN(D / 3) x 0.45, stored: 1 for the 3-inch
+// reference projectile, larger for smaller ones, 0 at about 27.68 inches
+// and negative above, where it turns every limit negative.
+// Requires: projectileDiameterIn > 0.
+[[nodiscard]] float FullFlatScaleFactor(float projectileDiameterIn);
+
 // Internal steps, exposed for tests:
 
 // The factor by which the limit at 0.55 caliber is multiplied for a plate of

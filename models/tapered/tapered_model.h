@@ -33,6 +33,12 @@ struct TaperedRunValues {
 // Both ENCS tables, for the life of the program.
 [[nodiscard]] EncsTables BuildEncsTables();
 
+// The size scaling (1 - 0.04 LN(D / 3))^0.5, stored: 1 for the 3-inch
+// test projectile, falling to 0 at D = 3 e^25 inches (about 2.2e11) and
+// held at 0 beyond, where the root has no real value.
+// Requires: projectileDiameterIn > 0.
+[[nodiscard]] float TaperedScaleFactor(float projectileDiameterIn);
+
 // The run values from D, OB and W/D^3 of a finished input sequence. A
 // diameter above 3 e^25 inches, past which the size scaling has no real
 // value, gets a scale factor of 0 and so a velocity coefficient of 0.
