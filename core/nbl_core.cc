@@ -100,6 +100,19 @@ const InputDefinition& Definition(Input input) {
   return definition != nullptr ? *definition : kInputs[0];
 }
 
+// The non-negative floats in order of their bits.
+std::uint32_t BitsOfFloat(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+float FloatOfBits(std::uint32_t bits) {
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
 std::string ValueText(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "+infinity" : "-infinity";
@@ -204,6 +217,51 @@ NoseShape ShapeOf(Nose nose) {
 }
 
 const NoseRules& RulesOfNose(Nose nose) { return RulesOf(ShapeOf(nose)); }
+
+// ------------------------------------------------- the model's range
+
+// The nose's size scale factor at a diameter, as its model computes it.
+float ScaleFactorOf(Nose nose, float diameterIn) {
+  return nose == Nose::kFullFlat ? FullFlatScaleFactor(diameterIn)
+                                 : TaperedScaleFactor(diameterIn);
+}
+
+// The largest single-precision diameter at which the nose's size scale
+// factor is still positive, found by halving between 3 inches (factor 1)
+// and the largest float (negative or 0 for both noses) in the order of
+// the floats' bits: about 27.68 inches full flat, 3 e^25 tapered.
+float LastDiameterInModel(Nose nose) {
+  std::uint32_t inside = BitsOfFloat(3.0f);
+  std::uint32_t outside = BitsOfFloat(kLargestFloat);
+  assert(ScaleFactorOf(nose, kLargestFloat) <= 0);
+  while (inside + 1 != outside) {
+    const std::uint32_t middle = inside + (outside - inside) / 2;
+    if (ScaleFactorOf(nose, FloatOfBits(middle)) > 0) inside = middle;
+    else outside = middle;
+  }
+  return FloatOfBits(inside);
+}
+
+// The same, worked out once for the life of the program.
+float LargestDiameterInModel(Nose nose) {
+  static const float fullFlat = LastDiameterInModel(Nose::kFullFlat);
+  static const float tapered = LastDiameterInModel(Nose::kTaperedFlat);
+  return nose == Nose::kFullFlat ? fullFlat : tapered;
+}
+
+// The error of a diameter beyond the model's range: from there on the
+// size scale factor is 0 or negative, and so is every limit.
+InputError BeyondModelRange(Nose nose, double diameterIn) {
+  const float highest = LargestDiameterInModel(nose);
+  const std::string noseName = nose == Nose::kFullFlat ? "full flat" : "tapered flat";
+  InputError error =
+      Error(Input::kDiameter, ErrorKind::kBeyondModelRange, diameterIn,
+            "is beyond the model's range: the " + noseName +
+                " nose's size scale factor is not positive there",
+            "inches, greater than 0 and at most " + FloatText(highest));
+  error.highest = highest;
+  return error;
+}
 
 // A range as the initial, final and step entries take it, each checked
 // against the ones before it.
@@ -377,30 +435,17 @@ bool Computable(ImpactCase trial, const ShotInput& entry, float value, Nose nose
   return ShotFigures(trial, nose) == FigureFault::kNone;
 }
 
-// The non-negative floats in order of their bits.
-std::uint32_t BitsOf(float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-float FloatOf(std::uint32_t bits) {
-  float value = 0;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
 // The last value from `good` towards `bad` that keeps the figures
 // computable. Requires: good computable, bad not, both non-negative.
 float Edge(const ImpactCase& trial, const ShotInput& entry, Nose nose, float good, float bad) {
-  std::uint32_t goodBits = BitsOf(good);
-  std::uint32_t badBits = BitsOf(bad);
+  std::uint32_t goodBits = BitsOfFloat(good);
+  std::uint32_t badBits = BitsOfFloat(bad);
   while (goodBits + 1 != badBits && badBits + 1 != goodBits) {
     const std::uint32_t middle = goodBits / 2 + badBits / 2 + (goodBits % 2 + badBits % 2) / 2;
-    if (Computable(trial, entry, FloatOf(middle), nose)) goodBits = middle;
+    if (Computable(trial, entry, FloatOfBits(middle), nose)) goodBits = middle;
     else badBits = middle;
   }
-  return FloatOf(goodBits);
+  return FloatOfBits(goodBits);
 }
 
 // The error of the input whose value breaks the shot's figures, with the
@@ -411,7 +456,10 @@ InputError BeyondComputableRange(const ImpactCase& trial, const ShotInput& entry
                                  FigureFault fault) {
   const bool obliquity = entry.input == Input::kObliquity;
   const float lowest = obliquity ? 0.0f : kSmallestNormalFloat;
-  const float highest = obliquity ? 80.0f : kLargestFloat;
+  // A diameter's range ends where the model's does.
+  const float highest = obliquity                        ? 80.0f
+                        : entry.input == Input::kDiameter ? LargestDiameterInModel(nose)
+                                                          : kLargestFloat;
   const float initial = trial.*entry.field;
   const float lower = Computable(trial, entry, lowest, nose)
                           ? lowest : Edge(trial, entry, nose, initial, lowest);
@@ -448,7 +496,9 @@ InputError Culprit(const ShotInputs& shotInputs, Nose nose) {
 
 // The case the dialogue holds after the shot's values were typed and every
 // other entry kept its initial value. A positive value beyond single
-// precision passes the entry here and is refused with the figures.
+// precision passes the entry here and is refused with the figures; a
+// diameter held in single precision is refused at once where the nose's
+// size scale factor stops being positive.
 Result<ImpactCase> EnteredShot(const ShotAndPlate& shot, const ShotInputs& shotInputs) {
   if (shot.nose != Nose::kFullFlat && shot.nose != Nose::kTaperedFlat) {
     return Error(Input::kNose, ErrorKind::kOutOfRange, static_cast<int>(shot.nose),
@@ -462,6 +512,9 @@ Result<ImpactCase> EnteredShot(const ShotAndPlate& shot, const ShotInputs& shotI
     }
     const Result<float> kept = AcceptAlone(entry.input, entry.given);
     if (!kept.ok()) return kept.error();
+    if (entry.input == Input::kDiameter && kept.value() > LargestDiameterInModel(shot.nose)) {
+      return BeyondModelRange(shot.nose, entry.given);
+    }
     impact.*entry.field = kept.value();
   }
   return impact;
@@ -622,7 +675,7 @@ Result<std::shared_ptr<const PreparedState>> PrepareState(const ShotAndPlate& sh
 
 }  // namespace
 
-std::string_view Version() { return "1.1.0"; }
+std::string_view Version() { return "1.2.0"; }
 
 ShotAndPlate DefaultShotAndPlate(Nose nose) {
   const ImpactCase impact = InitialCase(nose);

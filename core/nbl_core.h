@@ -14,7 +14,9 @@
 //
 // Checks come in this order, and the first bad input is the one named:
 // the nose; diameter, weight, plate quality, plate density, shatter
-// thickness and obliquity, each by its entry's rule; then whether the
+// thickness and obliquity, each by its entry's rule, the diameter also by
+// the nose's model range (below it the size scale factor is positive);
+// then whether the
 // shot's figures stay computable (every one finite in single precision,
 // none lost to 0 by rounding), judged input by input in the same order
 // with the inputs not yet judged at their defaults; then the plate, or
@@ -47,7 +49,7 @@
 // The version of this interface: the major number changes when a program
 // built against an older one may no longer build or link.
 #define NBL_CORE_VERSION_MAJOR 1
-#define NBL_CORE_VERSION_MINOR 1
+#define NBL_CORE_VERSION_MINOR 2
 #define NBL_CORE_VERSION_PATCH 0
 
 // What a shared build of the library exports: the names below, and no
@@ -60,7 +62,7 @@
 
 namespace nbl {
 
-// The version of the library linked, "1.1.0": compare with the macros to
+// The version of the library linked, "1.2.0": compare with the macros to
 // see that header and library agree.
 [[nodiscard]] NBL_CORE_API std::string_view Version();
 
@@ -127,6 +129,10 @@ enum class ErrorKind {
   kNotWholeNumber,           // a velocity with a fraction
   kBeyondComputableRange,    // its figures overflow single precision or vanish
   kUnknownInput,             // an Input or Nose that is not one of the enum's
+  // A diameter at or above which the nose's size scale factor is 0 or
+  // negative, and with it every limit: full flat 1 - 0.45 ln(D / 3), from
+  // about 27.68 inches; tapered flat (1 - 0.04 ln(D / 3))^0.5, from 3 e^25.
+  kBeyondModelRange,
 };
 
 struct InputError {
@@ -134,8 +140,11 @@ struct InputError {
   ErrorKind kind = ErrorKind::kNone;
   // One line naming the input, its value and its real limit:
   //   "diameter 0 is out of range (accepted: inches, greater than 0)"
-  //   "diameter 1e+30 is too large: its figures overflow (accepted: inches,
-  //    at least 0.000833834 and at most 5.6713149e+34)"
+  //   "diameter 1e+09 is too large: its figures overflow (accepted: inches,
+  //    at least 8.333333e-05 and at most 1.4149013e+08)" (tapered flat)
+  //   "diameter 152 is beyond the model's range: the full flat nose's size
+  //    scale factor is not positive there (accepted: inches, greater than 0
+  //    and at most 27.683443)"
   // where a computed limit holds for the shot's other inputs. Empty for
   // kNone.
   std::string message;
@@ -151,6 +160,9 @@ struct InputError {
   // For kBeyondComputableRange of a shot's input: the least and the
   // greatest computable value in the model's unit, while the inputs
   // checked before it keep their values and the later ones their defaults.
+  // For kBeyondModelRange: highest alone, the largest diameter in the
+  // model's range (its lower limit is the entry's, greater than 0), which
+  // the accepted text reads as "inches, greater than 0 and at most H".
   std::optional<double> lowest;
   std::optional<double> highest;
 };
@@ -230,8 +242,8 @@ class [[nodiscard]] Result {
 // model keeps. FROM, TO and STEP are checked against the rest of `range`.
 // The nose is not a number: Input::kNose, like any value outside the enum,
 // gives an error of kind kUnknownInput. Whether a value keeps a whole
-// shot's figures computable depends on the other inputs; PrepareShot
-// judges that.
+// shot's figures computable depends on the other inputs, and the range of
+// the diameter on the nose; PrepareShot judges both.
 [[nodiscard]] NBL_CORE_API Result<float> AcceptInput(Input input, double value,
                                                      const ThicknessRange& range = {});
 
@@ -350,7 +362,10 @@ class NBL_CORE_API PreparedShot {
 };
 
 // Checks the shot (the nose and the six inputs, then its figures) once.
-// A shot is computable when every figure of every plate from 0.001 to 6
+// A diameter held in single precision is first judged against the nose's
+// model range: at or above the first diameter whose size scale factor is
+// not positive it is refused as kBeyondModelRange, with the largest
+// diameter inside. A shot is computable when every figure of every plate from 0.001 to 6
 // calibers is finite in single precision and none is lost to 0 by
 // rounding: each positive input and W/D^3 a normal single-precision
 // number, the shatter thickness at obliquity not rounded to 0, the

@@ -172,6 +172,8 @@ std::string ErrorInUnits(const nbl::InputError& error, Units units) {
   if (error.lowest && error.highest) {
     accepted += ", at least " + MetricNumber(quantity, *error.lowest) + " and at most " +
                 MetricNumber(quantity, *error.highest);
+  } else if (error.kind == nbl::ErrorKind::kBeyondModelRange && error.highest) {
+    accepted += ", greater than 0 and at most " + MetricNumber(quantity, *error.highest);
   } else if (error.accepted.rfind(englishWords, 0) == 0) {
     accepted += error.accepted.substr(englishWords.size());
   } else {

@@ -137,11 +137,13 @@ const BAD_VALUES = [
   { field: 'velocity', text: '1500.5', says: "striking velocity '1500.5' is not a whole number (accepted: feet/second, a whole number from 1 to 3500)" },
   { field: 'velocity', text: '3501', says: "striking velocity '3501' is out of range" },
   { field: 'plate', text: '6.001', says: "plate thickness '6.001' is out of range (accepted: calibers, 0.001 to 6, rounded to 0.001)" },
-  // Accepted alone, but the shot's figures would leave single precision.
-  { field: 'diameter', text: '1e30', says: 'diameter 1e+30 is too large: its figures overflow (accepted: inches, at least 8.333333e-05 and at most' },
+  // Accepted alone, but past the full flat nose's model range, or the
+  // shot's figures would leave single precision.
+  { field: 'diameter', text: '1e30', says: "diameter 1e+30 is beyond the model's range: the full flat nose's size scale factor is not positive there (accepted: inches, greater than 0 and at most 27.683443)" },
   { field: 'quality', text: '1e38', says: 'plate quality 1e+38 is too large: its figures overflow (accepted: at least' },
   // In metric the core's refusal reads in millimetres.
-  { field: 'diameter', text: '1e14', units: 'metric', says: 'diameter 1e+14 is too large: its figures overflow (accepted: millimetres, at least 0.0021166666 and at most' },
+  { field: 'diameter', text: '1e14', units: 'metric', says: "diameter 1e+14 is beyond the model's range: the full flat nose's size scale factor is not positive there (accepted: millimetres, greater than 0 and at most 703.1594)" },
+  { field: 'diameter', text: '1e41', units: 'metric', says: 'diameter 1e+41 is too large: its figures overflow (accepted: millimetres, at least 0.0021166666 and at most 703.1594' },
 ];
 
 // Values at the edges of their limits that both accept.
