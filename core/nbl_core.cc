@@ -79,6 +79,9 @@ constexpr InputDefinition kInputs[] = {
      EntryKind::kThicknessStep, "calibers"},
     {Input::kVelocity, "striking velocity", "feet/second, a whole number from 1 to 3500",
      EntryKind::kStrikingVelocity, "feet/second"},
+    {Input::kPlateThicknessIn, "plate thickness",
+     "inches, rounded to 0.001, then 0.001 to 6 calibers of the diameter",
+     EntryKind::kPlateThickness, "inches"},
 };
 
 constexpr bool InputsInOrder() {
@@ -302,6 +305,78 @@ Result<float> AcceptVelocity(std::optional<double> velocityFps) {
   return AcceptAlone(Input::kVelocity, *velocityFps);
 }
 
+// A plate given in inches, as the dialogue's single-plate entry keeps it:
+// the thickness rounded to 0.001 inch, and its calibers.
+struct InchPlate {
+  float thicknessIn = 0;
+  float thicknessCal = 0;
+};
+
+// The plates in inches that the entry accepts for the diameter of
+// `entered`: the thinnest and the thickest whole thousandth of an inch,
+// sought by the entry's own test a few thousandths about 0.001 and 6
+// calibers of the diameter. Empty when none is found there: a diameter
+// below 1/6000 inch, or one so large that single precision no longer
+// holds every thousandth.
+std::optional<std::pair<float, float>> PlateInchesRange(const ImpactCase& entered) {
+  constexpr int kSearchedThousandths = 8;
+  const EntryBounds bounds{entered};
+  const auto accepted = [&](double thousandths) {
+    return thousandths >= 1 &&
+           AcceptEntryValue(EntryKind::kPlateThickness, thousandths / 1000, bounds).has_value();
+  };
+  const double diameterIn = entered.projectileDiameterIn;
+  double thinnest = std::max(1.0, std::floor(diameterIn) - 1);
+  for (int step = 0; step < kSearchedThousandths && !accepted(thinnest); ++step) ++thinnest;
+  double thickest = std::floor(6000 * diameterIn) + 2;
+  for (int step = 0; step < kSearchedThousandths && !accepted(thickest); ++step) --thickest;
+  if (!accepted(thinnest) || !accepted(thickest)) return std::nullopt;
+  return std::pair{RoundThousandth(thinnest / 1000), RoundThousandth(thickest / 1000)};
+}
+
+// The refusal of a plate in inches, with the plates the diameter accepts
+// when they can be named.
+InputError PlateInchesRefusal(const ImpactCase& entered, double thicknessIn) {
+  if (std::isnan(thicknessIn)) {
+    return Error(Input::kPlateThicknessIn, ErrorKind::kNotANumber, thicknessIn, "is not a number");
+  }
+  const std::optional<std::pair<float, float>> range = PlateInchesRange(entered);
+  if (!range) return Error(Input::kPlateThicknessIn, ErrorKind::kOutOfRange, thicknessIn,
+                           "is out of range");
+  InputError error = Error(Input::kPlateThicknessIn, ErrorKind::kOutOfRange, thicknessIn,
+                           "is out of range",
+                           "inches, at least " + FloatText(range->first) + " and at most " +
+                               FloatText(range->second) + " after rounding to 0.001");
+  error.lowest = range->first;
+  error.highest = range->second;
+  return error;
+}
+
+// The plate `thicknessIn` as the single-plate entry takes it for the
+// diameter of `entered`: rounded to 0.001 inch, tested against 0.001 to 6
+// calibers, then RoundThousandth(T / D) calibers, formed as (1000 T) / D.
+Result<InchPlate> AcceptPlateInches(const ImpactCase& entered, double thicknessIn) {
+  const std::optional<float> keptIn =
+      AcceptEntryValue(EntryKind::kPlateThickness, thicknessIn, EntryBounds{entered});
+  if (!keptIn) return PlateInchesRefusal(entered, thicknessIn);
+  const float thicknessCal =
+      RoundScaled(1000.0 * *keptIn / entered.projectileDiameterIn, 1000.0);
+  return InchPlate{*keptIn, thicknessCal};
+}
+
+// A plate in inches alone, without a diameter: rounded to 0.001, it must
+// be a positive number that some diameter accepts.
+Result<float> AcceptPlateInchesAlone(double thicknessIn) {
+  if (std::isnan(thicknessIn)) {
+    return Error(Input::kPlateThicknessIn, ErrorKind::kNotANumber, thicknessIn, "is not a number");
+  }
+  const float keptIn = TypedEntryValue(EntryKind::kPlateThickness, thicknessIn);
+  if (!std::isfinite(keptIn) || keptIn <= 0) {
+    return Error(Input::kPlateThicknessIn, ErrorKind::kOutOfRange, thicknessIn, "is out of range");
+  }
+  return keptIn;
+}
+
 // ----------------------------------------------------------- the shot
 
 // The six number inputs of a shot, in the order they are checked, with
@@ -372,6 +447,18 @@ void EvaluateFirstPlate(const NoseModel& model, float thicknessCal, ImpactCase& 
   impact.plateThicknessCal = thicknessCal;
   impact.plateThicknessIn = ThousandthsTimes(thicknessCal, impact.projectileDiameterIn);
   assert(RoundThousandth(thicknessCal) == thicknessCal);
+  result = {};
+  model.EvaluatePlate(impact, result);
+}
+
+// Sets the started case's plate to one given in inches, as the dialogue's
+// single-plate entry leaves it, and evaluates it.
+void EvaluateInchPlate(const NoseModel& model, const InchPlate& plate, ImpactCase& impact,
+                       LimitResult& result) {
+  impact.initialThicknessCal = plate.thicknessCal;
+  impact.finalThicknessCal = plate.thicknessCal;
+  impact.plateThicknessCal = plate.thicknessCal;
+  impact.plateThicknessIn = plate.thicknessIn;
   result = {};
   model.EvaluatePlate(impact, result);
 }
@@ -571,6 +658,16 @@ PlateReport ReportAt(const PreparedState& state, float thicknessCal, float veloc
   return ReportOf(impact, result, state.plugRule);
 }
 
+// The report of a plate given in inches at a striking velocity.
+PlateReport ReportInchesAt(const PreparedState& state, const InchPlate& plate,
+                           float velocityFps) {
+  ImpactCase impact = state.started;
+  impact.strikingVelocity = velocityFps;
+  LimitResult result;
+  EvaluateInchPlate(state.model, plate, impact, result);
+  return ReportOf(impact, result, state.plugRule);
+}
+
 // The error of a plate whose report is not computable, naming `input`
 // (the plate, FROM or TO), with the grid plates whose reports are.
 InputError ReportBeyondRange(const PreparedState& state, Input input, double given,
@@ -717,6 +814,7 @@ Result<float> AcceptInput(Input input, double value, const ThicknessRange& range
   }
   switch (input) {
     case Input::kPlateThickness: return AcceptPlate(value);
+    case Input::kPlateThicknessIn: return AcceptPlateInchesAlone(value);
     case Input::kRangeFrom:
     case Input::kRangeTo:
     case Input::kRangeStep: {
@@ -764,6 +862,27 @@ Result<PlateReport> PreparedShot::Report(double thicknessCal, double velocityFps
   return report;
 }
 
+Result<PlateLimits> PreparedShot::EvaluateInches(double thicknessIn) const {
+  const Result<InchPlate> plate = AcceptPlateInches(state_->entered, thicknessIn);
+  if (!plate.ok()) return plate.error();
+  ImpactCase impact = state_->started;
+  LimitResult result;
+  EvaluateInchPlate(state_->model, plate.value(), impact, result);
+  return LimitsOf(impact, result);
+}
+
+Result<PlateReport> PreparedShot::ReportInches(double thicknessIn, double velocityFps) const {
+  const Result<InchPlate> plate = AcceptPlateInches(state_->entered, thicknessIn);
+  if (!plate.ok()) return plate.error();
+  const Result<float> velocity = AcceptVelocity(velocityFps);
+  if (!velocity.ok()) return velocity.error();
+  PlateReport report = ReportInchesAt(*state_, plate.value(), velocity.value());
+  if (!ReportComputable(report)) {
+    return ReportBeyondRange(*state_, Input::kPlateThicknessIn, thicknessIn, report);
+  }
+  return report;
+}
+
 Result<RunValues> ComputeRunValues(const ShotAndPlate& shot) {
   const Result<PreparedShot> prepared = PrepareShot(shot);
   if (!prepared.ok()) return prepared.error();
@@ -781,6 +900,19 @@ Result<PlateReport> ReportPlate(const ShotAndPlate& shot, double thicknessCal,
   const Result<PreparedShot> prepared = PrepareShot(shot);
   if (!prepared.ok()) return prepared.error();
   return prepared->Report(thicknessCal, velocityFps);
+}
+
+Result<PlateLimits> EvaluatePlateInches(const ShotAndPlate& shot, double thicknessIn) {
+  const Result<PreparedShot> prepared = PrepareShot(shot);
+  if (!prepared.ok()) return prepared.error();
+  return prepared->EvaluateInches(thicknessIn);
+}
+
+Result<PlateReport> ReportPlateInches(const ShotAndPlate& shot, double thicknessIn,
+                                      double velocityFps) {
+  const Result<PreparedShot> prepared = PrepareShot(shot);
+  if (!prepared.ok()) return prepared.error();
+  return prepared->ReportInches(thicknessIn, velocityFps);
 }
 
 Result<Table> ComputeTable(const ShotAndPlate& shot, const ThicknessRange& range,

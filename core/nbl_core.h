@@ -2,8 +2,9 @@
 // with a flat nose against a plate at obliquity, computed by the same code,
 // to the same last digit, as the dialogues of corvane (full flat nose) and
 // tessary (tapered flat nose). It answers four questions: the limits of one
-// plate, a table of plates, the single-plate report at a striking velocity,
-// and which plates a striking velocity perforates. It writes nothing, reads
+// plate, a table of plates, the single-plate report at a striking velocity
+// (a plate in calibers, or in inches as the dialogue's single-plate entry
+// takes it), and which plates a striking velocity perforates. It writes nothing, reads
 // nothing and needs no terminal. Needs C++17.
 //
 // Units are the model's: inches, pounds, pounds per cubic inch,
@@ -119,6 +120,9 @@ enum class Input {
   kPlateThickness,  // one plate: calibers, 0.001 to 6, rounded to 0.001
   kRangeFrom, kRangeTo, kRangeStep,
   kVelocity,        // feet/second, a whole number from 1 to 3500
+  // One plate in inches: rounded to 0.001, then 0.001 to 6 calibers of
+  // the diameter, as the dialogue's single-plate entry takes it.
+  kPlateThicknessIn,
 };
 
 // Why an input was refused.
@@ -350,6 +354,19 @@ class NBL_CORE_API PreparedShot {
   // (kBeyondComputableRange) with the plates whose reports are computable.
   [[nodiscard]] Result<PlateReport> Report(double thicknessCal, double velocityFps) const;
 
+  // The limits and the report of one plate given in inches, exactly as the
+  // dialogue's single-plate entry takes it: `thicknessIn` is rounded to
+  // 0.001 inch and must then lie from 0.001 to 6 calibers of the diameter
+  // (else Input::kPlateThicknessIn, kOutOfRange, with the thinnest and
+  // thickest accepted plate in lowest and highest); the calibers are
+  // RoundThousandth(T / D); the report reads the rounded inches, so
+  // limits.thicknessIn is T itself, not calibers x diameter. Every figure
+  // equals the dialogue's single-plate report for the same typed
+  // thickness. The velocity and the report's figures are checked as by
+  // Report.
+  [[nodiscard]] Result<PlateLimits> EvaluateInches(double thicknessIn) const;
+  [[nodiscard]] Result<PlateReport> ReportInches(double thicknessIn, double velocityFps) const;
+
   // The inputs as the model keeps them, and what is derived from them.
   [[nodiscard]] const RunValues& Run() const;
 
@@ -394,6 +411,17 @@ class NBL_CORE_API PreparedShot {
 [[nodiscard]] NBL_CORE_API Result<PlateReport> ReportPlate(const ShotAndPlate& shot,
                                                            double thicknessCal,
                                                            double velocityFps);
+
+// The limits of one plate of `thicknessIn` inches, taken as the dialogue's
+// single-plate entry takes it: PrepareShot(shot), then EvaluateInches.
+[[nodiscard]] NBL_CORE_API Result<PlateLimits> EvaluatePlateInches(const ShotAndPlate& shot,
+                                                                 double thicknessIn);
+
+// The dialogue's single-plate report for a plate typed as `thicknessIn`
+// inches: PrepareShot(shot), then ReportInches.
+[[nodiscard]] NBL_CORE_API Result<PlateReport> ReportPlateInches(const ShotAndPlate& shot,
+                                                                 double thicknessIn,
+                                                                 double velocityFps);
 
 // The inverse: which plates of the grid `velocityFps` perforates.
 [[nodiscard]] NBL_CORE_API Result<PerforationAnswer> FindPerforatedPlates(

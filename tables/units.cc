@@ -114,7 +114,8 @@ std::string_view UnitWords(Units units, Quantity quantity) {
 
 Quantity QuantityOf(nbl::Input input) {
   switch (input) {
-    case nbl::Input::kDiameter: return Quantity::kLength;
+    case nbl::Input::kDiameter:
+    case nbl::Input::kPlateThicknessIn: return Quantity::kLength;
     case nbl::Input::kWeight: return Quantity::kMass;
     case nbl::Input::kPlateDensity: return Quantity::kDensity;
     case nbl::Input::kVelocity: return Quantity::kVelocity;

@@ -392,6 +392,19 @@ TEST(BadValues, TheCoresRefusalIsInMetricUnits) {
             TableRunOutcome::kBadArguments);
 }
 
+// A plate in inches refused by the core reads in millimetres with the
+// plates the diameter accepts.
+TEST(BadValues, APlateInInchesReadsInMillimetres) {
+  nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(nbl::Nose::kFullFlat);
+  shot.diameterIn = 16;
+  shot.weightLb = 2700;
+  const nbl::InputError error = nbl::EvaluatePlateInches(shot, 96.001).error();
+  EXPECT_EQ(ErrorInUnits(error, Units::kMetric),
+            "plate thickness 2438.4254 is out of range (accepted: millimetres, at least 0.4064 "
+            "and at most 2438.4)");
+  EXPECT_EQ(ErrorInUnits(error, Units::kEnglish), error.message);
+}
+
 // The values at the edges of the metric limits are accepted.
 TEST(BadValues, MetricEdgesAreAccepted) {
   for (const std::vector<std::string>& arguments :
