@@ -770,6 +770,61 @@ Result<std::shared_ptr<const PreparedState>> PrepareState(const ShotAndPlate& sh
       .run = RunValuesOf(started)}));
 }
 
+// ------------------------------------------------ where the data end
+
+DataBounds BoundsOf(Nose nose) {
+  if (nose == Nose::kTaperedFlat) {
+    return {.diameterIn = {kTaperedDataDiameterIn, kTaperedDataDiameterIn},
+            .weightPerDiameterCubed = {kTaperedDataWeightPerDiameterCubed,
+                                       kTaperedDataWeightPerDiameterCubed},
+            .obliquityDeg = {0.0f, kTaperedDataObliquityMaxDeg},
+            .plateThicknessCal = {kTaperedDataPlateMinCal, kTaperedDataPlateMaxCal}};
+  }
+  return {.diameterIn = {kFullFlatDataDiameterMinIn, kFullFlatDataDiameterMaxIn},
+          .weightPerDiameterCubed = {kFullFlatDataWeightPerDiameterCubedMin,
+                                     kFullFlatDataWeightPerDiameterCubedMax},
+          .obliquityDeg = {0.0f, kFullFlatDataObliquityMaxDeg},
+          .plateThicknessCal = {}};
+}
+
+bool InSpan(const DataSpan& span, float value) {
+  return (!span.lowest || value >= *span.lowest) && (!span.highest || value <= *span.highest);
+}
+
+// A span of W/D^3 as pounds at the diameter.
+DataSpan InPounds(const DataSpan& weightPerDiameterCubed, float diameterIn) {
+  const double cube = std::pow(double{diameterIn}, 3);
+  const auto pounds = [&](const std::optional<float>& ratio) -> std::optional<float> {
+    if (!ratio) return std::nullopt;
+    return static_cast<float>(double{*ratio} * cube);
+  };
+  return {pounds(weightPerDiameterCubed.lowest), pounds(weightPerDiameterCubed.highest)};
+}
+
+// The shot's inputs outside its model's data.
+std::vector<OutsideData> ShotOutsideData(const PreparedState& state) {
+  const DataBounds bounds = BoundsOf(state.nose);
+  const RunValues& run = state.run;
+  std::vector<OutsideData> outside;
+  if (!InSpan(bounds.diameterIn, run.diameterIn)) {
+    outside.push_back({Input::kDiameter, run.diameterIn, bounds.diameterIn});
+  }
+  if (!InSpan(bounds.weightPerDiameterCubed, run.weightPerDiameterCubed)) {
+    outside.push_back(
+        {Input::kWeight, run.weightLb, InPounds(bounds.weightPerDiameterCubed, run.diameterIn)});
+  }
+  if (!InSpan(bounds.obliquityDeg, run.obliquityDeg)) {
+    outside.push_back({Input::kObliquity, run.obliquityDeg, bounds.obliquityDeg});
+  }
+  return outside;
+}
+
+void AddPlateOutsideData(Nose nose, Input input, float thicknessCal,
+                         std::vector<OutsideData>& outside) {
+  const DataSpan plates = BoundsOf(nose).plateThicknessCal;
+  if (!InSpan(plates, thicknessCal)) outside.push_back({input, thicknessCal, plates});
+}
+
 }  // namespace
 
 std::string_view Version() { return "1.2.0"; }
@@ -943,6 +998,36 @@ Result<Table> ComputeTable(const ShotAndPlate& shot, const ThicknessRange& range
     run.Advance();
   }
   return table;
+}
+
+DataBounds DataBoundsOf(Nose nose) { return BoundsOf(nose); }
+
+Result<std::vector<OutsideData>> DataRange(const ShotAndPlate& shot) {
+  const Result<std::shared_ptr<const PreparedState>> state = PrepareState(shot);
+  if (!state.ok()) return state.error();
+  return ShotOutsideData(*state.value());
+}
+
+Result<std::vector<OutsideData>> DataRange(const ShotAndPlate& shot, double thicknessCal) {
+  const Result<std::shared_ptr<const PreparedState>> state = PrepareState(shot);
+  if (!state.ok()) return state.error();
+  const Result<float> plateCal = AcceptPlate(thicknessCal);
+  if (!plateCal.ok()) return plateCal.error();
+  std::vector<OutsideData> outside = ShotOutsideData(*state.value());
+  AddPlateOutsideData(shot.nose, Input::kPlateThickness, plateCal.value(), outside);
+  return outside;
+}
+
+Result<std::vector<OutsideData>> DataRange(const ShotAndPlate& shot,
+                                           const ThicknessRange& range) {
+  const Result<std::shared_ptr<const PreparedState>> state = PrepareState(shot);
+  if (!state.ok()) return state.error();
+  const Result<CheckedRange> plates = AcceptRange(range);
+  if (!plates.ok()) return plates.error();
+  std::vector<OutsideData> outside = ShotOutsideData(*state.value());
+  AddPlateOutsideData(shot.nose, Input::kRangeFrom, plates.value().fromCal, outside);
+  AddPlateOutsideData(shot.nose, Input::kRangeTo, plates.value().toCal, outside);
+  return outside;
 }
 
 Result<PerforationAnswer> FindPerforatedPlates(const ShotAndPlate& shot, double velocityFps) {

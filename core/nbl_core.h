@@ -4,7 +4,8 @@
 // tessary (tapered flat nose). It answers four questions: the limits of one
 // plate, a table of plates, the single-plate report at a striking velocity
 // (a plate in calibers, or in inches as the dialogue's single-plate entry
-// takes it), and which plates a striking velocity perforates. It writes nothing, reads
+// takes it), and which plates a striking velocity perforates; and it says
+// which inputs lie outside the data each model rests on. It writes nothing, reads
 // nothing and needs no terminal. Needs C++17.
 //
 // Units are the model's: inches, pounds, pounds per cubic inch,
@@ -429,5 +430,65 @@ class NBL_CORE_API PreparedShot {
 
 // The run values of `shot` alone (inputs kept and derived).
 [[nodiscard]] NBL_CORE_API Result<RunValues> ComputeRunValues(const ShotAndPlate& shot);
+
+// ------------------------------------------------ where the data end
+//
+// Each model rests on a few trials; outside them its numbers are
+// extrapolated. These say where, without changing any number.
+
+// A range of one input that a model's data cover, in the model's unit;
+// an end left empty is not bounded by the data. lowest == highest: the
+// data hold that one value.
+struct DataSpan {
+  std::optional<float> lowest;
+  std::optional<float> highest;
+};
+
+// The data a nose's model was fitted to.
+//   full flat: 20 mm (0.7874-inch) shot of 0.4343 lb on a modern steel and
+//     WWII 3-inch shot of 10 to 15 lb on STS up to 60 degrees: diameter
+//     0.7874 to 3 inches, W/D^3 0.37037 (10 lb on 3 inches) to 0.88962
+//     (the 20 mm shot), obliquity 0 to 60; no plate bound is stated.
+//   tapered flat: one 13-lb, 3-inch shot on 0.6- to 2-inch plates from 0
+//     to 75 degrees: diameter 3, W/D^3 0.4814815 (13 / 27), plates 0.2 to
+//     0.67 caliber, obliquity 0 to 75.
+// A value outside the enum gets the full flat nose's.
+struct DataBounds {
+  DataSpan diameterIn;
+  DataSpan weightPerDiameterCubed;  // W/D^3, pounds per cubic inch
+  DataSpan obliquityDeg;
+  DataSpan plateThicknessCal;
+};
+[[nodiscard]] NBL_CORE_API DataBounds DataBoundsOf(Nose nose);
+
+// One input that lies outside the data of the shot's model.
+struct OutsideData {
+  // kDiameter, kWeight, kObliquity; kPlateThickness for a plate; kRangeFrom
+  // or kRangeTo for a table whose thinnest or thickest plates lie outside.
+  Input input = Input::kDiameter;
+  // As the model keeps it: inches, pounds, degrees, calibers.
+  float value = 0;
+  // The data's range of it, in the same unit. A weight is judged by its
+  // W/D^3, so its range is given in pounds at the shot's diameter.
+  DataSpan data;
+};
+
+// Which inputs of `shot` lie outside its model's data, in the order of
+// checking; empty when all lie inside. The shot is checked as PrepareShot
+// checks it, and its error comes first. A value is inside when, as the
+// model keeps it in single precision, it lies within the span, ends
+// included: a tapered shot of 3 inches and 13 pounds is inside, one of
+// 3.001 inches or 13.01 pounds is not.
+[[nodiscard]] NBL_CORE_API Result<std::vector<OutsideData>> DataRange(const ShotAndPlate& shot);
+// The same, and the plate of `thicknessCal` calibers, checked as Evaluate
+// checks it. For a plate given in inches, pass the calibers of its
+// report (limits.thicknessCal).
+[[nodiscard]] NBL_CORE_API Result<std::vector<OutsideData>> DataRange(const ShotAndPlate& shot,
+                                                                      double thicknessCal);
+// The same, and the plates of a table, checked as ComputeTable checks the
+// range: FROM named when it lies outside the data's plates, TO likewise.
+// The plates between are inside unless both ends lie on the same side.
+[[nodiscard]] NBL_CORE_API Result<std::vector<OutsideData>> DataRange(
+    const ShotAndPlate& shot, const ThicknessRange& range);
 
 }  // namespace nbl

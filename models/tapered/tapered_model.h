@@ -15,6 +15,19 @@
 
 namespace nbl::detail {
 
+// The data the model was fitted to, as its author states them: one 13-lb,
+// 3-inch tapered flat-nose AP shot; everything else is extrapolated.
+// Units of the model's inputs.
+inline constexpr float kTaperedDataDiameterIn = 3;
+// The 13-lb, 3-inch shot's weight per diameter cubed, pounds per cubic
+// inch, stored as the model stores W/D^3.
+inline constexpr float kTaperedDataWeightPerDiameterCubed = static_cast<float>(13.0 / 27.0);
+// Plates of 0.6 to 2 inches on 3 inches: 0.2 to 0.67 caliber.
+inline constexpr float kTaperedDataPlateMinCal = 0.2f;
+inline constexpr float kTaperedDataPlateMaxCal = 0.67f;
+// Right angles to 75 degrees; 75 to 80 are extrapolated.
+inline constexpr float kTaperedDataObliquityMaxDeg = 75;
+
 // ENCS coefficients, row r, column c at element 4 r + c; columns are
 // obliquity 0, 15, 30 and 45 degrees. `thin` has rows T/D 0.025 r (r 0 to
 // 4), `main` rows T/D 0.05 r (r 0 to 13). Rows the lookup never reads hold -1.
