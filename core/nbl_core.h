@@ -5,8 +5,8 @@
 // plate, a table of plates, the single-plate report at a striking velocity
 // (a plate in calibers, or in inches as the dialogue's single-plate entry
 // takes it), and which plates a striking velocity perforates; and it says
-// which inputs lie outside the data each model rests on. It writes nothing, reads
-// nothing and needs no terminal. Needs C++17.
+// which inputs lie outside the data each model rests on. It writes
+// nothing, reads nothing and needs no terminal. Needs C++17.
 //
 // Units are the model's: inches, pounds, pounds per cubic inch,
 // feet/second, degrees, and calibers (plate thickness / diameter). Inputs
@@ -18,22 +18,21 @@
 // the nose; diameter, weight, plate quality, plate density, shatter
 // thickness and obliquity, each by its entry's rule, the diameter also by
 // the nose's model range (below it the size scale factor is positive);
-// then whether the
-// shot's figures stay computable (every one finite in single precision,
-// none lost to 0 by rounding), judged input by input in the same order
-// with the inputs not yet judged at their defaults; then the plate, or
-// FROM, TO and STEP; then the velocity; last, each report's figures. A bad
-// input gives an InputError with its kind and a message naming the input
-// and its real limit, and nothing is computed from it.
+// then whether the shot's figures stay computable (every one finite in
+// single precision, none lost to 0 by rounding), judged input by input in
+// the same order with the inputs not yet judged at their defaults; then
+// the plate, or FROM, TO and STEP; then the velocity; last, each report's
+// figures. A bad input gives an InputError with its kind and a message
+// naming the input and its real limit, and nothing is computed from it.
 //
 // Threads: every function and every const PreparedShot may be called from
 // any number of threads at once; nothing is shared but tables built once.
 // The first call of the process builds the two models' tables (a few
 // microseconds). Calls allocate only what they return or keep: a Table's
-// rows, an error's message, and a PreparedShot's shared state (which the
-// one-call questions, EvaluatePlate and the rest, make afresh each time;
-// a PreparedShot's own Evaluate and Report allocate nothing unless they
-// refuse). Views returned by InputName and AcceptedRange point to
+// rows, DataRange's list, an error's message, and a PreparedShot's shared
+// state (which the one-call questions, EvaluatePlate and the rest, make
+// afresh each time; a PreparedShot's own Evaluate, Report, EvaluateInches
+// and ReportInches allocate nothing unless they refuse). Views returned by InputName and AcceptedRange point to
 // static storage and live as long as the program.
 // Throws: std::bad_alloc when memory runs out, and BadResultAccess when a
 // value is read from a Result that holds an error; nothing else.
@@ -383,8 +382,8 @@ class NBL_CORE_API PreparedShot {
 // A diameter held in single precision is first judged against the nose's
 // model range: at or above the first diameter whose size scale factor is
 // not positive it is refused as kBeyondModelRange, with the largest
-// diameter inside. A shot is computable when every figure of every plate from 0.001 to 6
-// calibers is finite in single precision and none is lost to 0 by
+// diameter inside. A shot is computable when every figure of every plate
+// from 0.001 to 6 calibers is finite in single precision and none is lost to 0 by
 // rounding: each positive input and W/D^3 a normal single-precision
 // number, the shatter thickness at obliquity not rounded to 0, the
 // thickest plate not rounded to 0 inches, the tapered nose's size scaling
