@@ -79,6 +79,9 @@ constexpr InputDefinition kInputs[] = {
      EntryKind::kThicknessStep, "calibers"},
     {Input::kVelocity, "striking velocity", "feet/second, a whole number from 1 to 3500",
      EntryKind::kStrikingVelocity, "feet/second"},
+    {Input::kPlateThicknessIn, "plate thickness",
+     "inches, rounded to 0.001, then 0.001 to 6 calibers of the diameter",
+     EntryKind::kPlateThickness, "inches"},
 };
 
 constexpr bool InputsInOrder() {
@@ -98,6 +101,19 @@ const InputDefinition* FindDefinition(Input input) {
 const InputDefinition& Definition(Input input) {
   const InputDefinition* definition = FindDefinition(input);
   return definition != nullptr ? *definition : kInputs[0];
+}
+
+// The non-negative floats in order of their bits.
+std::uint32_t BitsOfFloat(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+float FloatOfBits(std::uint32_t bits) {
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 std::string ValueText(double value) {
@@ -205,6 +221,51 @@ NoseShape ShapeOf(Nose nose) {
 
 const NoseRules& RulesOfNose(Nose nose) { return RulesOf(ShapeOf(nose)); }
 
+// ------------------------------------------------- the model's range
+
+// The nose's size scale factor at a diameter, as its model computes it.
+float ScaleFactorOf(Nose nose, float diameterIn) {
+  return nose == Nose::kFullFlat ? FullFlatScaleFactor(diameterIn)
+                                 : TaperedScaleFactor(diameterIn);
+}
+
+// The largest single-precision diameter at which the nose's size scale
+// factor is still positive, found by halving between 3 inches (factor 1)
+// and the largest float (negative or 0 for both noses) in the order of
+// the floats' bits: about 27.68 inches full flat, 3 e^25 tapered.
+float LastDiameterInModel(Nose nose) {
+  std::uint32_t inside = BitsOfFloat(3.0f);
+  std::uint32_t outside = BitsOfFloat(kLargestFloat);
+  assert(ScaleFactorOf(nose, kLargestFloat) <= 0);
+  while (inside + 1 != outside) {
+    const std::uint32_t middle = inside + (outside - inside) / 2;
+    if (ScaleFactorOf(nose, FloatOfBits(middle)) > 0) inside = middle;
+    else outside = middle;
+  }
+  return FloatOfBits(inside);
+}
+
+// The same, worked out once for the life of the program.
+float LargestDiameterInModel(Nose nose) {
+  static const float fullFlat = LastDiameterInModel(Nose::kFullFlat);
+  static const float tapered = LastDiameterInModel(Nose::kTaperedFlat);
+  return nose == Nose::kFullFlat ? fullFlat : tapered;
+}
+
+// The error of a diameter beyond the model's range: from there on the
+// size scale factor is 0 or negative, and so is every limit.
+InputError BeyondModelRange(Nose nose, double diameterIn) {
+  const float highest = LargestDiameterInModel(nose);
+  const std::string noseName = nose == Nose::kFullFlat ? "full flat" : "tapered flat";
+  InputError error =
+      Error(Input::kDiameter, ErrorKind::kBeyondModelRange, diameterIn,
+            "is beyond the model's range: the " + noseName +
+                " nose's size scale factor is not positive there",
+            "inches, greater than 0 and at most " + FloatText(highest));
+  error.highest = highest;
+  return error;
+}
+
 // A range as the initial, final and step entries take it, each checked
 // against the ones before it.
 struct CheckedRange {
@@ -242,6 +303,78 @@ Result<float> AcceptPlate(double thicknessCal) {
 Result<float> AcceptVelocity(std::optional<double> velocityFps) {
   if (!velocityFps) return 0.0f;
   return AcceptAlone(Input::kVelocity, *velocityFps);
+}
+
+// A plate given in inches, as the dialogue's single-plate entry keeps it:
+// the thickness rounded to 0.001 inch, and its calibers.
+struct InchPlate {
+  float thicknessIn = 0;
+  float thicknessCal = 0;
+};
+
+// The plates in inches that the entry accepts for the diameter of
+// `entered`: the thinnest and the thickest whole thousandth of an inch,
+// sought by the entry's own test a few thousandths about 0.001 and 6
+// calibers of the diameter. Empty when none is found there: a diameter
+// below 1/6000 inch, or one so large that single precision no longer
+// holds every thousandth.
+std::optional<std::pair<float, float>> PlateInchesRange(const ImpactCase& entered) {
+  constexpr int kSearchedThousandths = 8;
+  const EntryBounds bounds{entered};
+  const auto accepted = [&](double thousandths) {
+    return thousandths >= 1 &&
+           AcceptEntryValue(EntryKind::kPlateThickness, thousandths / 1000, bounds).has_value();
+  };
+  const double diameterIn = entered.projectileDiameterIn;
+  double thinnest = std::max(1.0, std::floor(diameterIn) - 1);
+  for (int step = 0; step < kSearchedThousandths && !accepted(thinnest); ++step) ++thinnest;
+  double thickest = std::floor(6000 * diameterIn) + 2;
+  for (int step = 0; step < kSearchedThousandths && !accepted(thickest); ++step) --thickest;
+  if (!accepted(thinnest) || !accepted(thickest)) return std::nullopt;
+  return std::pair{RoundThousandth(thinnest / 1000), RoundThousandth(thickest / 1000)};
+}
+
+// The refusal of a plate in inches, with the plates the diameter accepts
+// when they can be named.
+InputError PlateInchesRefusal(const ImpactCase& entered, double thicknessIn) {
+  if (std::isnan(thicknessIn)) {
+    return Error(Input::kPlateThicknessIn, ErrorKind::kNotANumber, thicknessIn, "is not a number");
+  }
+  const std::optional<std::pair<float, float>> range = PlateInchesRange(entered);
+  if (!range) return Error(Input::kPlateThicknessIn, ErrorKind::kOutOfRange, thicknessIn,
+                           "is out of range");
+  InputError error = Error(Input::kPlateThicknessIn, ErrorKind::kOutOfRange, thicknessIn,
+                           "is out of range",
+                           "inches, at least " + FloatText(range->first) + " and at most " +
+                               FloatText(range->second) + " after rounding to 0.001");
+  error.lowest = range->first;
+  error.highest = range->second;
+  return error;
+}
+
+// The plate `thicknessIn` as the single-plate entry takes it for the
+// diameter of `entered`: rounded to 0.001 inch, tested against 0.001 to 6
+// calibers, then RoundThousandth(T / D) calibers, formed as (1000 T) / D.
+Result<InchPlate> AcceptPlateInches(const ImpactCase& entered, double thicknessIn) {
+  const std::optional<float> keptIn =
+      AcceptEntryValue(EntryKind::kPlateThickness, thicknessIn, EntryBounds{entered});
+  if (!keptIn) return PlateInchesRefusal(entered, thicknessIn);
+  const float thicknessCal =
+      RoundScaled(1000.0 * *keptIn / entered.projectileDiameterIn, 1000.0);
+  return InchPlate{*keptIn, thicknessCal};
+}
+
+// A plate in inches alone, without a diameter: rounded to 0.001, it must
+// be a positive number that some diameter accepts.
+Result<float> AcceptPlateInchesAlone(double thicknessIn) {
+  if (std::isnan(thicknessIn)) {
+    return Error(Input::kPlateThicknessIn, ErrorKind::kNotANumber, thicknessIn, "is not a number");
+  }
+  const float keptIn = TypedEntryValue(EntryKind::kPlateThickness, thicknessIn);
+  if (!std::isfinite(keptIn) || keptIn <= 0) {
+    return Error(Input::kPlateThicknessIn, ErrorKind::kOutOfRange, thicknessIn, "is out of range");
+  }
+  return keptIn;
 }
 
 // ----------------------------------------------------------- the shot
@@ -318,6 +451,18 @@ void EvaluateFirstPlate(const NoseModel& model, float thicknessCal, ImpactCase& 
   model.EvaluatePlate(impact, result);
 }
 
+// Sets the started case's plate to one given in inches, as the dialogue's
+// single-plate entry leaves it, and evaluates it.
+void EvaluateInchPlate(const NoseModel& model, const InchPlate& plate, ImpactCase& impact,
+                       LimitResult& result) {
+  impact.initialThicknessCal = plate.thicknessCal;
+  impact.finalThicknessCal = plate.thicknessCal;
+  impact.plateThicknessCal = plate.thicknessCal;
+  impact.plateThicknessIn = plate.thicknessIn;
+  result = {};
+  model.EvaluatePlate(impact, result);
+}
+
 // How a shot's figures leave single precision.
 enum class FigureFault { kNone, kOverflow, kVanishes };
 
@@ -377,30 +522,17 @@ bool Computable(ImpactCase trial, const ShotInput& entry, float value, Nose nose
   return ShotFigures(trial, nose) == FigureFault::kNone;
 }
 
-// The non-negative floats in order of their bits.
-std::uint32_t BitsOf(float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-float FloatOf(std::uint32_t bits) {
-  float value = 0;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
 // The last value from `good` towards `bad` that keeps the figures
 // computable. Requires: good computable, bad not, both non-negative.
 float Edge(const ImpactCase& trial, const ShotInput& entry, Nose nose, float good, float bad) {
-  std::uint32_t goodBits = BitsOf(good);
-  std::uint32_t badBits = BitsOf(bad);
+  std::uint32_t goodBits = BitsOfFloat(good);
+  std::uint32_t badBits = BitsOfFloat(bad);
   while (goodBits + 1 != badBits && badBits + 1 != goodBits) {
     const std::uint32_t middle = goodBits / 2 + badBits / 2 + (goodBits % 2 + badBits % 2) / 2;
-    if (Computable(trial, entry, FloatOf(middle), nose)) goodBits = middle;
+    if (Computable(trial, entry, FloatOfBits(middle), nose)) goodBits = middle;
     else badBits = middle;
   }
-  return FloatOf(goodBits);
+  return FloatOfBits(goodBits);
 }
 
 // The error of the input whose value breaks the shot's figures, with the
@@ -411,7 +543,10 @@ InputError BeyondComputableRange(const ImpactCase& trial, const ShotInput& entry
                                  FigureFault fault) {
   const bool obliquity = entry.input == Input::kObliquity;
   const float lowest = obliquity ? 0.0f : kSmallestNormalFloat;
-  const float highest = obliquity ? 80.0f : kLargestFloat;
+  // A diameter's range ends where the model's does.
+  const float highest = obliquity                        ? 80.0f
+                        : entry.input == Input::kDiameter ? LargestDiameterInModel(nose)
+                                                          : kLargestFloat;
   const float initial = trial.*entry.field;
   const float lower = Computable(trial, entry, lowest, nose)
                           ? lowest : Edge(trial, entry, nose, initial, lowest);
@@ -448,7 +583,9 @@ InputError Culprit(const ShotInputs& shotInputs, Nose nose) {
 
 // The case the dialogue holds after the shot's values were typed and every
 // other entry kept its initial value. A positive value beyond single
-// precision passes the entry here and is refused with the figures.
+// precision passes the entry here and is refused with the figures; a
+// diameter held in single precision is refused at once where the nose's
+// size scale factor stops being positive.
 Result<ImpactCase> EnteredShot(const ShotAndPlate& shot, const ShotInputs& shotInputs) {
   if (shot.nose != Nose::kFullFlat && shot.nose != Nose::kTaperedFlat) {
     return Error(Input::kNose, ErrorKind::kOutOfRange, static_cast<int>(shot.nose),
@@ -462,6 +599,9 @@ Result<ImpactCase> EnteredShot(const ShotAndPlate& shot, const ShotInputs& shotI
     }
     const Result<float> kept = AcceptAlone(entry.input, entry.given);
     if (!kept.ok()) return kept.error();
+    if (entry.input == Input::kDiameter && kept.value() > LargestDiameterInModel(shot.nose)) {
+      return BeyondModelRange(shot.nose, entry.given);
+    }
     impact.*entry.field = kept.value();
   }
   return impact;
@@ -515,6 +655,16 @@ PlateReport ReportAt(const PreparedState& state, float thicknessCal, float veloc
   impact.strikingVelocity = velocityFps;
   LimitResult result;
   EvaluateFirstPlate(state.model, thicknessCal, impact, result);
+  return ReportOf(impact, result, state.plugRule);
+}
+
+// The report of a plate given in inches at a striking velocity.
+PlateReport ReportInchesAt(const PreparedState& state, const InchPlate& plate,
+                           float velocityFps) {
+  ImpactCase impact = state.started;
+  impact.strikingVelocity = velocityFps;
+  LimitResult result;
+  EvaluateInchPlate(state.model, plate, impact, result);
   return ReportOf(impact, result, state.plugRule);
 }
 
@@ -620,9 +770,64 @@ Result<std::shared_ptr<const PreparedState>> PrepareState(const ShotAndPlate& sh
       .run = RunValuesOf(started)}));
 }
 
+// ------------------------------------------------ where the data end
+
+DataBounds BoundsOf(Nose nose) {
+  if (nose == Nose::kTaperedFlat) {
+    return {.diameterIn = {kTaperedDataDiameterIn, kTaperedDataDiameterIn},
+            .weightPerDiameterCubed = {kTaperedDataWeightPerDiameterCubed,
+                                       kTaperedDataWeightPerDiameterCubed},
+            .obliquityDeg = {0.0f, kTaperedDataObliquityMaxDeg},
+            .plateThicknessCal = {kTaperedDataPlateMinCal, kTaperedDataPlateMaxCal}};
+  }
+  return {.diameterIn = {kFullFlatDataDiameterMinIn, kFullFlatDataDiameterMaxIn},
+          .weightPerDiameterCubed = {kFullFlatDataWeightPerDiameterCubedMin,
+                                     kFullFlatDataWeightPerDiameterCubedMax},
+          .obliquityDeg = {0.0f, kFullFlatDataObliquityMaxDeg},
+          .plateThicknessCal = {}};
+}
+
+bool InSpan(const DataSpan& span, float value) {
+  return (!span.lowest || value >= *span.lowest) && (!span.highest || value <= *span.highest);
+}
+
+// A span of W/D^3 as pounds at the diameter.
+DataSpan InPounds(const DataSpan& weightPerDiameterCubed, float diameterIn) {
+  const double cube = std::pow(double{diameterIn}, 3);
+  const auto pounds = [&](const std::optional<float>& ratio) -> std::optional<float> {
+    if (!ratio) return std::nullopt;
+    return static_cast<float>(double{*ratio} * cube);
+  };
+  return {pounds(weightPerDiameterCubed.lowest), pounds(weightPerDiameterCubed.highest)};
+}
+
+// The shot's inputs outside its model's data.
+std::vector<OutsideData> ShotOutsideData(const PreparedState& state) {
+  const DataBounds bounds = BoundsOf(state.nose);
+  const RunValues& run = state.run;
+  std::vector<OutsideData> outside;
+  if (!InSpan(bounds.diameterIn, run.diameterIn)) {
+    outside.push_back({Input::kDiameter, run.diameterIn, bounds.diameterIn});
+  }
+  if (!InSpan(bounds.weightPerDiameterCubed, run.weightPerDiameterCubed)) {
+    outside.push_back(
+        {Input::kWeight, run.weightLb, InPounds(bounds.weightPerDiameterCubed, run.diameterIn)});
+  }
+  if (!InSpan(bounds.obliquityDeg, run.obliquityDeg)) {
+    outside.push_back({Input::kObliquity, run.obliquityDeg, bounds.obliquityDeg});
+  }
+  return outside;
+}
+
+void AddPlateOutsideData(Nose nose, Input input, float thicknessCal,
+                         std::vector<OutsideData>& outside) {
+  const DataSpan plates = BoundsOf(nose).plateThicknessCal;
+  if (!InSpan(plates, thicknessCal)) outside.push_back({input, thicknessCal, plates});
+}
+
 }  // namespace
 
-std::string_view Version() { return "1.1.0"; }
+std::string_view Version() { return "1.2.0"; }
 
 ShotAndPlate DefaultShotAndPlate(Nose nose) {
   const ImpactCase impact = InitialCase(nose);
@@ -664,6 +869,7 @@ Result<float> AcceptInput(Input input, double value, const ThicknessRange& range
   }
   switch (input) {
     case Input::kPlateThickness: return AcceptPlate(value);
+    case Input::kPlateThicknessIn: return AcceptPlateInchesAlone(value);
     case Input::kRangeFrom:
     case Input::kRangeTo:
     case Input::kRangeStep: {
@@ -711,6 +917,27 @@ Result<PlateReport> PreparedShot::Report(double thicknessCal, double velocityFps
   return report;
 }
 
+Result<PlateLimits> PreparedShot::EvaluateInches(double thicknessIn) const {
+  const Result<InchPlate> plate = AcceptPlateInches(state_->entered, thicknessIn);
+  if (!plate.ok()) return plate.error();
+  ImpactCase impact = state_->started;
+  LimitResult result;
+  EvaluateInchPlate(state_->model, plate.value(), impact, result);
+  return LimitsOf(impact, result);
+}
+
+Result<PlateReport> PreparedShot::ReportInches(double thicknessIn, double velocityFps) const {
+  const Result<InchPlate> plate = AcceptPlateInches(state_->entered, thicknessIn);
+  if (!plate.ok()) return plate.error();
+  const Result<float> velocity = AcceptVelocity(velocityFps);
+  if (!velocity.ok()) return velocity.error();
+  PlateReport report = ReportInchesAt(*state_, plate.value(), velocity.value());
+  if (!ReportComputable(report)) {
+    return ReportBeyondRange(*state_, Input::kPlateThicknessIn, thicknessIn, report);
+  }
+  return report;
+}
+
 Result<RunValues> ComputeRunValues(const ShotAndPlate& shot) {
   const Result<PreparedShot> prepared = PrepareShot(shot);
   if (!prepared.ok()) return prepared.error();
@@ -728,6 +955,19 @@ Result<PlateReport> ReportPlate(const ShotAndPlate& shot, double thicknessCal,
   const Result<PreparedShot> prepared = PrepareShot(shot);
   if (!prepared.ok()) return prepared.error();
   return prepared->Report(thicknessCal, velocityFps);
+}
+
+Result<PlateLimits> EvaluatePlateInches(const ShotAndPlate& shot, double thicknessIn) {
+  const Result<PreparedShot> prepared = PrepareShot(shot);
+  if (!prepared.ok()) return prepared.error();
+  return prepared->EvaluateInches(thicknessIn);
+}
+
+Result<PlateReport> ReportPlateInches(const ShotAndPlate& shot, double thicknessIn,
+                                      double velocityFps) {
+  const Result<PreparedShot> prepared = PrepareShot(shot);
+  if (!prepared.ok()) return prepared.error();
+  return prepared->ReportInches(thicknessIn, velocityFps);
 }
 
 Result<Table> ComputeTable(const ShotAndPlate& shot, const ThicknessRange& range,
@@ -758,6 +998,36 @@ Result<Table> ComputeTable(const ShotAndPlate& shot, const ThicknessRange& range
     run.Advance();
   }
   return table;
+}
+
+DataBounds DataBoundsOf(Nose nose) { return BoundsOf(nose); }
+
+Result<std::vector<OutsideData>> DataRange(const ShotAndPlate& shot) {
+  const Result<std::shared_ptr<const PreparedState>> state = PrepareState(shot);
+  if (!state.ok()) return state.error();
+  return ShotOutsideData(*state.value());
+}
+
+Result<std::vector<OutsideData>> DataRange(const ShotAndPlate& shot, double thicknessCal) {
+  const Result<std::shared_ptr<const PreparedState>> state = PrepareState(shot);
+  if (!state.ok()) return state.error();
+  const Result<float> plateCal = AcceptPlate(thicknessCal);
+  if (!plateCal.ok()) return plateCal.error();
+  std::vector<OutsideData> outside = ShotOutsideData(*state.value());
+  AddPlateOutsideData(shot.nose, Input::kPlateThickness, plateCal.value(), outside);
+  return outside;
+}
+
+Result<std::vector<OutsideData>> DataRange(const ShotAndPlate& shot,
+                                           const ThicknessRange& range) {
+  const Result<std::shared_ptr<const PreparedState>> state = PrepareState(shot);
+  if (!state.ok()) return state.error();
+  const Result<CheckedRange> plates = AcceptRange(range);
+  if (!plates.ok()) return plates.error();
+  std::vector<OutsideData> outside = ShotOutsideData(*state.value());
+  AddPlateOutsideData(shot.nose, Input::kRangeFrom, plates.value().fromCal, outside);
+  AddPlateOutsideData(shot.nose, Input::kRangeTo, plates.value().toCal, outside);
+  return outside;
 }
 
 Result<PerforationAnswer> FindPerforatedPlates(const ShotAndPlate& shot, double velocityFps) {

@@ -2,9 +2,11 @@
 // with a flat nose against a plate at obliquity, computed by the same code,
 // to the same last digit, as the dialogues of corvane (full flat nose) and
 // tessary (tapered flat nose). It answers four questions: the limits of one
-// plate, a table of plates, the single-plate report at a striking velocity,
-// and which plates a striking velocity perforates. It writes nothing, reads
-// nothing and needs no terminal. Needs C++17.
+// plate, a table of plates, the single-plate report at a striking velocity
+// (a plate in calibers, or in inches as the dialogue's single-plate entry
+// takes it), and which plates a striking velocity perforates; and it says
+// which inputs lie outside the data each model rests on. It writes
+// nothing, reads nothing and needs no terminal. Needs C++17.
 //
 // Units are the model's: inches, pounds, pounds per cubic inch,
 // feet/second, degrees, and calibers (plate thickness / diameter). Inputs
@@ -14,22 +16,23 @@
 //
 // Checks come in this order, and the first bad input is the one named:
 // the nose; diameter, weight, plate quality, plate density, shatter
-// thickness and obliquity, each by its entry's rule; then whether the
-// shot's figures stay computable (every one finite in single precision,
-// none lost to 0 by rounding), judged input by input in the same order
-// with the inputs not yet judged at their defaults; then the plate, or
-// FROM, TO and STEP; then the velocity; last, each report's figures. A bad
-// input gives an InputError with its kind and a message naming the input
-// and its real limit, and nothing is computed from it.
+// thickness and obliquity, each by its entry's rule, the diameter also by
+// the nose's model range (below it the size scale factor is positive);
+// then whether the shot's figures stay computable (every one finite in
+// single precision, none lost to 0 by rounding), judged input by input in
+// the same order with the inputs not yet judged at their defaults; then
+// the plate, or FROM, TO and STEP; then the velocity; last, each report's
+// figures. A bad input gives an InputError with its kind and a message
+// naming the input and its real limit, and nothing is computed from it.
 //
 // Threads: every function and every const PreparedShot may be called from
 // any number of threads at once; nothing is shared but tables built once.
 // The first call of the process builds the two models' tables (a few
 // microseconds). Calls allocate only what they return or keep: a Table's
-// rows, an error's message, and a PreparedShot's shared state (which the
-// one-call questions, EvaluatePlate and the rest, make afresh each time;
-// a PreparedShot's own Evaluate and Report allocate nothing unless they
-// refuse). Views returned by InputName and AcceptedRange point to
+// rows, DataRange's list, an error's message, and a PreparedShot's shared
+// state (which the one-call questions, EvaluatePlate and the rest, make
+// afresh each time; a PreparedShot's own Evaluate, Report, EvaluateInches
+// and ReportInches allocate nothing unless they refuse). Views returned by InputName and AcceptedRange point to
 // static storage and live as long as the program.
 // Throws: std::bad_alloc when memory runs out, and BadResultAccess when a
 // value is read from a Result that holds an error; nothing else.
@@ -47,7 +50,7 @@
 // The version of this interface: the major number changes when a program
 // built against an older one may no longer build or link.
 #define NBL_CORE_VERSION_MAJOR 1
-#define NBL_CORE_VERSION_MINOR 1
+#define NBL_CORE_VERSION_MINOR 2
 #define NBL_CORE_VERSION_PATCH 0
 
 // What a shared build of the library exports: the names below, and no
@@ -60,7 +63,7 @@
 
 namespace nbl {
 
-// The version of the library linked, "1.1.0": compare with the macros to
+// The version of the library linked, "1.2.0": compare with the macros to
 // see that header and library agree.
 [[nodiscard]] NBL_CORE_API std::string_view Version();
 
@@ -117,6 +120,9 @@ enum class Input {
   kPlateThickness,  // one plate: calibers, 0.001 to 6, rounded to 0.001
   kRangeFrom, kRangeTo, kRangeStep,
   kVelocity,        // feet/second, a whole number from 1 to 3500
+  // One plate in inches: rounded to 0.001, then 0.001 to 6 calibers of
+  // the diameter, as the dialogue's single-plate entry takes it.
+  kPlateThicknessIn,
 };
 
 // Why an input was refused.
@@ -127,6 +133,10 @@ enum class ErrorKind {
   kNotWholeNumber,           // a velocity with a fraction
   kBeyondComputableRange,    // its figures overflow single precision or vanish
   kUnknownInput,             // an Input or Nose that is not one of the enum's
+  // A diameter at or above which the nose's size scale factor is 0 or
+  // negative, and with it every limit: full flat 1 - 0.45 ln(D / 3), from
+  // about 27.68 inches; tapered flat (1 - 0.04 ln(D / 3))^0.5, from 3 e^25.
+  kBeyondModelRange,
 };
 
 struct InputError {
@@ -134,8 +144,11 @@ struct InputError {
   ErrorKind kind = ErrorKind::kNone;
   // One line naming the input, its value and its real limit:
   //   "diameter 0 is out of range (accepted: inches, greater than 0)"
-  //   "diameter 1e+30 is too large: its figures overflow (accepted: inches,
-  //    at least 0.000833834 and at most 5.6713149e+34)"
+  //   "diameter 1e+09 is too large: its figures overflow (accepted: inches,
+  //    at least 8.333333e-05 and at most 1.4149013e+08)" (tapered flat)
+  //   "diameter 152 is beyond the model's range: the full flat nose's size
+  //    scale factor is not positive there (accepted: inches, greater than 0
+  //    and at most 27.683443)"
   // where a computed limit holds for the shot's other inputs. Empty for
   // kNone.
   std::string message;
@@ -151,6 +164,9 @@ struct InputError {
   // For kBeyondComputableRange of a shot's input: the least and the
   // greatest computable value in the model's unit, while the inputs
   // checked before it keep their values and the later ones their defaults.
+  // For kBeyondModelRange: highest alone, the largest diameter in the
+  // model's range (its lower limit is the entry's, greater than 0), which
+  // the accepted text reads as "inches, greater than 0 and at most H".
   std::optional<double> lowest;
   std::optional<double> highest;
 };
@@ -230,8 +246,8 @@ class [[nodiscard]] Result {
 // model keeps. FROM, TO and STEP are checked against the rest of `range`.
 // The nose is not a number: Input::kNose, like any value outside the enum,
 // gives an error of kind kUnknownInput. Whether a value keeps a whole
-// shot's figures computable depends on the other inputs; PrepareShot
-// judges that.
+// shot's figures computable depends on the other inputs, and the range of
+// the diameter on the nose; PrepareShot judges both.
 [[nodiscard]] NBL_CORE_API Result<float> AcceptInput(Input input, double value,
                                                      const ThicknessRange& range = {});
 
@@ -338,6 +354,19 @@ class NBL_CORE_API PreparedShot {
   // (kBeyondComputableRange) with the plates whose reports are computable.
   [[nodiscard]] Result<PlateReport> Report(double thicknessCal, double velocityFps) const;
 
+  // The limits and the report of one plate given in inches, exactly as the
+  // dialogue's single-plate entry takes it: `thicknessIn` is rounded to
+  // 0.001 inch and must then lie from 0.001 to 6 calibers of the diameter
+  // (else Input::kPlateThicknessIn, kOutOfRange, with the thinnest and
+  // thickest accepted plate in lowest and highest); the calibers are
+  // RoundThousandth(T / D); the report reads the rounded inches, so
+  // limits.thicknessIn is T itself, not calibers x diameter. Every figure
+  // equals the dialogue's single-plate report for the same typed
+  // thickness. The velocity and the report's figures are checked as by
+  // Report.
+  [[nodiscard]] Result<PlateLimits> EvaluateInches(double thicknessIn) const;
+  [[nodiscard]] Result<PlateReport> ReportInches(double thicknessIn, double velocityFps) const;
+
   // The inputs as the model keeps them, and what is derived from them.
   [[nodiscard]] const RunValues& Run() const;
 
@@ -350,8 +379,11 @@ class NBL_CORE_API PreparedShot {
 };
 
 // Checks the shot (the nose and the six inputs, then its figures) once.
-// A shot is computable when every figure of every plate from 0.001 to 6
-// calibers is finite in single precision and none is lost to 0 by
+// A diameter held in single precision is first judged against the nose's
+// model range: at or above the first diameter whose size scale factor is
+// not positive it is refused as kBeyondModelRange, with the largest
+// diameter inside. A shot is computable when every figure of every plate
+// from 0.001 to 6 calibers is finite in single precision and none is lost to 0 by
 // rounding: each positive input and W/D^3 a normal single-precision
 // number, the shatter thickness at obliquity not rounded to 0, the
 // thickest plate not rounded to 0 inches, the tapered nose's size scaling
@@ -380,11 +412,82 @@ class NBL_CORE_API PreparedShot {
                                                            double thicknessCal,
                                                            double velocityFps);
 
+// The limits of one plate of `thicknessIn` inches, taken as the dialogue's
+// single-plate entry takes it: PrepareShot(shot), then EvaluateInches.
+[[nodiscard]] NBL_CORE_API Result<PlateLimits> EvaluatePlateInches(const ShotAndPlate& shot,
+                                                                 double thicknessIn);
+
+// The dialogue's single-plate report for a plate typed as `thicknessIn`
+// inches: PrepareShot(shot), then ReportInches.
+[[nodiscard]] NBL_CORE_API Result<PlateReport> ReportPlateInches(const ShotAndPlate& shot,
+                                                                 double thicknessIn,
+                                                                 double velocityFps);
+
 // The inverse: which plates of the grid `velocityFps` perforates.
 [[nodiscard]] NBL_CORE_API Result<PerforationAnswer> FindPerforatedPlates(
     const ShotAndPlate& shot, double velocityFps);
 
 // The run values of `shot` alone (inputs kept and derived).
 [[nodiscard]] NBL_CORE_API Result<RunValues> ComputeRunValues(const ShotAndPlate& shot);
+
+// ------------------------------------------------ where the data end
+//
+// Each model rests on a few trials; outside them its numbers are
+// extrapolated. These say where, without changing any number.
+
+// A range of one input that a model's data cover, in the model's unit;
+// an end left empty is not bounded by the data. lowest == highest: the
+// data hold that one value.
+struct DataSpan {
+  std::optional<float> lowest;
+  std::optional<float> highest;
+};
+
+// The data a nose's model was fitted to.
+//   full flat: 20 mm (0.7874-inch) shot of 0.4343 lb on a modern steel and
+//     WWII 3-inch shot of 10 to 15 lb on STS up to 60 degrees: diameter
+//     0.7874 to 3 inches, W/D^3 0.37037 (10 lb on 3 inches) to 0.88962
+//     (the 20 mm shot), obliquity 0 to 60; no plate bound is stated.
+//   tapered flat: one 13-lb, 3-inch shot on 0.6- to 2-inch plates from 0
+//     to 75 degrees: diameter 3, W/D^3 0.4814815 (13 / 27), plates 0.2 to
+//     0.67 caliber, obliquity 0 to 75.
+// A value outside the enum gets the full flat nose's.
+struct DataBounds {
+  DataSpan diameterIn;
+  DataSpan weightPerDiameterCubed;  // W/D^3, pounds per cubic inch
+  DataSpan obliquityDeg;
+  DataSpan plateThicknessCal;
+};
+[[nodiscard]] NBL_CORE_API DataBounds DataBoundsOf(Nose nose);
+
+// One input that lies outside the data of the shot's model.
+struct OutsideData {
+  // kDiameter, kWeight, kObliquity; kPlateThickness for a plate; kRangeFrom
+  // or kRangeTo for a table whose thinnest or thickest plates lie outside.
+  Input input = Input::kDiameter;
+  // As the model keeps it: inches, pounds, degrees, calibers.
+  float value = 0;
+  // The data's range of it, in the same unit. A weight is judged by its
+  // W/D^3, so its range is given in pounds at the shot's diameter.
+  DataSpan data;
+};
+
+// Which inputs of `shot` lie outside its model's data, in the order of
+// checking; empty when all lie inside. The shot is checked as PrepareShot
+// checks it, and its error comes first. A value is inside when, as the
+// model keeps it in single precision, it lies within the span, ends
+// included: a tapered shot of 3 inches and 13 pounds is inside, one of
+// 3.001 inches or 13.01 pounds is not.
+[[nodiscard]] NBL_CORE_API Result<std::vector<OutsideData>> DataRange(const ShotAndPlate& shot);
+// The same, and the plate of `thicknessCal` calibers, checked as Evaluate
+// checks it. For a plate given in inches, pass the calibers of its
+// report (limits.thicknessCal).
+[[nodiscard]] NBL_CORE_API Result<std::vector<OutsideData>> DataRange(const ShotAndPlate& shot,
+                                                                      double thicknessCal);
+// The same, and the plates of a table, checked as ComputeTable checks the
+// range: FROM named when it lies outside the data's plates, TO likewise.
+// The plates between are inside unless both ends lie on the same side.
+[[nodiscard]] NBL_CORE_API Result<std::vector<OutsideData>> DataRange(
+    const ShotAndPlate& shot, const ThicknessRange& range);
 
 }  // namespace nbl

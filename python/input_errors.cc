@@ -48,6 +48,7 @@ std::string_view OptionNameOf(nbl::Input input) {
     case nbl::Input::kShatterNormal: return "shatter";
     case nbl::Input::kObliquity: return "obliquity";
     case nbl::Input::kPlateThickness:
+    case nbl::Input::kPlateThicknessIn:
     case nbl::Input::kRangeFrom:
     case nbl::Input::kRangeTo:
     case nbl::Input::kRangeStep: return "thickness";
@@ -63,6 +64,7 @@ std::string_view KindName(nbl::ErrorKind kind) {
     case nbl::ErrorKind::kOutOfRange: return "out_of_range";
     case nbl::ErrorKind::kNotWholeNumber: return "not_whole_number";
     case nbl::ErrorKind::kBeyondComputableRange: return "beyond_computable_range";
+    case nbl::ErrorKind::kBeyondModelRange: return "beyond_model_range";
     case nbl::ErrorKind::kUnknownInput: return "unknown_input";
   }
   return "unknown_input";

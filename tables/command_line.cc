@@ -212,7 +212,10 @@ std::optional<double> CheckedSimpleValue(const SimpleValue& simple, std::string_
     case nbl::ErrorKind::kNone:
     // A value beyond single precision is left to the core's check of the
     // whole shot, which names the range that keeps its figures finite.
-    case nbl::ErrorKind::kBeyondComputableRange: break;
+    case nbl::ErrorKind::kBeyondComputableRange:
+    // A diameter's model range depends on the nose, which the whole shot's
+    // check knows; a value alone never meets it.
+    case nbl::ErrorKind::kBeyondModelRange: break;
     case nbl::ErrorKind::kNotWholeNumber:
       error = Fault(simple.id, {}, text, "is not a whole number", accepted);
       return std::nullopt;

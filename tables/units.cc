@@ -114,7 +114,8 @@ std::string_view UnitWords(Units units, Quantity quantity) {
 
 Quantity QuantityOf(nbl::Input input) {
   switch (input) {
-    case nbl::Input::kDiameter: return Quantity::kLength;
+    case nbl::Input::kDiameter:
+    case nbl::Input::kPlateThicknessIn: return Quantity::kLength;
     case nbl::Input::kWeight: return Quantity::kMass;
     case nbl::Input::kPlateDensity: return Quantity::kDensity;
     case nbl::Input::kVelocity: return Quantity::kVelocity;
@@ -180,6 +181,8 @@ std::string ErrorInUnits(const nbl::InputError& error, Units units) {
   } else if (error.lowest && error.highest) {
     accepted += ", at least " + MetricNumber(quantity, *error.lowest) + " and at most " +
                 MetricNumber(quantity, *error.highest);
+  } else if (error.kind == nbl::ErrorKind::kBeyondModelRange && error.highest) {
+    accepted += ", greater than 0 and at most " + MetricNumber(quantity, *error.highest);
   } else if (error.accepted.rfind(englishWords, 0) == 0) {
     accepted += error.accepted.substr(englishWords.size());
   } else {

@@ -77,5 +77,7 @@ inline constexpr double kCubicCentimetresPerCubicInch = 16.387064;
 // metric the same sentence with the value and the accepted range
 // converted, so a user reads back the value typed ("diameter 1e+14 is too
 // large: its figures overflow (accepted: millimetres, at least 0.0021166666
-// and at most 1.0082534e+13)"). An error of a plain input is unchanged.
+// and at most 1.0082534e+13)", "diameter 762 is beyond the model's range:
+// ... (accepted: millimetres, greater than 0 and at most 703.15945)"). An
+// error of a plain input is unchanged.
 [[nodiscard]] std::string ErrorInUnits(const nbl::InputError& error, Units units);

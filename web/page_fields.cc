@@ -143,6 +143,11 @@ FieldMessage Message(PageField field, MessageKind kind, Units units, std::string
       text += std::string(typed) + " is beyond what the model can compute for this shot; enter " +
               accepted + ".";
       break;
+    case MessageKind::kBeyondModelRange:
+      text += std::string(typed) +
+              " is beyond the model's range: its size scale factor is not positive there; "
+              "enter " + accepted + ".";
+      break;
     case MessageKind::kNotOffered:
       text += Quoted(typed) + " is not offered; choose " + accepted + ".";
       break;
@@ -155,6 +160,7 @@ MessageKind KindOf(nbl::ErrorKind kind) {
   switch (kind) {
     case nbl::ErrorKind::kNotWholeNumber: return MessageKind::kNotWholeNumber;
     case nbl::ErrorKind::kBeyondComputableRange: return MessageKind::kBeyondComputableRange;
+    case nbl::ErrorKind::kBeyondModelRange: return MessageKind::kBeyondModelRange;
     default: return MessageKind::kOutOfRange;
   }
 }
@@ -310,6 +316,7 @@ std::string_view MessageKindKey(MessageKind kind) {
     case MessageKind::kOutOfRange: return "out-of-range";
     case MessageKind::kNotWholeNumber: return "not-whole";
     case MessageKind::kBeyondComputableRange: return "beyond";
+    case MessageKind::kBeyondModelRange: return "beyond-model";
     case MessageKind::kNotOffered: return "not-offered";
     case MessageKind::kTogether: return "together";
   }
@@ -338,6 +345,8 @@ FieldMessage CoreRefusal(const nbl::InputError& error, Units units, const PageFi
     accepted += error.value > *error.highest
                     ? ", at most " + ShownNumber(units, quantity, *error.highest)
                     : ", at least " + ShownNumber(units, quantity, *error.lowest);
+  } else if (error.kind == nbl::ErrorKind::kBeyondModelRange && error.highest) {
+    accepted += ", at most " + ShownNumber(units, quantity, *error.highest);
   }
   return Message(field, KindOf(error.kind), units, fields.Text(field), accepted);
 }

@@ -48,8 +48,8 @@ struct PageFields {
 // shot's figures allow, a choice the page does not offer, or a fault of
 // the fields together.
 enum class MessageKind {
-  kEmpty, kNotANumber, kOutOfRange, kNotWholeNumber, kBeyondComputableRange, kNotOffered,
-  kTogether,
+  kEmpty, kNotANumber, kOutOfRange, kNotWholeNumber, kBeyondComputableRange, kBeyondModelRange,
+  kNotOffered, kTogether,
 };
 
 struct FieldMessage {

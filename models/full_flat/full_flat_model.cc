@@ -149,9 +149,7 @@ bool MarkShatter(const ImpactCase& impact, LimitResult& result) {
 // the table correction.
 float UnshatteredLimit(const CorrectionTable& table, const ImpactCase& impact) {
   const double obliquityDeg = impact.obliquityDeg;
-  const float scaleFactor = static_cast<float>(
-      1.0 - std::log(impact.projectileDiameterIn / kReferenceDiameterIn) *
-                kScaleSlope);
+  const float scaleFactor = FullFlatScaleFactor(impact.projectileDiameterIn);
   const float weightTerm = static_cast<float>(
       1.0 * kReferenceWeightPerDiameterCubed / impact.weightPerDiameterCubed);
   const float qualityScale =
@@ -173,6 +171,11 @@ float UnshatteredLimit(const CorrectionTable& table, const ImpactCase& impact) {
 }
 
 }  // namespace
+
+float FullFlatScaleFactor(float projectileDiameterIn) {
+  return static_cast<float>(
+      1.0 - std::log(projectileDiameterIn / kReferenceDiameterIn) * kScaleSlope);
+}
 
 CorrectionTable BuildCorrectionTable() {
   CorrectionTable table;

@@ -16,6 +16,23 @@
 
 namespace nbl::detail {
 
+// The data the model was fitted to, as its author states them; outside
+// them it extrapolates. Units of the model's inputs.
+// 20 mm (0.7874-inch) shot of 0.4343 lb against a modern construction steel.
+inline constexpr float kFullFlatDataDiameterMinIn = 0.7874f;
+// WWII 3-inch flat-nose shot of 10 to 15 lb against STS.
+inline constexpr float kFullFlatDataDiameterMaxIn = 3;
+// The WWII STS tests went up to 60 degrees; 60 to 80 are extrapolated.
+inline constexpr float kFullFlatDataObliquityMaxDeg = 60;
+// Weight per diameter cubed W/D^3, pounds per cubic inch: from the 10-lb
+// 3-inch shot (10 / 27) to the 20 mm shot, "much heavier for its size"
+// (0.4343 / 0.7874^3), each formed from the stored inputs as the model
+// forms W/D^3.
+inline constexpr float kFullFlatDataWeightPerDiameterCubedMin =
+    static_cast<float>(double{10.0f} / (3.0 * 3.0 * 3.0));
+inline constexpr float kFullFlatDataWeightPerDiameterCubedMax = static_cast<float>(
+    double{0.4343f} / (double{0.7874f} * double{0.7874f} * double{0.7874f}));
+
 // Correction fractions: 10 thickness rows (T/D 0.10 + 0.05 i) by 5 obliquity
 // columns (15 j degrees), element 5 i + j.
 struct CorrectionTable {
@@ -35,6 +52,12 @@ struct CorrectionTable {
 // Requires: impact.plateThicknessCal > 0; 0 <= obliquityDeg <= 80.
 void EvaluateFullFlatPlate(const CorrectionTable& table,
                            const ImpactCase& impact, LimitResult& result);
+
+// The size scale factor 1 - LN(D / 3) x 0.45, stored: 1 for the 3-inch
+// reference projectile, larger for smaller ones, 0 at about 27.68 inches
+// and negative above, where it turns every limit negative.
+// Requires: projectileDiameterIn > 0.
+[[nodiscard]] float FullFlatScaleFactor(float projectileDiameterIn);
 
 // Internal steps, exposed for tests:
 

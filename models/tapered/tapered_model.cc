@@ -76,18 +76,6 @@ constexpr std::array<float, 56> kEncsMain = {
     0.9804f, 0.9732f, 0.966f,  1.0843f,  // 0.65
 };
 
-// The size scaling (1 - 0.04 LN(D / 3))^0.5. The radicand turns negative
-// above D = 3 e^25 inches (about 2.2e11), where the square root has no real
-// value. It falls to 0 as D approaches that bound, so the scaling is held at
-// its limit 0 beyond it: such a projectile meets no resistance in the model
-// (velocity coefficient and limits 0) instead of a NaN limit.
-float ScaleFactor(float projectileDiameterIn) {
-  const double radicand =
-      1.0 - std::log(projectileDiameterIn / kReferenceDiameterIn) * kScaleSlope;
-  if (radicand <= 0.0) return 0;
-  return static_cast<float>(std::pow(radicand, 0.5));
-}
-
 // 1148.472 / (W/D^3)^0.6895 times the scale factor. When W/D^3 underflowed
 // to 0 the first factor is infinite; a zero scale factor still means no
 // resistance, so the coefficient is 0 rather than inf times 0.
@@ -180,6 +168,18 @@ bool MarkShatter(const ImpactCase& impact, LimitResult& result) {
 
 }  // namespace
 
+// The size scaling (1 - 0.04 LN(D / 3))^0.5. The radicand turns negative
+// above D = 3 e^25 inches (about 2.2e11), where the square root has no real
+// value. It falls to 0 as D approaches that bound, so the scaling is held at
+// its limit 0 beyond it: such a projectile meets no resistance in the model
+// (velocity coefficient and limits 0) instead of a NaN limit.
+float TaperedScaleFactor(float projectileDiameterIn) {
+  const double radicand =
+      1.0 - std::log(projectileDiameterIn / kReferenceDiameterIn) * kScaleSlope;
+  if (radicand <= 0.0) return 0;
+  return static_cast<float>(std::pow(radicand, 0.5));
+}
+
 EncsTables BuildEncsTables() {
   EncsTables tables;
   tables.thin = kEncsThin;
@@ -192,7 +192,7 @@ TaperedRunValues PrepareTaperedRun(const ImpactCase& impact) {
   run.tableObliquity = impact.obliquityDeg >= kLastColumnObliquityDeg
                            ? kLastColumnObliquityCappedDeg
                            : impact.obliquityDeg;
-  run.scaleFactor = ScaleFactor(impact.projectileDiameterIn);
+  run.scaleFactor = TaperedScaleFactor(impact.projectileDiameterIn);
   run.velocityCoefficient =
       VelocityCoefficient(impact.weightPerDiameterCubed, run.scaleFactor);
   return run;

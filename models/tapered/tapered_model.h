@@ -15,6 +15,19 @@
 
 namespace nbl::detail {
 
+// The data the model was fitted to, as its author states them: one 13-lb,
+// 3-inch tapered flat-nose AP shot; everything else is extrapolated.
+// Units of the model's inputs.
+inline constexpr float kTaperedDataDiameterIn = 3;
+// The 13-lb, 3-inch shot's weight per diameter cubed, pounds per cubic
+// inch, stored as the model stores W/D^3.
+inline constexpr float kTaperedDataWeightPerDiameterCubed = static_cast<float>(13.0 / 27.0);
+// Plates of 0.6 to 2 inches on 3 inches: 0.2 to 0.67 caliber.
+inline constexpr float kTaperedDataPlateMinCal = 0.2f;
+inline constexpr float kTaperedDataPlateMaxCal = 0.67f;
+// Right angles to 75 degrees; 75 to 80 are extrapolated.
+inline constexpr float kTaperedDataObliquityMaxDeg = 75;
+
 // ENCS coefficients, row r, column c at element 4 r + c; columns are
 // obliquity 0, 15, 30 and 45 degrees. `thin` has rows T/D 0.025 r (r 0 to
 // 4), `main` rows T/D 0.05 r (r 0 to 13). Rows the lookup never reads hold -1.
@@ -32,6 +45,12 @@ struct TaperedRunValues {
 
 // Both ENCS tables, for the life of the program.
 [[nodiscard]] EncsTables BuildEncsTables();
+
+// The size scaling (1 - 0.04 LN(D / 3))^0.5, stored: 1 for the 3-inch
+// test projectile, falling to 0 at D = 3 e^25 inches (about 2.2e11) and
+// held at 0 beyond, where the root has no real value.
+// Requires: projectileDiameterIn > 0.
+[[nodiscard]] float TaperedScaleFactor(float projectileDiameterIn);
 
 // The run values from D, OB and W/D^3 of a finished input sequence. A
 // diameter above 3 e^25 inches, past which the size scaling has no real

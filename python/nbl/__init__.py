@@ -37,8 +37,10 @@ class InputError(ValueError):
       kind      why: "not_a_number", "out_of_range", "not_whole_number"
                 (a velocity in ft/s with a fraction),
                 "beyond_computable_range" (the shot's figures would
-                overflow single precision or vanish) or "unknown_input"
-                (a word that is not one of the accepted ones).
+                overflow single precision or vanish),
+                "beyond_model_range" (a diameter where the nose's size
+                scale factor is not positive) or "unknown_input" (a word
+                that is not one of the accepted ones).
       accepted  what the input accepts, as the message says it, in the
                 calculator's English units.
       index     the element's index in its argument, a tuple, or None

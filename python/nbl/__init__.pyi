@@ -15,7 +15,7 @@ _Column = Union[np.ndarray, float, bool, None]
 class InputError(ValueError):
     input: str
     kind: Literal["not_a_number", "out_of_range", "not_whole_number",
-                  "beyond_computable_range", "unknown_input"]
+                  "beyond_computable_range", "beyond_model_range", "unknown_input"]
     accepted: str
     index: Optional[Tuple[int, ...]]
     def __init__(self, message: str, *, input: str, kind: str, accepted: str,

@@ -60,9 +60,8 @@ const Edge kEdges[] = {
     // The thickest plate, 6 calibers, rounds to 0 inches below 0.0005 / 6.
     {"full_diameter_low", nbl::Nose::kFullFlat, nbl::Input::kDiameter, 0.0005 / 6, false},
     {"tapered_diameter_low", nbl::Nose::kTaperedFlat, nbl::Input::kDiameter, 0.0005 / 6, false},
-    // The full-flat limit grows as D^3 ln D and overflows.
-    {"full_diameter_high", nbl::Nose::kFullFlat, nbl::Input::kDiameter,
-     Root([](double d) { return -FullFlatThickestLimit(d, 13, 1) - kLargest; }, 100, 1e20), true},
+    // The full-flat diameter ends at the model's range first (its size
+    // scale factor turns negative long before the limit could overflow).
     // The tapered coefficient grows as D^2.07 and the squared limit overflows.
     {"tapered_diameter_high", nbl::Nose::kTaperedFlat, nbl::Input::kDiameter,
      Root([](double d) { return TaperedCoefficient(d, 13) - kTaperedLargestCoefficient; }, 100,
@@ -140,7 +139,7 @@ TEST(CoreComputableRange, HandWorkedEdgesHoldFromBothSides) {
 // one just found by hand, to single precision's digits.
 TEST(CoreComputableRange, MessageGivesTheRealLimit) {
   const nbl::Result<nbl::PlateLimits> limits =
-      nbl::EvaluatePlate(ShotWith(nbl::Nose::kFullFlat, nbl::Input::kDiameter, 1e300), 0.5);
+      nbl::EvaluatePlate(ShotWith(nbl::Nose::kTaperedFlat, nbl::Input::kDiameter, 1e300), 0.5);
   ASSERT_FALSE(limits.ok());
   const std::string& message = limits.error().message;
   EXPECT_EQ(message.rfind("diameter 1e+300 is too large: its figures overflow (accepted: inches,"
@@ -148,6 +147,7 @@ TEST(CoreComputableRange, MessageGivesTheRealLimit) {
                           0),
             0u)
       << message;
+  ASSERT_EQ(std::string(kEdges[2].name), "tapered_diameter_high");
   const double bound = kEdges[2].bound;
   const std::size_t at = message.find("at most ");
   ASSERT_NE(at, std::string::npos) << message;
@@ -158,30 +158,37 @@ TEST(CoreComputableRange, MessageGivesTheRealLimit) {
 // the value, the problem, the accepted text and the edges of the range,
 // which hold from both sides.
 TEST(CoreComputableRange, ErrorPartsFormTheMessageAndTheEdgesHold) {
-  for (const nbl::Nose nose : {nbl::Nose::kFullFlat, nbl::Nose::kTaperedFlat}) {
-    for (const double diameterIn : {1e300, 1e20, 1e-20}) {
-      const nbl::Result<nbl::PreparedShot> prepared =
-          nbl::PrepareShot(ShotWith(nose, nbl::Input::kDiameter, diameterIn));
-      ASSERT_FALSE(prepared.ok()) << diameterIn;
-      const nbl::InputError& error = prepared.error();
-      EXPECT_EQ(error.kind, nbl::ErrorKind::kBeyondComputableRange);
-      EXPECT_EQ(error.value, diameterIn);
-      EXPECT_EQ(error.message.rfind("diameter ", 0), 0u) << error.message;
-      EXPECT_NE(error.message.find(" " + error.problem + " (accepted: " + error.accepted + ")"),
-                std::string::npos)
-          << error.message;
-      ASSERT_TRUE(error.lowest && error.highest) << error.message;
-      const float lowest = static_cast<float>(*error.lowest);
-      const float highest = static_cast<float>(*error.highest);
-      for (const float inside : {lowest, highest}) {
-        EXPECT_TRUE(nbl::PrepareShot(ShotWith(nose, nbl::Input::kDiameter, inside)).ok())
-            << inside;
-      }
-      for (const float outside : {std::nextafter(lowest, 0.0f),
-                                  std::nextafter(highest, std::numeric_limits<float>::max())}) {
-        EXPECT_FALSE(nbl::PrepareShot(ShotWith(nose, nbl::Input::kDiameter, outside)).ok())
-            << outside;
-      }
+  struct Row {
+    nbl::Nose nose;
+    double diameterIn;
+  };
+  // Beyond single precision, too large for the tapered figures (inside its
+  // model's range), and too small.
+  const Row rows[] = {{nbl::Nose::kFullFlat, 1e300},   {nbl::Nose::kFullFlat, 1e-20},
+                      {nbl::Nose::kTaperedFlat, 1e300}, {nbl::Nose::kTaperedFlat, 1e9},
+                      {nbl::Nose::kTaperedFlat, 1e-20}};
+  for (const auto& [nose, diameterIn] : rows) {
+    const nbl::Result<nbl::PreparedShot> prepared =
+        nbl::PrepareShot(ShotWith(nose, nbl::Input::kDiameter, diameterIn));
+    ASSERT_FALSE(prepared.ok()) << diameterIn;
+    const nbl::InputError& error = prepared.error();
+    EXPECT_EQ(error.kind, nbl::ErrorKind::kBeyondComputableRange);
+    EXPECT_EQ(error.value, diameterIn);
+    EXPECT_EQ(error.message.rfind("diameter ", 0), 0u) << error.message;
+    EXPECT_NE(error.message.find(" " + error.problem + " (accepted: " + error.accepted + ")"),
+              std::string::npos)
+        << error.message;
+    ASSERT_TRUE(error.lowest && error.highest) << error.message;
+    const float lowest = static_cast<float>(*error.lowest);
+    const float highest = static_cast<float>(*error.highest);
+    for (const float inside : {lowest, highest}) {
+      EXPECT_TRUE(nbl::PrepareShot(ShotWith(nose, nbl::Input::kDiameter, inside)).ok())
+          << inside;
+    }
+    for (const float outside : {std::nextafter(lowest, 0.0f),
+                                std::nextafter(highest, std::numeric_limits<float>::max())}) {
+      EXPECT_FALSE(nbl::PrepareShot(ShotWith(nose, nbl::Input::kDiameter, outside)).ok())
+          << outside;
     }
   }
 }

@@ -93,8 +93,51 @@ const ReportCase kReportCases[] = {
     {"tapered_high_obliquity", nbl::Nose::kTaperedFlat, 14, 1500, 1.1, 80, 0.25, 3000},
 };
 
+// What a single-plate report shows, as the dialogue's transcript shows it.
+struct ReportKinds {
+  bool rebound = false, aboveCeiling = false, noHole = false, shatteredHole = false;
+};
+
+// Every number and verdict of the dialogue's single-plate report is the
+// core's report in the dialogue's number form.
+void ExpectReportShown(const std::string& transcript, const nbl::PlateReport& report,
+                       double velocityFps, ReportKinds& seen) {
+  EXPECT_EQ(Shown(transcript, "Plate Thickness (Calibers):"),
+            FormatNumber(report.limits.thicknessCal));
+  EXPECT_EQ(Shown(transcript, "THICKNESS CALIBERS ="), FormatNumber(report.limits.thicknessCal));
+  EXPECT_EQ(Shown(transcript, "THICKNESS INCHES ="), FormatNumber(report.limits.thicknessIn));
+  EXPECT_EQ(Contains(transcript, "Projectile shattered"), report.limits.shattered);
+  EXPECT_EQ(Contains(transcript, "No penetration possible -- NBL > 3500"), report.aboveCeiling);
+  EXPECT_EQ(report.aboveCeiling, report.limits.nblActualFps > 3500);
+  if (report.aboveCeiling) {
+    seen.aboveCeiling = true;
+    EXPECT_FALSE(report.energyDensityFtlbPerIn3 || report.hole || report.exitAngleDeg);
+    return;
+  }
+  EXPECT_EQ(Shown(transcript, "Navy Ballistic Limit ="), FormatNumber(report.limits.nblActualFps));
+  EXPECT_EQ(Shown(transcript, "**** Energy Density ="), Form(report.energyDensityFtlbPerIn3));
+  EXPECT_EQ(Shown(transcript, "**** Energy Density X COS(OB)^2 ="),
+            Form(report.energyDensityCos2FtlbPerIn3));
+  EXPECT_EQ(Contains(transcript, "No hole through plate."), !report.hole);
+  EXPECT_EQ(report.hole, velocityFps >= report.limits.nblActualFps);
+  if (!report.hole) {
+    seen.noHole = true;
+    EXPECT_FALSE(report.exitAngleDeg || report.plugWeightLb || report.plugVelocityFps);
+    return;
+  }
+  EXPECT_EQ(Shown(transcript, "Exit Angle (Degrees) ="), Form(report.exitAngleDeg));
+  EXPECT_EQ(Shown(transcript, "Plug Weight (Pounds) ="), Form(report.plugWeightLb));
+  EXPECT_EQ(Shown(transcript, "Ejected Armor Plug   Velocity in Exit Angle Direction (Feet/Second) ="),
+            Form(report.plugVelocityFps));
+  EXPECT_EQ(Shown(transcript,
+                  "Projectile Remaining Velocity in Exit Angle Direction (Feet/Second) ="),
+            Form(report.projectileVelocityFps));
+  if (report.projectileVelocityFps && *report.projectileVelocityFps < 0) seen.rebound = true;
+  if (report.limits.shattered) seen.shatteredHole = true;
+}
+
 TEST(CoreAgreesWithDialogue, SinglePlateReports) {
-  bool sawRebound = false, sawAboveCeiling = false, sawNoHole = false, sawShatteredHole = false;
+  ReportKinds seen;
   for (const ReportCase& c : kReportCases) {
     SCOPED_TRACE(c.name);
     const std::string transcript = RunDialogue(c.nose, SinglePlateScript(c));
@@ -105,42 +148,83 @@ TEST(CoreAgreesWithDialogue, SinglePlateReports) {
     shot.obliquityDeg = c.obliquityDeg;
     const nbl::Result<nbl::PlateReport> answer = nbl::ReportPlate(shot, c.plateCal, c.velocityFps);
     ASSERT_TRUE(answer.ok()) << answer.error().message;
-    const nbl::PlateReport& report = answer.value();
-
-    EXPECT_EQ(Shown(transcript, "THICKNESS CALIBERS ="), FormatNumber(report.limits.thicknessCal));
-    EXPECT_EQ(Shown(transcript, "THICKNESS INCHES ="), FormatNumber(report.limits.thicknessIn));
-    EXPECT_EQ(Contains(transcript, "Projectile shattered"), report.limits.shattered);
-    EXPECT_EQ(Contains(transcript, "No penetration possible -- NBL > 3500"), report.aboveCeiling);
-    EXPECT_EQ(report.aboveCeiling, report.limits.nblActualFps > 3500);
-    if (report.aboveCeiling) {
-      sawAboveCeiling = true;
-      EXPECT_FALSE(report.energyDensityFtlbPerIn3 || report.hole || report.exitAngleDeg);
-      continue;
-    }
-    EXPECT_EQ(Shown(transcript, "Navy Ballistic Limit ="), FormatNumber(report.limits.nblActualFps));
-    EXPECT_EQ(Shown(transcript, "**** Energy Density ="), Form(report.energyDensityFtlbPerIn3));
-    EXPECT_EQ(Shown(transcript, "**** Energy Density X COS(OB)^2 ="),
-              Form(report.energyDensityCos2FtlbPerIn3));
-    EXPECT_EQ(Contains(transcript, "No hole through plate."), !report.hole);
-    EXPECT_EQ(report.hole, c.velocityFps >= report.limits.nblActualFps);
-    if (!report.hole) {
-      sawNoHole = true;
-      EXPECT_FALSE(report.exitAngleDeg || report.plugWeightLb || report.plugVelocityFps);
-      continue;
-    }
-    EXPECT_EQ(Shown(transcript, "Exit Angle (Degrees) ="), Form(report.exitAngleDeg));
-    EXPECT_EQ(Shown(transcript, "Plug Weight (Pounds) ="), Form(report.plugWeightLb));
-    EXPECT_EQ(Shown(transcript, "Ejected Armor Plug   Velocity in Exit Angle Direction (Feet/Second) ="),
-              Form(report.plugVelocityFps));
-    EXPECT_EQ(Shown(transcript,
-                    "Projectile Remaining Velocity in Exit Angle Direction (Feet/Second) ="),
-              Form(report.projectileVelocityFps));
-    if (report.projectileVelocityFps && *report.projectileVelocityFps < 0) sawRebound = true;
-    if (report.limits.shattered) sawShatteredHole = true;
+    ExpectReportShown(transcript, answer.value(), c.velocityFps, seen);
   }
-  EXPECT_TRUE(sawRebound) << "the cases must include a projectile that rebounds";
+  EXPECT_TRUE(seen.rebound) << "the cases must include a projectile that rebounds";
   // Each kind of report appears among the cases.
-  EXPECT_TRUE(sawAboveCeiling && sawNoHole && sawShatteredHole);
+  EXPECT_TRUE(seen.aboveCeiling && seen.noHole && seen.shatteredHole);
+}
+
+struct InchCase {
+  const char* name;
+  nbl::Nose nose;
+  double diameterIn, weightLb, quality, obliquityDeg;
+  const char* plateIn;  // as typed: rounded to 0.001 inch by the entry
+  double velocityFps;
+};
+
+// Plates whose inches are not calibers x diameter: 13 inches on 16 is
+// 0.8125 caliber, kept as 0.813 while the report reads 13 inches.
+const InchCase kInchCases[] = {
+    {"full_16in_13in", nbl::Nose::kFullFlat, 16, 2700, 1, 30, "13", 1500},
+    {"tapered_16in_13in", nbl::Nose::kTaperedFlat, 16, 2700, 1, 30, "13", 1500},
+    {"full_rounded_up", nbl::Nose::kFullFlat, 6, 105, 0.9, 20, "2.4996", 1800},
+    {"tapered_rounded_down", nbl::Nose::kTaperedFlat, 6, 105, 0.9, 20, "2.4994", 1800},
+    {"full_thinnest", nbl::Nose::kFullFlat, 7, 130, 1, 0, "0.007", 400},
+    {"tapered_thickest", nbl::Nose::kTaperedFlat, 7, 130, 1, 0, "42", 3500},
+    {"full_no_hole", nbl::Nose::kFullFlat, 8, 260, 1, 45, "4.333", 600},
+    {"tapered_no_hole", nbl::Nose::kTaperedFlat, 8, 260, 1, 45, "4.333", 600},
+    {"full_rebound", nbl::Nose::kFullFlat, 3, 1, 0.3, 20, "0.9005", 3500},
+    {"tapered_rebound", nbl::Nose::kTaperedFlat, 6, 10, 1, 20, "1.7999", 3500},
+    {"full_above_ceiling", nbl::Nose::kFullFlat, 14, 1500, 1.2, 60, "28.0004", 3000},
+    {"tapered_shattered", nbl::Nose::kTaperedFlat, 14, 1500, 1, 10, "17", 3000},
+};
+
+TEST(CoreAgreesWithDialogue, SinglePlatesInInches) {
+  ReportKinds seen;
+  for (const InchCase& c : kInchCases) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream script;
+    script.precision(9);
+    script << "S" << c.diameterIn << "\n" << c.weightLb << "\nY" << c.plateIn << "\n\n"
+           << c.quality << "\n" << c.velocityFps << "\n" << c.obliquityDeg << "\n\nN";
+    const std::string transcript = RunDialogue(c.nose, script.str());
+    nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(c.nose);
+    shot.diameterIn = c.diameterIn;
+    shot.weightLb = c.weightLb;
+    shot.plateQuality = c.quality;
+    shot.obliquityDeg = c.obliquityDeg;
+    const double plateIn = std::stod(c.plateIn);
+    const nbl::Result<nbl::PlateReport> answer =
+        nbl::ReportPlateInches(shot, plateIn, c.velocityFps);
+    ASSERT_TRUE(answer.ok()) << answer.error().message;
+    ExpectReportShown(transcript, answer.value(), c.velocityFps, seen);
+    // The limits alone are the report's.
+    const nbl::PlateLimits limits = nbl::EvaluatePlateInches(shot, plateIn).value();
+    EXPECT_EQ(limits.thicknessIn, answer->limits.thicknessIn);
+    EXPECT_EQ(limits.thicknessCal, answer->limits.thicknessCal);
+    EXPECT_EQ(limits.nblActualFps, answer->limits.nblActualFps);
+    EXPECT_EQ(limits.nblStsFps, answer->limits.nblStsFps);
+  }
+  EXPECT_TRUE(seen.rebound && seen.aboveCeiling && seen.noHole && seen.shatteredHole);
+}
+
+// The plate of 13 inches on a 16-inch, 2,700-lb shot at 30 degrees is not
+// the plate of 0.812 or 0.813 caliber: the dialogue's figures, NBL 480 and
+// a plug of 1132.404 lb at 1500 ft/s, need the inches.
+TEST(CoreAgreesWithDialogue, InchesAreNotCalibersTimesDiameter) {
+  nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(nbl::Nose::kFullFlat);
+  shot.diameterIn = 16;
+  shot.weightLb = 2700;
+  shot.obliquityDeg = 30;
+  const nbl::PlateReport inches = nbl::ReportPlateInches(shot, 13, 1500).value();
+  EXPECT_EQ(inches.limits.thicknessCal, 0.813f);
+  EXPECT_EQ(inches.limits.thicknessIn, 13);
+  EXPECT_EQ(inches.limits.nblActualFps, 480);
+  EXPECT_EQ(inches.plugWeightLb, 1132.404f);
+  const nbl::PlateReport calibers = nbl::ReportPlate(shot, 0.813, 1500).value();
+  EXPECT_EQ(calibers.limits.thicknessIn, 13.008f);
+  EXPECT_NE(calibers.plugWeightLb, inches.plugWeightLb);
 }
 
 struct TableCase {

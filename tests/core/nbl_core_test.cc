@@ -255,8 +255,8 @@ const InverseCase kInverseCases[] = {
     {"tapered_at_45", nbl::Nose::kTaperedFlat, 1, 3, 45, 1000},
     {"tapered_at_60", nbl::Nose::kTaperedFlat, 1, 3, 60, 1000},
     {"tapered_at_80", nbl::Nose::kTaperedFlat, 1, 3, 80, 2500},
-    // Past about 27.7 inches the full-flat limits turn negative.
-    {"full_huge_diameter", nbl::Nose::kFullFlat, 1, 40, 30, 500},
+    // Just inside the model's range, where the size scale factor nears 0.
+    {"full_diameter_near_model_edge", nbl::Nose::kFullFlat, 1, 27.68, 30, 500},
 };
 
 TEST(CoreInverse, EqualsAScanOfTheGrid) {
@@ -320,8 +320,9 @@ TEST(CoreInverse, CasesReachEveryKindOfAnswer) {
 
 bool Finite(const std::optional<float>& value) { return !value || std::isfinite(*value); }
 
-// Absurd inputs either give figures that are all finite or are refused as
-// beyond the computable range; nothing in between passes for a result.
+// Absurd inputs either give figures that are all finite, with limits that
+// are never negative, or are refused as beyond the computable range or
+// the model's; nothing in between passes for a result.
 TEST(CoreExtremes, EveryAnswerIsFiniteOrRefused) {
   const double magnitudes[] = {1e-30, 1e-10, 1e-3, 1, 1e3, 1e10, 1e30, 3e38};
   int refused = 0;
@@ -339,7 +340,8 @@ TEST(CoreExtremes, EveryAnswerIsFiniteOrRefused) {
                                    std::to_string(weightLb) + " QA " + std::to_string(quality);
           const nbl::Result<nbl::Table> table = nbl::ComputeTable(shot, {0, 6, 0.5}, 3500);
           if (!table.ok()) {
-            EXPECT_EQ(table.error().kind, nbl::ErrorKind::kBeyondComputableRange)
+            EXPECT_TRUE(table.error().kind == nbl::ErrorKind::kBeyondComputableRange ||
+                        table.error().kind == nbl::ErrorKind::kBeyondModelRange)
                 << what << ": " << table.error().message;
             ++refused;
             continue;
@@ -354,6 +356,8 @@ TEST(CoreExtremes, EveryAnswerIsFiniteOrRefused) {
             EXPECT_TRUE(std::isfinite(limits.thicknessIn) && std::isfinite(limits.nblActualFps) &&
                         std::isfinite(limits.nblStsFps))
                 << what;
+            EXPECT_TRUE(limits.nblActualFps >= 0 && limits.nblStsFps >= 0)
+                << what << " at " << limits.thicknessCal;
             if (!row.report) continue;
             const nbl::PlateReport& report = *row.report;
             EXPECT_TRUE(Finite(report.energyDensityFtlbPerIn3) &&

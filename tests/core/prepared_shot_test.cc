@@ -1,6 +1,9 @@
 // A prepared shot answers as the one-call questions do, plate by plate:
 // the same limits as EvaluatePlate and as the rows of a table, the same
 // reports as ReportPlate, and the same run values.
+#include <cmath>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "core/nbl_core.h"
@@ -72,6 +75,66 @@ TEST(PreparedShot, ChecksThePlateAndTheVelocityOfEachCall) {
   // A copy shares the checked shot.
   const nbl::PreparedShot copy = prepared;
   EXPECT_EQ(copy.Evaluate(0.55).value().nblActualFps, 718);
+}
+
+// A plate in inches is taken as the single-plate entry takes it: rounded
+// to 0.001 inch, then 0.001 to 6 calibers of the diameter. A refusal names
+// the plate in inches with the thinnest and thickest plate accepted.
+TEST(PreparedShotInches, AcceptsTheEntrysPlatesAndNamesItsLimits) {
+  struct Row {
+    double diameterIn;
+    double thicknessIn;
+    bool accepted;
+    float keptIn;  // the inches kept when accepted
+  };
+  const Row rows[] = {
+      {16, 0.0156, true, 0.016f},  {16, 0.0154, false, 0},    {16, 96.0004, true, 96},
+      {16, 96.001, false, 0},      {3, 0.003, true, 0.003f}, {3, 0.0024, false, 0},
+      {3, 18, true, 18},           {3, 18.0006, false, 0},   {0.5, 0.001, true, 0.001f},
+      {0.5, 3.0004, true, 3},      {0.5, 0.0004, false, 0},  {16, -1, false, 0},
+  };
+  for (const Row& row : rows) {
+    nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(nbl::Nose::kTaperedFlat);
+    shot.diameterIn = row.diameterIn;
+    shot.weightLb = 13.0 / 27.0 * row.diameterIn * row.diameterIn * row.diameterIn;
+    const nbl::PreparedShot prepared = nbl::PrepareShot(shot).value();
+    const nbl::Result<nbl::PlateLimits> limits = prepared.EvaluateInches(row.thicknessIn);
+    const nbl::Result<nbl::PlateReport> report = prepared.ReportInches(row.thicknessIn, 1000);
+    const std::string what = std::to_string(row.thicknessIn) + " in on " +
+                             std::to_string(row.diameterIn);
+    ASSERT_EQ(limits.ok(), row.accepted) << what << ": " << limits.error().message;
+    ASSERT_EQ(report.ok(), row.accepted) << what;
+    if (row.accepted) {
+      EXPECT_EQ(limits->thicknessIn, row.keptIn) << what;
+      EXPECT_EQ(report->limits.thicknessIn, row.keptIn) << what;
+      continue;
+    }
+    const nbl::InputError& error = limits.error();
+    EXPECT_EQ(error.input, nbl::Input::kPlateThicknessIn) << what;
+    EXPECT_EQ(error.kind, nbl::ErrorKind::kOutOfRange) << what;
+    ASSERT_TRUE(error.lowest && error.highest) << error.message;
+    EXPECT_EQ(*error.lowest, static_cast<float>(0.001 * row.diameterIn < 0.001
+                                                    ? 0.001
+                                                    : 0.001 * row.diameterIn))
+        << what;
+    EXPECT_EQ(*error.highest, static_cast<float>(6 * row.diameterIn)) << what;
+    EXPECT_EQ(report.error().message, error.message);
+  }
+  nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(nbl::Nose::kFullFlat);
+  shot.diameterIn = 16;
+  shot.weightLb = 2700;
+  EXPECT_EQ(nbl::EvaluatePlateInches(shot, 96.001).error().message,
+            "plate thickness 96.001 is out of range (accepted: inches, at least 0.016 and at "
+            "most 96 after rounding to 0.001)");
+  EXPECT_EQ(nbl::ReportPlateInches(shot, std::nan(""), 1000).error().kind,
+            nbl::ErrorKind::kNotANumber);
+  // The plate comes before the velocity, as in Report.
+  EXPECT_EQ(nbl::ReportPlateInches(shot, 100, 0).error().input, nbl::Input::kPlateThicknessIn);
+  EXPECT_EQ(nbl::ReportPlateInches(shot, 13, 0).error().input, nbl::Input::kVelocity);
+  // Alone, a plate in inches needs only to round to a positive thousandth.
+  EXPECT_EQ(nbl::AcceptInput(nbl::Input::kPlateThicknessIn, 0.0006).value(), 0.001f);
+  EXPECT_EQ(nbl::AcceptInput(nbl::Input::kPlateThicknessIn, 0.0004).error().kind,
+            nbl::ErrorKind::kOutOfRange);
 }
 
 }  // namespace

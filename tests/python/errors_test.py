@@ -61,15 +61,23 @@ def test_bad_values_raise_input_error(call, input, kind, message, index):
 
 def test_a_computed_limit_is_named_in_accepted():
     with pytest.raises(nbl.InputError) as caught:
-        nbl.Shot(diameter=1e30)
+        nbl.Shot(quality=1e38)
     assert caught.value.kind == "beyond_computable_range"
-    assert "at most" in caught.value.accepted and "inches" in caught.value.accepted
+    assert "at most 2.4379068e+34" in caught.value.accepted
+    # Past 3 e^(1/0.45) inches the full flat nose's size scale factor is
+    # not positive: the model's own range ends there.
+    with pytest.raises(nbl.InputError) as caught:
+        nbl.Shot(diameter=1e30)
+    assert caught.value.kind == "beyond_model_range"
+    assert caught.value.accepted == "inches, greater than 0 and at most 27.683443"
 
 
 @pytest.mark.parametrize("call, accepted", [
     (lambda: nbl.Shot(units="metric", diameter=-5), "millimetres, greater than 0"),
     (lambda: nbl.Shot(units="metric", diameter=1e14),
-     "millimetres, at least 0.0021166666 and at most 1.0082533e+13"),
+     "millimetres, greater than 0 and at most 703.1594"),
+    (lambda: nbl.Shot(units="metric", weight=1e-40),
+     "kilograms, at least 2.4187557e-34 and at most 1.5434948e+38"),
     (lambda: nbl.Shot(units="metric").report(1, 1067),
      "metres/second, at least 0.1524 and below 1066.9524, rounded to the nearest whole "
      "feet/second, 1 to 3500"),

@@ -203,8 +203,12 @@ TEST(NonFiniteValues, AbsurdInputsAreRefused) {
   } kCases[] = {
       {{"--quality", "1e38", "--thickness", "0.1:0.3:0.1", "--velocity", "3500"},
        "nbl-table: plate quality 1e+38 is too large: its figures overflow"},
+      {{"--nose", "tapered", "--diameter", "1e9", "--thickness", "0.1:0.3:0.1", "--velocity",
+        "3500"},
+       "nbl-table: diameter 1e+09 is too large: its figures overflow"},
       {{"--diameter", "1e30", "--thickness", "0.1:0.3:0.1", "--velocity", "3500"},
-       "nbl-table: diameter 1e+30 is too large: its figures overflow"},
+       "nbl-table: diameter 1e+30 is beyond the model's range: the full flat nose's size scale "
+       "factor is not positive there"},
       {{"--shatter", "3e38", "--plate", "0.5", "--obliquity", "80"},
        "nbl-table: shatter thickness 3e+38 is too large: its figures overflow"},
   };

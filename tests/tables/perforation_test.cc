@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -292,17 +293,20 @@ TEST(InverseFormats, TextSaysWhenAThickerPlateIsPerforatedAgain) {
   EXPECT_EQ(ReadCsv(csv.Text()).records.at(0).at("perforated_again"), "true");
 }
 
-// Absurd inputs that would overflow the plates' inches (a diameter of
-// 1e38) or their NBL (a quality of 1e38) are refused before any answer.
+// Absurd inputs that would take the diameter past the model's range (1e38
+// inches) or overflow the NBL (a quality of 1e38) are refused before any
+// answer.
 TEST(InverseFormats, AbsurdInputsAreRefused) {
-  for (const char* option : {"--diameter", "--quality"}) {
+  const std::pair<const char*, const char*> refusals[] = {
+      {"--diameter", "1e+38 is beyond the model's range"},
+      {"--quality", "1e+38 is too large: its figures overflow"}};
+  for (const auto& [option, refusal] : refusals) {
     const std::vector<std::string> arguments = {option, "1e38", "--perforated-by", "1000"};
     for (const char* format : {"text", "csv", "json"}) {
       const nbl_table_test::TableRun run = RunTable(With(arguments, {"--format", format}));
       EXPECT_EQ(run.outcome, TableRunOutcome::kBadArguments) << option << " " << format;
       EXPECT_EQ(run.out, "") << option << " " << format;
-      EXPECT_NE(run.err.find("1e+38 is too large: its figures overflow"), std::string::npos)
-          << run.err;
+      EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
     }
   }
 }

@@ -214,7 +214,7 @@ TEST(ShotList, AManyShotListGivesTheRowsOfItsShotsInOrder) {
   std::string list = "diameter,weight\n";
   constexpr int kShots = 9000;
   for (int shot = 0; shot < kShots; ++shot) {
-    list += std::to_string(1 + shot % 97) + "." + std::to_string(shot % 10) + "," +
+    list += std::to_string(1 + shot % 26) + "." + std::to_string(shot % 10) + "," +
             std::to_string(2 + shot % 301) + "\n";
   }
   const nbl_table_test::TableRun listed = RunWithList(list, {"--plate", "0.5", "--format", "csv"});
@@ -222,7 +222,7 @@ TEST(ShotList, AManyShotListGivesTheRowsOfItsShotsInOrder) {
   const std::vector<std::string> rows = DataLines(listed.out);
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(kShots));
   for (int shot = 0; shot < kShots; shot += 97) {
-    const std::string diameter = std::to_string(1 + shot % 97) + "." + std::to_string(shot % 10);
+    const std::string diameter = std::to_string(1 + shot % 26) + "." + std::to_string(shot % 10);
     const nbl_table_test::TableRun alone = RunTable(
         {"--plate", "0.5", "--format", "csv", "--diameter", diameter, "--weight",
          std::to_string(2 + shot % 301)});

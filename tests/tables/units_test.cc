@@ -371,20 +371,43 @@ TEST(BadValues, EveryInputNamesItsErrorInBothUnitSystems) {
 
 // The core's refusal of a whole shot reads in the user's units: the value
 // as typed and the computable range in millimetres (8.333333e-05 and
-// 3.9695014e+11 inches, times 25.4).
+// 1.4149013e+08 inches, times 25.4), or the model's range (27.683443
+// inches).
 TEST(BadValues, TheCoresRefusalIsInMetricUnits) {
-  const auto run = RunTable({"--units", "metric", "--diameter", "1e14", "--plate", "0.5"});
-  EXPECT_EQ(run.outcome, TableRunOutcome::kBadArguments);
-  EXPECT_EQ(run.err,
-            "nbl-table: diameter 1e+14 is too large: its figures overflow (accepted: "
-            "millimetres, at least 0.0021166666 and at most 1.0082533e+13)\n");
+  const auto computable = RunTable(
+      {"--units", "metric", "--nose", "tapered", "--diameter", "1e10", "--plate", "0.5"});
+  EXPECT_EQ(computable.outcome, TableRunOutcome::kBadArguments);
+  EXPECT_EQ(computable.err,
+            "nbl-table: diameter 1e+10 is too large: its figures overflow (accepted: "
+            "millimetres, at least 0.0021166666 and at most 3.5938493e+09)\n");
+  const auto model = RunTable({"--units", "metric", "--diameter", "1000", "--plate", "0.5"});
+  EXPECT_EQ(model.outcome, TableRunOutcome::kBadArguments);
+  EXPECT_EQ(model.err,
+            "nbl-table: diameter 1000 is beyond the model's range: the full flat nose's size "
+            "scale factor is not positive there (accepted: millimetres, greater than 0 and at "
+            "most 703.1594)\n");
+  EXPECT_EQ(RunTable({"--units", "metric", "--diameter", "703.1595", "--plate", "0.5"}).outcome,
+            TableRunOutcome::kBadArguments);
+}
+
+// A plate in inches refused by the core reads in millimetres with the
+// plates the diameter accepts.
+TEST(BadValues, APlateInInchesReadsInMillimetres) {
+  nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(nbl::Nose::kFullFlat);
+  shot.diameterIn = 16;
+  shot.weightLb = 2700;
+  const nbl::InputError error = nbl::EvaluatePlateInches(shot, 96.001).error();
+  EXPECT_EQ(ErrorInUnits(error, Units::kMetric),
+            "plate thickness 2438.4254 is out of range (accepted: millimetres, at least 0.4064 "
+            "and at most 2438.4)");
+  EXPECT_EQ(ErrorInUnits(error, Units::kEnglish), error.message);
 }
 
 // The values at the edges of the metric limits are accepted.
 TEST(BadValues, MetricEdgesAreAccepted) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--velocity", "0.1524"}, {"--velocity", "1066.9523"},
-        {"--diameter", "1e13"}, {"--density", "9e42"}}) {
+        {"--diameter", "703.1594"}, {"--density", "9e42"}}) {
     std::vector<std::string> run = {"--units", "metric", "--plate", "0.5", "--format", "csv"};
     run.insert(run.end(), arguments.begin(), arguments.end());
     EXPECT_EQ(RunTable(run).outcome, TableRunOutcome::kWritten) << arguments[0] << " " << arguments[1];

@@ -141,11 +141,14 @@ const BAD_VALUES = [
   { field: 'velocity', text: '3501', kind: 'out-of-range', says: 'Striking velocity: 3501 is out of range' },
   { field: 'plate', text: '6.001', kind: 'out-of-range', says: 'Plate of the report: 6.001 is out of range; enter calibers from 0.001 to 6.' },
   // Accepted alone, but the shot's figures would leave single precision.
-  { field: 'diameter', text: '1e30', kind: 'beyond', says: 'Diameter: 1e30 is beyond what the model can compute for this shot; enter inches greater than 0, at most 3.9695014e+11.' },
+  // Past the full flat nose's model range: its size scale factor is not
+  // positive beyond 3 e^(1/0.45) = 27.683443 inches (703.1594 mm).
+  { field: 'diameter', text: '1e30', kind: 'beyond-model', says: "Diameter: 1e30 is beyond the model's range: its size scale factor is not positive there; enter inches greater than 0, at most 27.683443." },
+  { field: 'diameter', text: '152', kind: 'beyond-model', says: "Diameter: 152 is beyond the model's range: its size scale factor is not positive there; enter inches greater than 0, at most 27.683443." },
   { field: 'diameter', text: '1e-30', kind: 'beyond', says: 'Diameter: 1e-30 is beyond what the model can compute for this shot; enter inches greater than 0, at least ' },
   { field: 'quality', text: '1e38', kind: 'beyond', says: 'Plate quality: 1e38 is beyond what the model can compute for this shot; enter a factor greater than 0 (1 is STS), at most ' },
   // In metric the core's limit reads in millimetres.
-  { field: 'diameter', text: '1e14', units: 'metric', kind: 'beyond', says: 'Diameter: 1e14 is beyond what the model can compute for this shot; enter millimetres greater than 0, at most 1.0082533e+13.' },
+  { field: 'diameter', text: '1e14', units: 'metric', kind: 'beyond-model', says: "Diameter: 1e14 is beyond the model's range: its size scale factor is not positive there; enter millimetres greater than 0, at most 703.1594." },
 ];
 
 // Values at the edges of their limits that both accept.

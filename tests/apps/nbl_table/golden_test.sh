@@ -102,24 +102,26 @@ compare_error() {
   fi
 }
 
-# The input a case now refuses as beyond the computable range, or empty
-# when the case is not refused.
+# The kind and input of a case now refused ("refused INPUT" or
+# "beyond-model INPUT"), or empty when the case is not refused.
 refused_input() {
-  awk -v name="$1" '$1 == name && $2 == "refused" { $1 = ""; $2 = ""; sub(/^ +/, ""); print }' \
-    "$golden/intended_changes.txt"
+  awk -v name="$1" '$1 == name && ($2 == "refused" || $2 == "beyond-model") {
+    $1 = ""; sub(/^ +/, ""); print }' "$golden/intended_changes.txt"
 }
 
 # A refused case: nothing on standard output, exit status 2, no chart,
 # and on standard error one line naming the input as beyond the
-# computable range, then the usage hint every refusal ends with.
+# computable range (refused) or the model's range (beyond-model), then the
+# usage hint every refusal ends with.
 compare_refused() {
-  local name=$1 input=$2 first
+  local name=$1 kind=${2%% *} input=${2#* } first pattern
+  pattern='(is too large|is too small|beyond the computable range)'
+  [[ $kind == beyond-model ]] && pattern="is beyond the model's range: "
   [[ -s "$work/$name.out" ]] && { echo "FAIL: $name: refused, yet wrote to standard output"; failed=1; }
   [[ $(<"$work/$name.status") == 2 ]] ||
     { echo "FAIL: $name: refused with status $(<"$work/$name.status"), not 2"; failed=1; }
   first=$(head -n 1 "$work/$name.err")
-  if [[ $first != "nbl-table: $input "* ||
-        ! $first =~ (is\ too\ large|is\ too\ small|beyond\ the\ computable\ range) ]]; then
+  if [[ $first != "nbl-table: $input "* || ! $first =~ $pattern ]]; then
     echo "FAIL: $name: standard error does not refuse the $input: $first"
     failed=1
   fi

@@ -406,4 +406,18 @@ TEST(FullFlatModel, NoNaNAnywhereInTheAcceptedInputRange) {
   EXPECT_GT(kinds.finiteNonZero, 0);
 }
 
+// The size scale factor pivots on 3 inches, rises for smaller shot and
+// crosses 0 at 3 e^(1 / 0.45) inches, about 27.68.
+TEST(FullFlatScaleFactor, PivotsOnThreeInchesAndCrossesZeroNearTwentySevenInches) {
+  struct Row {
+    float diameterIn;
+    double factor;
+  };
+  const Row rows[] = {
+      {0.7874f, 1.601934}, {3, 1}, {16, 0.2467106}, {27.68f, 0.0000560}, {30, -0.0361633}};
+  for (const Row& row : rows) {
+    EXPECT_NEAR(FullFlatScaleFactor(row.diameterIn), row.factor, 1e-6) << row.diameterIn;
+  }
+}
+
 }  // namespace
