@@ -4,7 +4,9 @@
 // the report and the messages against native nbl-table; downloads the
 // CSV; round-trips the address and walks Back and Forward; uses the
 // chart from the keyboard, a pointer and a finger; keeps shots for
-// comparison; times an update of 6,000 plates at five obliquities; runs
+// comparison, and from a pasted list of shots against nbl-table --shots;
+// times an update of 6,000 plates at five obliquities; downloads a
+// 6001 x 81 table while measuring frames and the renderer's memory; runs
 // axe-core in the page's states; saves screenshots at 360x740, 390x844
 // and 1280x800 and a print PDF (as PNGs where pdftoppm is found) into
 // the build folder. Any console error, page error, failed request, request to
