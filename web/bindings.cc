@@ -8,6 +8,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -236,6 +238,55 @@ val Materials(const std::string& units) {
 
 val UnitTextsOf(const std::string& units) { return UnitTexts(UnitsOrEnglish(units)); }
 
+// {shots: [{name, fields}], faults: [sentence]}: a pasted list of shots
+// read by nbl-table's reader, each shot the given fields with the list's
+// values in their place.
+val ReadShots(const std::string& list, const val& fieldsObject) {
+  const PastedShots pasted = ReadPastedShots(list, FieldsOf(fieldsObject));
+  val shots = val::array();
+  for (const PastedShot& shot : pasted.shots) {
+    val entry = val::object();
+    entry.set("name", shot.name);
+    entry.set("fields", FieldsObject(shot.fields));
+    shots.call<void>("push", entry);
+  }
+  val result = val::object();
+  result.set("shots", shots);
+  result.set("faults", StringArray(pasted.faults));
+  return result;
+}
+
+// Hands each piece written to it to a JavaScript function as a
+// Uint8Array that views the module's memory for the call only.
+class ChunkBuffer : public std::streambuf {
+ public:
+  explicit ChunkBuffer(val sink) : sink_(std::move(sink)) {}
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    sink_(val(emscripten::typed_memory_view(static_cast<std::size_t>(count),
+                                            reinterpret_cast<const unsigned char*>(text))));
+    return count;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char single = traits_type::to_char_type(c);
+    xsputn(&single, 1);
+    return c;
+  }
+
+ private:
+  val sink_;
+};
+
+// nbl-table's output for the fields in `format`, handed to `sink(chunk)`
+// block by block as it is made; false when a field is bad.
+bool WriteDownloadTo(const val& fieldsObject, const std::string& format, val sink) {
+  ChunkBuffer buffer(std::move(sink));
+  std::ostream out(&buffer);
+  return WriteDownload(FieldsOf(fieldsObject), format, out);
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(nbl_web) {
@@ -252,4 +303,6 @@ EMSCRIPTEN_BINDINGS(nbl_web) {
   emscripten::function("fieldsIn", &FieldsIn);
   emscripten::function("materials", &Materials);
   emscripten::function("unitTexts", &UnitTextsOf);
+  emscripten::function("readShots", &ReadShots);
+  emscripten::function("writeDownload", &WriteDownloadTo);
 }

@@ -101,7 +101,7 @@ void PageCalculation::Update(const PageFields& fields) {
     messages_.push_back(CoreRefusal(table.error(), checked.table.units, fields_));
     return;
   }
-  table_ = table.value();
+  table_ = std::move(table).value();  // half a million rows are not copied
   const TableRequest& request = table_.request;
   if (request.velocityFps) {
     TableRequest inverse = request;
@@ -223,10 +223,16 @@ std::vector<std::string> PageCalculation::CommandArguments(std::string_view form
 
 std::string PageCalculation::Download(std::string_view format) const {
   if (!computed_) return {};
-  const std::vector<std::string> arguments = NblTableArguments(fields_, format, true);
-  const std::vector<std::string_view> views(arguments.begin(), arguments.end());
   std::ostringstream out;
-  std::ostringstream err;
-  if (RunTableCommand(views, out, err) != TableRunOutcome::kWritten) return {};
+  if (!WriteDownload(fields_, format, out)) return {};
   return out.str();
+}
+
+bool WriteDownload(const PageFields& fields, std::string_view format, std::ostream& out) {
+  const PageFields trimmed = Trimmed(fields);
+  if (!CheckFields(trimmed).messages.empty()) return false;
+  const std::vector<std::string> arguments = NblTableArguments(trimmed, format, true);
+  const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+  std::ostringstream err;
+  return RunTableCommand(views, out, err) == TableRunOutcome::kWritten;
 }

@@ -10,6 +10,7 @@
 // nothing computed.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,13 @@ struct CellRows {
 // metric unit that the English figure's last place reaches. The downloads
 // keep the CSV's cells.
 [[nodiscard]] std::string ShownCell(const Cell& english, Units units, Quantity quantity);
+
+// Writes nbl-table's output in `format` (csv, json or text) for `fields`
+// to `out` as nbl-table makes it, a table at a time in its blocks, so a
+// download of any size is built in pieces; false, with nothing written,
+// when a field is bad or the core refuses the shot.
+[[nodiscard]] bool WriteDownload(const PageFields& fields, std::string_view format,
+                                 std::ostream& out);
 
 class PageCalculation {
  public:

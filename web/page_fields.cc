@@ -1,13 +1,16 @@
 #include "web/page_fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <sstream>
 
 #include "tables/command_line.h"
 #include "core/number_reading.h"
 #include "tables/output_parts.h"
+#include "tables/shot_list.h"
 
 using nbl::detail::ReadWholeNumber;
 
@@ -303,6 +306,45 @@ std::optional<double> PlateOf(const PageFields& fields) {
 
 std::string ValueText(float value) { return CsvCell(NumberCell(value)); }
 
+// The shortest text of a list's value, in `units`, that the list's
+// reader takes back as exactly `value` (model units).
+std::string ExactText(std::string_view column, double value, Quantity quantity, Units units,
+                      std::optional<double> ShotValues::* member) {
+  const auto readsBack = [&](const char* text) {
+    ShotValues values;
+    return !SetShotValue(column, text, units, values) && values.*member == value;
+  };
+  const double given = value / ToModelUnits(units, quantity, 1);
+  // A unit's factor may land the value given a step or two off the one
+  // read: the value itself first, then its neighbours.
+  double candidates[7] = {given, given, given, given, given, given, given};
+  for (int step = 1; step <= 3; ++step) {
+    candidates[2 * step - 1] = std::nextafter(candidates[std::max(0, 2 * step - 3)], 0.0);
+    candidates[2 * step] = std::nextafter(candidates[std::max(0, 2 * step - 2)], HUGE_VAL);
+  }
+  char text[40];
+  for (const double candidate : candidates) {
+    for (int digits = 1; digits <= 17; ++digits) {
+      std::snprintf(text, sizeof text, "%.*g", digits, candidate);
+      if (readsBack(text)) return text;
+    }
+  }
+  std::snprintf(text, sizeof text, "%.17g", given);
+  return text;
+}
+
+// "row 3, weight: ..." as a sentence: "Row 3, weight: ....", and a fault
+// of the whole list: "The list is empty (...)."
+std::string PageSentence(const std::string& fault) {
+  std::string sentence = fault.starts_with("row ") ? "R" + fault.substr(1)
+                         : fault.starts_with("is ") || fault.starts_with("has ") ||
+                                 fault.starts_with("cannot ")
+                             ? "The list " + fault
+                             : fault;
+  if (!sentence.ends_with('.')) sentence += '.';
+  return sentence;
+}
+
 }  // namespace
 
 std::string_view FieldKey(PageField field) { return Definition(field).key; }
@@ -471,4 +513,38 @@ PageFields FieldsInUnits(const PageFields& typed, Units units) {
         ValueText(FromModelUnits(units, Definition(unitField.field).quantity, kept));
   }
   return converted;
+}
+
+PastedShots ReadPastedShots(std::string_view list, const PageFields& fields) {
+  const Units units = UnitsOf(Trimmed(fields).Text(PageField::kUnits)).value_or(Units::kEnglish);
+  std::istringstream in{std::string(list)};
+  const ShotListRead read = ReadShotList(in, units);
+  PastedShots pasted;
+  for (const std::string& fault : read.faults) pasted.faults.push_back(PageSentence(fault));
+  const struct {
+    PageField field;
+    std::string_view column;
+    Quantity quantity;
+    std::optional<double> ShotValues::* value;
+  } numberFields[] = {
+      {PageField::kDiameter, "diameter", Quantity::kLength, &ShotValues::diameterIn},
+      {PageField::kWeight, "weight", Quantity::kMass, &ShotValues::weightLb},
+      {PageField::kQuality, "quality", Quantity::kPlain, &ShotValues::plateQuality},
+      {PageField::kDensity, "density", Quantity::kDensity, &ShotValues::plateDensityLbPerIn3},
+      {PageField::kShatter, "shatter", Quantity::kPlain, &ShotValues::shatterNormalCal},
+  };
+  for (const Shot& shot : read.list.shots) {
+    PastedShot& made = pasted.shots.emplace_back(PastedShot{shot.name, fields});
+    if (shot.values.nose) {
+      made.fields.texts[static_cast<std::size_t>(PageField::kNose)] =
+          *shot.values.nose == nbl::Nose::kTaperedFlat ? "tapered" : "full";
+    }
+    for (const auto& number : numberFields) {
+      const std::optional<double>& value = shot.values.*number.value;
+      if (!value) continue;
+      made.fields.texts[static_cast<std::size_t>(number.field)] =
+          ExactText(number.column, *value, number.quantity, units, number.value);
+    }
+  }
+  return pasted;
 }

@@ -108,6 +108,28 @@ struct CheckedFields {
 // `units`, as text.
 [[nodiscard]] std::string DensityText(double densityLbPerIn3, Units units);
 
+// A shot of a pasted list: its name (empty without one) and the fields
+// with the list's values in place of the given ones.
+struct PastedShot {
+  std::string name;
+  PageFields fields;
+};
+
+struct PastedShots {
+  std::vector<PastedShot> shots;
+  // In the page's words, one sentence each: "Row 3, weight: '-1' is out
+  // of range (accepted: pounds, greater than 0)."; empty when the list is
+  // good, and then no shot is missing.
+  std::vector<std::string> faults;
+};
+
+// Reads `list`, in nbl-table's list-of-shots CSV with values in the
+// fields' units, by the table library's reader. A column the list lacks,
+// or an empty cell, keeps the field's text; a value given is written so
+// that it reads back as exactly the value read. On any fault no shot is
+// answered.
+[[nodiscard]] PastedShots ReadPastedShots(std::string_view list, const PageFields& fields);
+
 // "english" or "metric", and back; empty for any other text.
 [[nodiscard]] std::string_view UnitsKey(Units units);
 [[nodiscard]] std::optional<Units> UnitsOf(std::string_view key);

@@ -4,7 +4,9 @@
 // the report and the messages against native nbl-table; downloads the
 // CSV; round-trips the address and walks Back and Forward; uses the
 // chart from the keyboard, a pointer and a finger; keeps shots for
-// comparison; times an update of 6,000 plates at five obliquities; runs
+// comparison, and from a pasted list of shots against nbl-table --shots;
+// times an update of 6,000 plates at five obliquities; downloads a
+// 6001 x 81 table while measuring frames and the renderer's memory; runs
 // axe-core in the page's states; saves screenshots at 360x740, 390x844
 // and 1280x800 and a print PDF (as PNGs where pdftoppm is found) into
 // the build folder. Any console error, page error, failed request, request to
@@ -12,7 +14,8 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { accessSync, constants, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { accessSync, constants, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -153,6 +156,49 @@ async function shownNumbers() {
     downloadable: document.getElementById('download-csv').hasAttribute('href'),
     text: document.querySelector('main').innerText,
   }));
+}
+
+// The renderers' resident memory, in bytes, by process id: the browser's
+// descendants started as renderers.
+function rendererResident() {
+  const children = new Map();
+  const commands = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'latin1');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(entry));
+      commands.set(Number(entry), readFileSync(`/proc/${entry}/cmdline`, 'latin1'));
+    } catch { /* gone meanwhile */ }
+  }
+  const resident = new Map();
+  const walk = (pid) => {
+    for (const child of children.get(pid) ?? []) {
+      if (commands.get(child)?.includes('--type=renderer')) {
+        try {
+          const kb = /VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${child}/status`, 'latin1'));
+          if (kb) resident.set(child, Number(kb[1]) * 1024);
+        } catch { /* gone meanwhile */ }
+      }
+      walk(child);
+    }
+  };
+  walk(browser.process().pid);
+  return resident;
+}
+
+// The cells of a CSV line, quotes left on.
+function csvCells(line) {
+  return [...line.matchAll(/(?:^|,)("(?:[^"]|"")*"|[^,]*)/g)].map((match) => match[1]);
+}
+
+// axe-core's violations in the page as it is.
+async function axeViolations() {
+  await page.evaluate(readFileSync(new URL('./node_modules/axe-core/axe.min.js', import.meta.url), 'utf8'));
+  return page.evaluate(async () => (await window.axe.run(document, { resultTypes: ['violations'] })).violations
+    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
 }
 
 describe('the page in chromium', () => {
@@ -348,9 +394,10 @@ describe('the page in chromium', () => {
     const readout = () => page.$eval('#chart-readout', (node) => node.textContent);
     const caption = () => page.$eval('#report-table caption', (node) => node.textContent);
     const lineX = (selector) => page.$eval(selector, (line) => Number(line.getAttribute('x1')));
-    // The chart is the next stop of Tab after the fields and their
-    // actions; the keys start from the report's plate, which is marked.
-    await page.focus('#keep');
+    // The chart is the next stop of Tab after the fields, their actions
+    // and the list of shots; the keys start from the report's plate,
+    // which is marked.
+    await page.focus('#keep-list');
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'chart');
     assert.match(await readout(), /^Plate 1 cal = 3 in: /);
@@ -422,6 +469,71 @@ describe('the page in chromium', () => {
     assert.doesNotMatch(await page.evaluate(() => location.search), /pin=/);
   });
 
+  test('keeps a pasted list of shots with nbl-table --shots\'s figures, and names a bad row', async () => {
+    await open('?obliquity=0,30&velocity=1500&plate=1');
+    // A byte-order mark, a quoted name with a comma, CRLF, the columns in
+    // an order of their own and a blank line at the end.
+    const list = '\ufeffname,weight,diameter,quality\r\n"Gun A, 4in",30,4,0.9\r\nGun B,20,3.5,\r\n\r\n';
+    const paste = async (text) => {
+      await page.$eval('#shot-list', (area, value) => { area.value = value; }, text);
+      await page.focus('#keep-list');
+      await page.keyboard.press('Enter');
+    };
+    await paste(list);
+    const legend = () => page.$$eval('#chart-legend li.kept', (items) => items.map((i) => i.textContent));
+    assert.deepEqual(await legend(), ['Kept 1: Gun A, 4in', 'Kept 2: Gun B']);
+    assert.equal(await page.$eval('#shot-list-message', (node) => node.textContent), '');
+    // Each kept shot's figures are nbl-table's for the same list: the
+    // report's NBL(Actual) at the plate, and the thickest plate perforated.
+    const folder = mkdtempSync(join(downloadDir, 'shots-'));
+    const file = join(folder, 'shots.csv');
+    writeFileSync(file, list, 'utf8');
+    const fields = await fieldValues();
+    // The page's command line for a single plate, and for the inverse.
+    const shotArgs = argumentsOf({ ...fields, velocity: '' });
+    shotArgs.splice(shotArgs.indexOf('--thickness'), 2);
+    const withList = (...more) => native([...shotArgs, '--shots', file, ...more, '--format', 'csv'])
+      .split('\r\n').slice(0, -1).map(csvCells);
+    const reports = withList('--plate', '1', '--velocity', '1500');
+    const inverse = withList('--perforated-by', '1500');
+    const column = (rows, name) => rows.slice(1).map((cells) => cells[rows[0].indexOf(name)]);
+    const shown = await page.$$eval('#comparison-table tbody tr.kept-row', (rows) =>
+      rows.map((row) => [...row.cells].slice(-2).map((cell) => cell.textContent)));
+    assert.deepEqual(shown.map(([nbl]) => nbl), column(reports, 'nbl_actual_fps'));
+    assert.deepEqual(shown.map(([, thickest]) => thickest), column(inverse, 'thickest_perforated_cal'));
+    assert.notEqual(shown[0][0], shown[2][0], 'the two shots differ');
+    assert.equal(await page.$$eval('#chart path.kept', (paths) => paths.length), 8);
+
+    // More shots than there is room for: the first one fits, and the page says so.
+    await paste('diameter\n5\n6\n7\n');
+    assert.deepEqual((await legend()).length, 3);
+    assert.match(await legend().then((items) => items[2]), /^Kept 3: full flat, 5 in,/);
+    assert.equal(await page.$eval('#shot-list-message', (node) => node.textContent),
+      'The list has 3 shots; the first shot was kept, as at most 3 are kept at a time. Remove a kept shot to keep more.');
+    await page.click('#kept-shots button');
+
+    // A bad list: each bad cell by its row and column, nothing kept, and
+    // the message tied to the box; axe finds nothing in that state.
+    const cases = [
+      ['diameter,weight\r\n4,30\r\n-1,abc\r\n', /^Row 3, diameter: .*out of range.*Row 3, weight: /],
+      ['calibre,weight\n4,30\n', /^Row 1: column .calibre. is not known \(accepted: name, nose, diameter/],
+      ['', /^The list is empty/],
+    ];
+    for (const [text, says] of cases) {
+      await paste(text);
+      assert.match(await page.$eval('#shot-list-message', (node) => node.textContent), says, text);
+      assert.equal((await legend()).length, 2, text);
+      assert.deepEqual(await page.$eval('#shot-list', (area) => [area.getAttribute('aria-invalid'),
+        area.getAttribute('aria-describedby')]), ['true', 'shot-list-message'], text);
+    }
+    assert.deepEqual(await axeViolations(), [], 'a bad list');
+    // Typing in the box computes nothing and leaves the address alone.
+    const address = await page.evaluate(() => location.search);
+    await page.focus('#shot-list');
+    await page.keyboard.type('x');
+    assert.equal(await page.evaluate(() => location.search), address);
+  });
+
   test('copies the link and the command, and resets to the nose\'s defaults', async () => {
     await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     await open('?nose=tapered&diameter=5&obliquity=0,30');
@@ -488,6 +600,91 @@ describe('the page in chromium', () => {
     console.log(`keystroke to paint at 30,000 plates: median ${keyMedian} ms, slowest ${keys[keys.length - 1]} ms ` +
       `over ${keys.length} keys`);
     assert.ok(keyMedian <= 250, `keystroke to paint: median ${keyMedian} ms`);
+  });
+
+  test('a 6001 x 81 table downloads in pieces, as nbl-table writes it, the page responsive', async () => {
+    const obliquity = Array.from({ length: 81 }, (_, degrees) => degrees).join(',');
+    // A context of its own, so the tab's renderer is a process of its own
+    // (the one that appears with it), holding nothing of the other tests.
+    const context = await browser.createBrowserContext();
+    const others = new Set(rendererResident().keys());
+    const page = await context.newPage();
+    watch(page);
+    const session = await page.createCDPSession();
+    let peakResident = 0;
+    let peakHeap = 0;
+    let sampling = true;
+    const sampler = (async () => {
+      while (sampling) {
+        for (const [pid, bytes] of rendererResident()) if (!others.has(pid)) peakResident = Math.max(peakResident, bytes);
+        peakHeap = Math.max(peakHeap, (await page.metrics()).JSHeapUsedSize);
+        await new Promise((done) => setTimeout(done, 100));
+      }
+    })();
+    try {
+      await page.goto(`${origin}?obliquity=${obliquity}&thickness=0:6:0.001&velocity=1500&plate=1`);
+      await page.waitForSelector('body[data-ready="true"]');
+      assert.equal(await page.$eval('#table-position', (node) => node.textContent), 'Rows 1–50 of 486,081');
+      const updateMs = Number(await page.$eval('body', (body) => body.dataset.updateMs));
+      const openedResident = peakResident;
+      // The gaps between frames and the long tasks while the CSV is built.
+      await page.evaluate(() => {
+        window.frameGaps = [];
+        window.longTasks = [];
+        let last = performance.now();
+        const tick = (now) => {
+          window.frameGaps.push(now - last);
+          last = now;
+          if (!window.stopFrames) requestAnimationFrame(tick);
+        };
+        requestAnimationFrame(tick);
+        new PerformanceObserver((list) => {
+          for (const entry of list.getEntries()) window.longTasks.push(entry.duration);
+        }).observe({ type: 'longtask' });
+      });
+      const folder = mkdtempSync(join(downloadDir, 'large-'));
+      await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder,
+        browserContextId: context.id });
+      const started = Date.now();
+      await page.focus('#download-csv');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => /ready/.test(document.getElementById('download-status').textContent),
+        { timeout: 120_000, polling: 100 });
+      const builtMs = Date.now() - started;
+      const { gaps, tasks, status } = await page.evaluate(() => {
+        window.stopFrames = true;
+        return { gaps: window.frameGaps, tasks: window.longTasks,
+          status: document.getElementById('download-status').textContent };
+      });
+      const expected = execFileSync(nblTable, ['--nose', 'full', '--diameter', '3', '--weight', '13', '--quality', '1',
+        '--density', '0.2833', '--shatter', '0.8', '--obliquity', obliquity, '--thickness', '0:6:0.001',
+        '--velocity', '1500', '--format', 'csv'], { maxBuffer: 1 << 30 });
+      let name;
+      for (let wait = 0; wait < 600; wait++) {
+        name = readdirSync(folder).find((file) => file === 'nbl-full-3in-13lb-0-6cal-0_to_80deg.csv');
+        if (name && statSync(join(folder, name)).size === expected.length) break;
+        await new Promise((done) => setTimeout(done, 100));
+      }
+      const hash = (bytes) => createHash('sha256').update(bytes).digest('hex');
+      const got = readFileSync(join(folder, name));
+      assert.equal(got.length, expected.length, 'download size');
+      assert.equal(hash(got), hash(expected), 'download bytes');
+      sampling = false;
+      await sampler;
+      gaps.sort((a, b) => a - b);
+      const slowest = gaps[gaps.length - 1];
+      console.log(`6001 x 81 plates: update ${updateMs} ms; CSV of ${expected.length} bytes built in ${builtMs} ms ` +
+        `(${status}); ${gaps.length} frames meanwhile, median gap ${gaps[gaps.length >> 1].toFixed(1)} ms, ` +
+        `slowest ${slowest.toFixed(1)} ms; long tasks ${tasks.length} (longest ${Math.max(0, ...tasks).toFixed(0)} ms); ` +
+        `peak renderer RSS ${(openedResident / 1e6).toFixed(0)} MB until the table was shown, ${(peakResident / 1e6).toFixed(0)} MB in all, peak JS heap ${(peakHeap / 1e6).toFixed(1)} MB`);
+      assert.ok(gaps.length >= 10, `${gaps.length} frames drawn while the download was built`);
+      assert.ok(slowest < 250, `the longest frame took ${slowest} ms`);
+      assert.ok(peakResident < 400e6, `renderer resident ${peakResident} bytes`);
+    } finally {
+      sampling = false;
+      await sampler;
+      await context.close();
+    }
   });
 
   test('fits phones and laptops: readable chart, summary in view, every state passes axe', async () => {

@@ -1,7 +1,8 @@
 // Shots kept for comparison: up to MAX_PINS sets of fields, each computed
 // by a calculator of its own (written in the units shown, so its curves
 // share the chart's axes) and kept until the set or the units change. A
-// list of shots read from a pasted CSV will join them here, through add().
+// list of shots read from a pasted CSV joins them here, through add(),
+// each under its name when the list gives one.
 import { MAX_PINS } from './address.js';
 
 export class KeptShots {
@@ -29,9 +30,10 @@ export class KeptShots {
     this.showList();
   }
 
-  add(fields) {
+  // `name`: the shot's label instead of its figures.
+  add(fields, name = '') {
     if (this.full) return false;
-    this.shots.push(this.made({ ...fields }));
+    this.shots.push(this.made({ ...fields }, name));
     this.showList();
     this.onChange();
     return true;
@@ -44,9 +46,9 @@ export class KeptShots {
     this.onChange();
   }
 
-  made(fields) {
+  made(fields, name = '') {
     const units = this.module.unitTexts(fields.units);
-    const label = `${fields.nose === 'tapered' ? 'tapered' : 'full'} flat, ${fields.diameter} ${units.length.symbol}, ` +
+    const label = name || `${fields.nose === 'tapered' ? 'tapered' : 'full'} flat, ${fields.diameter} ${units.length.symbol}, ` +
       `${fields.weight} ${units.mass.symbol}, quality ${fields.quality}, at ${fields.obliquity}°`;
     return { fields, label, calculator: new this.module.Calculator(), units: null, result: null, series: [] };
   }

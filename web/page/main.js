@@ -9,12 +9,13 @@
 import loadCalculator from './calculator.mjs';
 import { compiledWasm } from './wasm_start.js';
 import { readFields, Fields } from './fields.js';
-import { fieldsFromAddress, addressOf, partialThickness, pinsFromAddress } from './address.js';
+import { fieldsFromAddress, addressOf, partialThickness, pinsFromAddress, MAX_PINS } from './address.js';
 import { Chart } from './chart.js';
 import { PlateTable, countText } from './table.js';
 import { showReport, showInverse, clearReports, showComparison, summaryLines } from './report.js';
 import { KeptShots } from './compare.js';
 import { keepForOffline } from './offline.js';
+import { Downloads } from './download.js';
 
 const form = document.getElementById('inputs');
 const status = document.getElementById('status');
@@ -135,12 +136,16 @@ function commandLine() {
   return ['nbl-table', ...result.command].map(quoted).join(' ');
 }
 
-// "nbl-full-3in-13lb-0-2cal", with the obliquities when not only 0.
+// "nbl-full-3in-13lb-0-2cal", with the obliquities when not only 0: up
+// to six by name, more as the first and the last ("0_to_80deg"), so the
+// name stays short enough for a file system.
 function downloadName(fields) {
   const { length, mass } = result.unitTexts;
   let name = `nbl-${fields.nose}-${fields.diameter}${length.symbol}-${fields.weight}${mass.symbol}-` +
     `${fields.from}-${fields.to}cal`;
-  if (fields.obliquity.trim() !== '0') name += `-${fields.obliquity.replace(/,/g, '_')}deg`;
+  const obliquities = fields.obliquity.split(',').map((text) => text.trim());
+  const named = obliquities.length > 6 ? [obliquities[0], 'to', obliquities.at(-1)] : obliquities;
+  if (fields.obliquity.trim() !== '0') name += `-${named.join('_')}deg`;
   return name.replace(/\s+/g, '').replace(/[^A-Za-z0-9._-]/g, '_');
 }
 
@@ -187,21 +192,50 @@ function showSummary() {
   summary.replaceChildren(...parts);
 }
 
-// The bytes are made when asked for: nbl-table's output for the fields,
-// and its --plot chart.
+// The bytes are made when asked for: the chart here, at once; the CSV
+// and JSON in pieces by a worker, after which the link is followed again
+// with the file behind it.
+const builder = new Downloads(compiledWasm);
+const downloadStatus = byId('download-status');
+const building = new Set();
 let downloadUrl = null;
 for (const [format, link] of Object.entries(downloads)) {
   link.addEventListener('click', (event) => {
-    if (!result?.computed) {
-      event.preventDefault();
+    if (link.dataset.built === 'true') {
+      delete link.dataset.built;
       return;
     }
-    if (downloadUrl) URL.revokeObjectURL(downloadUrl);
     const type = { csv: 'text/csv', json: 'application/json', chart: 'image/svg+xml' }[format];
-    const bytes = format === 'chart' ? calculator.chart() : calculator.download(format);
-    downloadUrl = URL.createObjectURL(new Blob([bytes], { type }));
-    link.href = downloadUrl;
+    if (result?.computed && format === 'chart') {
+      link.href = urlOf(new Blob([calculator.chart()], { type }));
+      return;
+    }
+    event.preventDefault();
+    if (!result?.computed || building.has(format)) return;
+    building.add(format);
+    const what = format.toUpperCase();
+    downloadStatus.textContent = `Preparing the ${what}…`;
+    builder.build(readFields(form), format, type, (bytes) => {
+      downloadStatus.textContent = `Preparing the ${what}: ${(bytes / 1e6).toFixed(1)} MB so far…`;
+    }).then((blob) => {
+      building.delete(format);
+      downloadStatus.textContent = blob ? `The ${what} is ready: ${(blob.size / 1e6).toFixed(1)} MB.`
+        : 'Correct the marked fields first; there is nothing to download for them.';
+      if (blob) follow(link, blob);
+    });
   });
+}
+
+function urlOf(blob) {
+  if (downloadUrl) URL.revokeObjectURL(downloadUrl);
+  downloadUrl = URL.createObjectURL(blob);
+  return downloadUrl;
+}
+
+function follow(link, blob) {
+  link.href = urlOf(blob);
+  link.dataset.built = 'true';
+  link.click();
 }
 
 // An edit starts a history entry and replaces it while typing goes on, so
@@ -329,6 +363,44 @@ byId('keep').addEventListener('click', () => {
   }
   if (kept.add(readFields(form))) say(`Shot kept for comparison (${kept.shots.length} of 3).`);
   else say('Three shots are kept already; remove one to keep another.');
+});
+
+// A pasted list of shots, read by the module as nbl-table reads --shots,
+// each shot the fields above with the list's values in their place.
+const shotList = byId('shot-list');
+const shotListMessage = byId('shot-list-message');
+// The list is not one of the fields: typing in it computes nothing.
+for (const kind of ['input', 'change']) shotList.addEventListener(kind, (event) => event.stopPropagation());
+function showListMessage(text) {
+  shotListMessage.textContent = text;
+  if (text) shotList.setAttribute('aria-invalid', 'true');
+  else shotList.removeAttribute('aria-invalid');
+}
+byId('keep-list').addEventListener('click', () => {
+  if (!result?.computed) {
+    showListMessage('Correct the marked fields first: the list takes its other values from them.');
+    return;
+  }
+  const read = module.readShots(shotList.value, readFields(form));
+  if (read.faults.length) {
+    showListMessage(read.faults.join(' '));
+    say('');
+    return;
+  }
+  const room = MAX_PINS - kept.shots.length;
+  const taken = read.shots.slice(0, Math.max(0, room));
+  for (const shot of taken) kept.add(shot.fields, shot.name);
+  const count = read.shots.length;
+  const shots = (n) => `${n} shot${n === 1 ? '' : 's'}`;
+  if (taken.length < count) {
+    const which = { 0: 'none was kept', 1: 'the first shot was kept' }[taken.length] ??
+      `the first ${shots(taken.length)} were kept`;
+    showListMessage(`The list has ${shots(count)}; ${which}, as at most ${MAX_PINS} are kept at a time. ` +
+      'Remove a kept shot to keep more.');
+  } else {
+    showListMessage('');
+  }
+  say(`${shots(taken.length)} from the list kept for comparison (${kept.shots.length} of 3).`);
 });
 
 // A glossary link opens the glossary.

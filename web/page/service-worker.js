@@ -7,7 +7,7 @@
 const CACHE = 'nbl-page';
 const FILES = [
   './', 'style.css', 'favicon.svg', 'main.js', 'fields.js', 'address.js', 'chart.js', 'table.js',
-  'report.js', 'compare.js', 'offline.js', 'wasm_start.js', 'calculator.mjs', 'calculator.wasm',
+  'report.js', 'compare.js', 'offline.js', 'download.js', 'download_worker.js', 'wasm_start.js', 'calculator.mjs', 'calculator.wasm',
 ];
 
 self.addEventListener('install', (event) => {
