@@ -1,6 +1,8 @@
 #include "core/number_reading.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace nbl::detail {
@@ -9,6 +11,35 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The powers of ten that double holds exactly: 10^0 to 10^22.
+constexpr double kExactPowersOfTen[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// The largest whole number below which every whole number is a double.
+constexpr std::uint64_t kExactDigitsLimit = std::uint64_t{1} << 53;
+
+// Digits with at most one point and no exponent, as "12.375", when their
+// value is the quotient of two doubles held exactly: its digits, read as
+// a whole number, below 2^53, and at most 22 of them after the point.
+// One division of exact operands is correctly rounded, so the value is
+// the one the library's conversion gives; empty for any other text.
+std::optional<double> ExactShortDecimal(std::string_view digits) {
+  std::uint64_t whole = 0;
+  std::size_t afterPoint = 0;
+  bool seenPoint = false;
+  for (const char c : digits) {
+    if (c == '.') {
+      seenPoint = true;
+      continue;
+    }
+    whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+    if (whole >= kExactDigitsLimit) return std::nullopt;
+    if (seenPoint) ++afterPoint;
+  }
+  if (afterPoint >= std::size(kExactPowersOfTen)) return std::nullopt;
+  return static_cast<double>(whole) / kExactPowersOfTen[afterPoint];
+}
 
 }  // namespace
 
@@ -39,7 +70,15 @@ double ReadNumber(std::string_view text) {
   }
   if (!seenDigit) return 0.0;
 
-  if (position < text.size() && (text[position] == 'e' || text[position] == 'E')) {
+  const bool exponentFollows =
+      position < text.size() && (text[position] == 'e' || text[position] == 'E');
+  if (!exponentFollows) {
+    const bool negative = token.front() == '-';
+    const std::optional<double> exact =
+        ExactShortDecimal(std::string_view(token).substr(negative ? 1 : 0));
+    if (exact) return negative ? -*exact : *exact;
+  }
+  if (exponentFollows) {
     std::size_t exponentAt = position + 1;
     std::string exponent = "e";
     if (exponentAt < text.size() && (text[exponentAt] == '+' || text[exponentAt] == '-')) {

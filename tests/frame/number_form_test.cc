@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -150,6 +153,32 @@ TEST(ReadingRule, KeepsDoublePrecisionAndOverflowsToInfinity) {
   EXPECT_EQ(ReadNumber("-1e999"), -std::numeric_limits<double>::infinity());
   EXPECT_EQ(ReadNumber("1e-999"), 0.0);
   EXPECT_EQ(ReadNumber(std::string(5000, '9') + "e-4990"), 1e10);
+}
+
+// Short decimals take a quick path of their own; every value, quick or
+// not, is the library conversion's correctly rounded one.
+TEST(ReadingRule, ReadsDecimalsAsTheLibraryConversionDoes) {
+  const char* const kEdges[] = {
+      "9007199254740991", "9007199254740992", "9007199254740993", "900719925474099.3",
+      "0.1", "0.3", "-0", "-0.0", "5.", ".5", "0.0000000000000000000001",
+      "0.00000000000000000000001", "1.0000000000000000000001", "123456789012345678901234",
+      "0.000000000000000000000000000001", "1.2345678901234567", "2.675", "-17.400"};
+  for (const char* text : kEdges) {
+    const double read = ReadNumber(text);
+    const double expected = std::strtod(text, nullptr);
+    EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << '"' << text << '"';
+  }
+  std::mt19937_64 random(20240611);
+  for (int trial = 0; trial < 200000; ++trial) {
+    const int digits = 1 + static_cast<int>(random() % 24);
+    std::string text = random() % 4 == 0 ? "-" : "";
+    const int pointAt = static_cast<int>(random() % static_cast<unsigned>(digits + 1));
+    for (int index = 0; index < digits; ++index) {
+      if (index == pointAt) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    EXPECT_EQ(ReadNumber(text), std::strtod(text.c_str(), nullptr)) << '"' << text << '"';
+  }
 }
 
 TEST(Int, IsTheFloorAlsoForNegativeValues) {
