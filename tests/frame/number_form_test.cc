@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -186,6 +187,32 @@ TEST(Int, IsTheFloorAlsoForNegativeValues) {
   EXPECT_EQ(Int(-0.5), -1);
   EXPECT_EQ(Int(-2), -2);
   EXPECT_EQ(Int(0.1), 0);
+}
+
+// Int forms the floor without the library; its bits must be floor's.
+TEST(Int, GivesTheBitsOfFloor) {
+  const auto expectFloor = [](double value) {
+    const double actual = Int(value);
+    const double expected = std::floor(value);
+    EXPECT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0) << value;
+  };
+  const double kEdges[] = {0.0, -0.0, 0.5, -0.5, 1, -1, 0x1p52, -0x1p52, 0x1p52 - 0.5,
+                           -0x1p52 + 0.5, 0x1p53 + 2, -0x1p63, 0x1p64, 1e300, -1e300,
+                           std::numeric_limits<double>::denorm_min(),
+                           -std::numeric_limits<double>::denorm_min(),
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()};
+  for (const double value : kEdges) expectFloor(value);
+  EXPECT_TRUE(std::isnan(Int(std::nan(""))));
+  std::mt19937_64 random(7);
+  for (int trial = 0; trial < 200000; ++trial) {
+    // Doubles of every magnitude, from their bits, and thousandths.
+    const std::uint64_t bits = random();
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isnan(value)) expectFloor(value);
+    expectFloor(static_cast<double>(static_cast<std::int64_t>(bits % 20000001) - 10000000) / 1000);
+  }
 }
 
 struct RoundCase {
