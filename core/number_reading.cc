@@ -47,14 +47,12 @@ double ReadNumber(std::string_view text) {
   std::size_t position = 0;
   while (position < text.size() && IsBlank(text[position])) ++position;
 
-  // The accepted characters are copied into a clean token, so the library
-  // conversion below only ever sees digits, one point, 'e' and signs. The
-  // programs never change the C locale, so the point is always '.'.
-  std::string token;
+  bool negative = false;
   if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
-    if (text[position] == '-') token += '-';
+    negative = text[position] == '-';
     ++position;
   }
+  const std::size_t digitsAt = position;
   bool seenDigit = false;
   bool seenPoint = false;
   for (; position < text.size(); ++position) {
@@ -66,31 +64,37 @@ double ReadNumber(std::string_view text) {
     } else {
       break;
     }
-    token += c;
   }
   if (!seenDigit) return 0.0;
+  const std::string_view digits = text.substr(digitsAt, position - digitsAt);
 
-  const bool exponentFollows =
-      position < text.size() && (text[position] == 'e' || text[position] == 'E');
-  if (!exponentFollows) {
-    const bool negative = token.front() == '-';
-    const std::optional<double> exact =
-        ExactShortDecimal(std::string_view(token).substr(negative ? 1 : 0));
-    if (exact) return negative ? -*exact : *exact;
+  // The exponent: a letter, an optional sign and digits. An exponent
+  // letter without digits is not part of the number.
+  std::string_view exponent;
+  if (position < text.size() && (text[position] == 'e' || text[position] == 'E')) {
+    std::size_t exponentEnd = position + 1;
+    if (exponentEnd < text.size() && (text[exponentEnd] == '+' || text[exponentEnd] == '-')) {
+      ++exponentEnd;
+    }
+    if (exponentEnd < text.size() && IsDigit(text[exponentEnd])) {
+      while (exponentEnd < text.size() && IsDigit(text[exponentEnd])) ++exponentEnd;
+      exponent = text.substr(position, exponentEnd - position);
+    }
   }
-  if (exponentFollows) {
-    std::size_t exponentAt = position + 1;
-    std::string exponent = "e";
-    if (exponentAt < text.size() && (text[exponentAt] == '+' || text[exponentAt] == '-')) {
-      exponent += text[exponentAt++];
+  if (exponent.empty()) {
+    if (const std::optional<double> exact = ExactShortDecimal(digits)) {
+      return negative ? -*exact : *exact;
     }
-    // An exponent letter without digits is not part of the number.
-    if (exponentAt < text.size() && IsDigit(text[exponentAt])) {
-      for (; exponentAt < text.size() && IsDigit(text[exponentAt]); ++exponentAt) {
-        exponent += text[exponentAt];
-      }
-      token += exponent;
-    }
+  }
+
+  // The accepted characters are copied into a clean token, so the library
+  // conversion below only ever sees digits, one point, 'e' and signs. The
+  // programs never change the C locale, so the point is always '.'.
+  std::string token = negative ? "-" : "";
+  token += digits;
+  if (!exponent.empty()) {
+    token += 'e';
+    token += exponent.substr(1);
   }
   return std::strtod(token.c_str(), nullptr);
 }
