@@ -290,13 +290,23 @@ Result<CheckedRange> AcceptRange(const ThicknessRange& range) {
 
 // The plate-thickness entry's limits are in calibers of the diameter, so
 // against a diameter of 1 they read calibers directly.
-Result<float> AcceptPlate(double thicknessCal) {
+const ImpactCase& UnitDiameterCase() {
   static const ImpactCase unitDiameter = [] {
     ImpactCase impact;
     impact.projectileDiameterIn = 1;
     return impact;
   }();
-  return Accept(Input::kPlateThickness, thicknessCal, EntryBounds{unitDiameter});
+  return unitDiameter;
+}
+
+// The plate the entry keeps, or nothing when it refuses it.
+std::optional<float> AcceptedPlate(double thicknessCal) {
+  return AcceptEntryValue(EntryKind::kPlateThickness, thicknessCal,
+                          EntryBounds{UnitDiameterCase()});
+}
+
+Result<float> AcceptPlate(double thicknessCal) {
+  return Accept(Input::kPlateThickness, thicknessCal, EntryBounds{UnitDiameterCase()});
 }
 
 // The velocity when one is asked for; 0 (never used) otherwise.
@@ -903,6 +913,21 @@ Result<PlateLimits> PreparedShot::Evaluate(double thicknessCal) const {
   LimitResult result;
   EvaluateFirstPlate(state_->model, plateCal.value(), impact, result);
   return LimitsOf(impact, result);
+}
+
+std::size_t PreparedShot::EvaluateMany(const double* thicknessesCal, std::size_t count,
+                                       PlateLimits* limits) const {
+  // The model reads the case and changes only the plate's four fields,
+  // which EvaluateFirstPlate sets afresh, so one copy serves every plate.
+  ImpactCase impact = state_->started;
+  LimitResult result;
+  for (std::size_t index = 0; index < count; ++index) {
+    const std::optional<float> plateCal = AcceptedPlate(thicknessesCal[index]);
+    if (!plateCal) return index;
+    EvaluateFirstPlate(state_->model, *plateCal, impact, result);
+    limits[index] = LimitsOf(impact, result);
+  }
+  return count;
 }
 
 Result<PlateReport> PreparedShot::Report(double thicknessCal, double velocityFps) const {

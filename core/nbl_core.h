@@ -31,13 +31,15 @@
 // microseconds). Calls allocate only what they return or keep: a Table's
 // rows, DataRange's list, an error's message, and a PreparedShot's shared
 // state (which the one-call questions, EvaluatePlate and the rest, make
-// afresh each time; a PreparedShot's own Evaluate, Report, EvaluateInches
-// and ReportInches allocate nothing unless they refuse). Views returned by InputName and AcceptedRange point to
+// afresh each time; a PreparedShot's own Evaluate, EvaluateMany, Report,
+// EvaluateInches and ReportInches allocate nothing unless they refuse).
+// Views returned by InputName and AcceptedRange point to
 // static storage and live as long as the program.
 // Throws: std::bad_alloc when memory runs out, and BadResultAccess when a
 // value is read from a Result that holds an error; nothing else.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -346,6 +348,18 @@ class NBL_CORE_API PreparedShot {
   // The limits of one plate of `thicknessCal` calibers (0.001 to 6,
   // rounded to 0.001), as the first row of a table that starts at it.
   [[nodiscard]] Result<PlateLimits> Evaluate(double thicknessCal) const;
+
+  // The limits of `count` plates at once: limits[i] as Evaluate gives it
+  // for thicknessesCal[i] (calibers, 0.001 to 6, rounded to 0.001), with
+  // the work that is the same for every plate done once, so a plate costs
+  // what a table's plate costs. Stops at the first plate Evaluate would
+  // refuse. Returns how many plates were evaluated: `count` when every
+  // one is accepted, otherwise the index of the refused plate, whose
+  // error Evaluate(thicknessesCal[index]) gives; limits[index] and after
+  // are left as they were. Requires: both arrays hold `count` elements
+  // (none when count is 0).
+  [[nodiscard]] std::size_t EvaluateMany(const double* thicknessesCal, std::size_t count,
+                                         PlateLimits* limits) const;
 
   // The single-plate report of that plate at `velocityFps` (feet/second, a
   // whole number from 1 to 3500). Checks the plate, then the velocity,

@@ -220,6 +220,65 @@ struct ElementFault {
   nbl::InputError error;
 };
 
+// The thicknesses of consecutive elements at one obliquity, waiting to
+// be evaluated together by the shot prepared at it.
+class PendingPlates {
+ public:
+  explicit PendingPlates(PlateBlocks<LimitsRecord>& plates) : plates_(plates) {
+    thicknessesCal_.reserve(kMostPending);
+    limits_.resize(kMostPending);
+  }
+
+  // Whether `obliquityDeg` is that of the plates waiting, or of the last
+  // ones evaluated.
+  [[nodiscard]] bool SameObliquity(double obliquityDeg) const {
+    return entry_ != nullptr && std::bit_cast<std::uint64_t>(obliquityDeg) == bits_;
+  }
+
+  // From now on, plates at `entry`'s obliquity. Requires: none waiting,
+  // entry.shot ok; `entry` lives until the next Start.
+  void Start(const PreparedByObliquity::Entry& entry, double obliquityDeg) {
+    entry_ = &entry;
+    bits_ = std::bit_cast<std::uint64_t>(obliquityDeg);
+  }
+
+  void Add(std::size_t flat, double thicknessCal) {
+    if (thicknessesCal_.empty()) firstFlat_ = flat;
+    thicknessesCal_.push_back(thicknessCal);
+  }
+
+  [[nodiscard]] bool Full() const { return thicknessesCal_.size() == kMostPending; }
+
+  // Evaluates the plates waiting and hands them on; the fault of the
+  // first refused plate, an element of `thicknesses`.
+  std::optional<ElementFault> Evaluate(const NumberArgument& thicknesses) {
+    if (thicknessesCal_.empty()) return std::nullopt;
+    const nbl::PreparedShot& shot = entry_->shot.value();
+    const std::size_t count = thicknessesCal_.size();
+    const std::size_t evaluated = shot.EvaluateMany(thicknessesCal_.data(), count, limits_.data());
+    const float obliquityDeg = entry_->table.run.obliquityDeg;
+    for (std::size_t index = 0; index < evaluated; ++index) {
+      plates_.Add({.limits = limits_[index], .obliquityDeg = obliquityDeg});
+    }
+    std::optional<ElementFault> fault;
+    if (evaluated < count) {
+      fault = ElementFault{firstFlat_ + evaluated, &thicknesses,
+                           shot.Evaluate(thicknessesCal_[evaluated]).error()};
+    }
+    thicknessesCal_.clear();
+    return fault;
+  }
+
+ private:
+  static constexpr std::size_t kMostPending = 2048;
+  PlateBlocks<LimitsRecord>& plates_;
+  const PreparedByObliquity::Entry* entry_ = nullptr;
+  std::uint64_t bits_ = 0;
+  std::size_t firstFlat_ = 0;
+  std::vector<double> thicknessesCal_;
+  std::vector<nbl::PlateLimits> limits_;
+};
+
 [[noreturn]] void RaiseElementFault(const ElementFault& fault, const BroadcastLoop& loop,
                                     Units units) {
   if (fault.argument->Scalar()) RaiseInputError(fault.error, units);
@@ -297,20 +356,25 @@ py::dict Shot::Limits(const py::object& thickness, const py::object& obliquity) 
     const py::gil_scoped_release released;
     PreparedByObliquity prepared(request_);
     PlateBlocks<LimitsRecord> plates(columns, units, output);
+    PendingPlates pending(plates);
     loop.Run([&](std::size_t flat, const auto& values) {
-      const PreparedByObliquity::Entry& entry = prepared.At(values[1]);
-      if (!entry.shot.ok()) {
-        fault = ElementFault{flat, &obliquities, entry.shot.error()};
-        return false;
+      // The plates met at one obliquity go to the core together; those
+      // waiting are evaluated before another obliquity is prepared.
+      if (!pending.SameObliquity(values[1])) {
+        fault = pending.Evaluate(thicknesses);
+        if (fault) return false;
+        const PreparedByObliquity::Entry& entry = prepared.At(values[1]);
+        if (!entry.shot.ok()) {
+          fault = ElementFault{flat, &obliquities, entry.shot.error()};
+          return false;
+        }
+        pending.Start(entry, values[1]);
       }
-      const nbl::Result<nbl::PlateLimits> limits = entry.shot->Evaluate(values[0]);
-      if (!limits.ok()) {
-        fault = ElementFault{flat, &thicknesses, limits.error()};
-        return false;
-      }
-      plates.Add({.limits = limits.value(), .obliquityDeg = entry.table.run.obliquityDeg});
-      return true;
+      pending.Add(flat, values[0]);
+      if (pending.Full()) fault = pending.Evaluate(thicknesses);
+      return !fault;
     });
+    if (!fault) fault = pending.Evaluate(thicknesses);
     plates.Flush();
   }
   if (fault) RaiseElementFault(*fault, loop, units);

@@ -159,9 +159,9 @@ std::optional<Header> ReadHeader(std::size_t row, const std::vector<std::string>
 }
 
 // Reads one shot's row; its faults, one a line, each naming the row.
-Shot ReadShot(std::size_t row, const Header& header, const std::vector<std::string>& cells,
+ListedShot ReadShot(std::size_t row, const Header& header, const std::vector<std::string>& cells,
               Units units, std::vector<std::string>& faults) {
-  Shot shot{.row = row, .name = {}, .values = {}};
+  ListedShot shot{.row = row, .name = {}, .values = {}};
   const auto where = [row] { return "row " + std::to_string(row); };
   if (cells.size() != header.columns.size()) {
     faults.push_back(where() + " has " + std::to_string(cells.size()) + " cells (accepted: " +
@@ -238,7 +238,7 @@ ShotListRead ReadShotList(std::istream& in, Units units) {
       read.list.named = header->nameAt.has_value();
       continue;
     }
-    Shot shot = ReadShot(row, *header, cells, units, rowFaults);
+    ListedShot shot = ReadShot(row, *header, cells, units, rowFaults);
     if (rowFaults.empty()) {
       read.list.shots.push_back(std::move(shot));
     } else {

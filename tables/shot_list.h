@@ -18,7 +18,7 @@
 #include "tables/thickness_tables.h"
 #include "tables/units.h"
 
-struct Shot {
+struct ListedShot {
   std::size_t row = 0;  // in the list, the header being row 1
   std::string name;     // as given; empty without one
   ShotValues values;    // in the model's units
@@ -26,7 +26,7 @@ struct Shot {
 
 struct ShotList {
   bool named = false;  // the list has a name column
-  std::vector<Shot> shots;
+  std::vector<ListedShot> shots;
 };
 
 // At most this many bad rows are listed; a last line counts the rest.

@@ -47,13 +47,13 @@ class Runs {
   // How the run is headed: nothing for the command line's own.
   [[nodiscard]] std::optional<ShotLabel> LabelOf(std::size_t index) const {
     if (!shots_) return std::nullopt;
-    const Shot& shot = shots_->shots[index];
+    const ListedShot& shot = shots_->shots[index];
     return ShotLabel{
         .row = shot.row, .name = shot.name, .named = shots_->named, .first = index == 0};
   }
   // The shot's name in a chart's legend: its name, or its row.
   [[nodiscard]] std::string LegendName(std::size_t index) const {
-    const Shot& shot = shots_->shots[index];
+    const ListedShot& shot = shots_->shots[index];
     return shot.name.empty() ? "row " + std::to_string(shot.row) : shot.name;
   }
 
@@ -181,16 +181,31 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
 
 // Every shot checked as a whole (the core's checks of its values
 // together), before anything is written: a line per bad shot, at most as
-// many as the list's reader lists. Empty when all are good.
+// many as the list's reader lists. Empty when all are good. A long list
+// is checked in batches on threads, as its tables are made, and the
+// lines kept in the list's order.
 std::vector<std::string> ShotFaults(const Runs& runs, const ShotList& list) {
-  std::vector<std::string> faults;
-  for (std::size_t index = 0; index < runs.Count(); ++index) {
-    const nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(runs.RequestOf(index));
-    if (prepared.ok()) continue;
-    if (faults.size() < kMostBadRowsListed) {
-      faults.push_back("row " + std::to_string(list.shots[index].row) + ": " +
-                       ErrorInUnits(prepared.error(), runs.RequestOf(index).units));
+  const MakePieces checkShots = [&runs, &list](std::size_t first, std::size_t end,
+                                               OutputText& lines)
+      -> std::optional<nbl::InputError> {
+    for (std::size_t index = first; index < end; ++index) {
+      const TableRequest request = runs.RequestOf(index);
+      const nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(request);
+      if (prepared.ok()) continue;
+      lines << "row " << std::to_string(list.shots[index].row) << ": "
+            << ErrorInUnits(prepared.error(), request.units) << '\n';
     }
+    return std::nullopt;
+  };
+  OutputText lines(nullptr);
+  // One row a shot: a list long enough for threads to pay is checked on them.
+  (void)WritePiecesInOrder(runs.Count(), 1, checkShots, lines);
+  std::vector<std::string> faults;
+  const std::string text = lines.Text();
+  for (std::size_t start = 0; start < text.size() && faults.size() < kMostBadRowsListed;) {
+    const std::size_t end = text.find('\n', start);
+    faults.push_back(text.substr(start, end - start));
+    start = end + 1;
   }
   return faults;
 }

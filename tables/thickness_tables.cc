@@ -7,18 +7,17 @@
 namespace {
 
 // The one plate of a single-plate request as a table of one row: the run
-// values of the shot (`run`, computed when the request was prepared) and
-// the plate's limits, with its report when a velocity is given.
-nbl::Result<nbl::Table> SinglePlateTable(const nbl::ShotAndPlate& shot, double plateCal,
-                                         std::optional<double> velocityFps,
-                                         const nbl::RunValues& run) {
-  nbl::Table table{.run = run, .rows = {}};
+// values of the shot prepared when the request was, and the plate's
+// limits, with its report when a velocity is given.
+nbl::Result<nbl::Table> SinglePlateTable(const nbl::PreparedShot& shot, double plateCal,
+                                         std::optional<double> velocityFps) {
+  nbl::Table table{.run = shot.Run(), .rows = {}};
   if (velocityFps) {
-    const nbl::Result<nbl::PlateReport> report = nbl::ReportPlate(shot, plateCal, *velocityFps);
+    const nbl::Result<nbl::PlateReport> report = shot.Report(plateCal, *velocityFps);
     if (!report.ok()) return report.error();
     table.rows.push_back({.limits = report.value().limits, .report = report.value()});
   } else {
-    const nbl::Result<nbl::PlateLimits> limits = nbl::EvaluatePlate(shot, plateCal);
+    const nbl::Result<nbl::PlateLimits> limits = shot.Evaluate(plateCal);
     if (!limits.ok()) return limits.error();
     table.rows.push_back({.limits = limits.value(), .report = {}});
   }
@@ -77,9 +76,10 @@ nbl::Result<PreparedTables> PreparedTables::Prepare(const TableRequest& request)
   PreparedTables prepared;
   prepared.request_ = request;
   for (const double obliquityDeg : request.obliquitiesDeg) {
-    const nbl::Result<nbl::RunValues> run = nbl::ComputeRunValues(ShotAt(request, obliquityDeg));
-    if (!run.ok()) return run.error();
-    prepared.runs_.push_back(run.value());
+    nbl::Result<nbl::PreparedShot> shot = nbl::PrepareShot(ShotAt(request, obliquityDeg));
+    if (!shot.ok()) return shot.error();
+    prepared.runs_.push_back(shot.value().Run());
+    prepared.shots_.push_back(std::move(shot).value());
   }
   if (request.velocityFps) {
     const nbl::Result<float> velocity = nbl::AcceptInput(nbl::Input::kVelocity, *request.velocityFps);
@@ -99,8 +99,9 @@ nbl::Result<PreparedTables> PreparedTables::Prepare(const TableRequest& request)
 }
 
 nbl::Result<nbl::Table> PreparedTables::ComputeTable(std::size_t index) const {
-  const nbl::ShotAndPlate shot = ShotAt(request_, request_.obliquitiesDeg[index]);
-  return request_.plateCal
-             ? SinglePlateTable(shot, *request_.plateCal, request_.velocityFps, runs_[index])
-             : nbl::ComputeTable(shot, request_.range, request_.velocityFps);
+  if (request_.plateCal) {
+    return SinglePlateTable(shots_[index], *request_.plateCal, request_.velocityFps);
+  }
+  return nbl::ComputeTable(ShotAt(request_, request_.obliquitiesDeg[index]), request_.range,
+                           request_.velocityFps);
 }

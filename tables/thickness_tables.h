@@ -94,6 +94,8 @@ class PreparedTables {
 
  private:
   TableRequest request_;
+  // The shot prepared at each obliquity, in the request's order.
+  std::vector<nbl::PreparedShot> shots_;
   std::vector<nbl::RunValues> runs_;
   std::size_t rowsPerTable_ = 1;
 };

@@ -533,7 +533,7 @@ PastedShots ReadPastedShots(std::string_view list, const PageFields& fields) {
       {PageField::kDensity, "density", Quantity::kDensity, &ShotValues::plateDensityLbPerIn3},
       {PageField::kShatter, "shatter", Quantity::kPlain, &ShotValues::shatterNormalCal},
   };
-  for (const Shot& shot : read.list.shots) {
+  for (const ListedShot& shot : read.list.shots) {
     PastedShot& made = pasted.shots.emplace_back(PastedShot{shot.name, fields});
     if (shot.values.nose) {
       made.fields.texts[static_cast<std::size_t>(PageField::kNose)] =

@@ -2,6 +2,7 @@
 // the same limits as EvaluatePlate and as the rows of a table, the same
 // reports as ReportPlate, and the same run values.
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,51 @@ TEST(PreparedShot, AnswersAsTheOneCallQuestionsAndTheTable) {
       }
     }
   }
+}
+
+TEST(PreparedShot, EvaluatesManyPlatesAsOneAtATime) {
+  // Thick plates, which shatter the projectile, before thin ones, which
+  // do not, and values the entry rounds: nothing of one plate may reach
+  // the next.
+  const double platesCal[] = {2.5, 0.0015, 1.2344, 0.001, 6, 0.8, 0.0305, 3.9996};
+  constexpr std::size_t kCount = std::size(platesCal);
+  for (const ShotCase& c : kShots) {
+    SCOPED_TRACE(c.name);
+    nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(c.nose);
+    shot.diameterIn = c.diameterIn;
+    shot.weightLb = c.weightLb;
+    shot.shatterNormalCal = c.shatterCal;
+    shot.obliquityDeg = c.obliquityDeg;
+    const nbl::PreparedShot prepared = nbl::PrepareShot(shot).value();
+    nbl::PlateLimits limits[kCount];
+    ASSERT_EQ(prepared.EvaluateMany(platesCal, kCount, limits), kCount);
+    for (std::size_t index = 0; index < kCount; ++index) {
+      const nbl::PlateLimits expected = prepared.Evaluate(platesCal[index]).value();
+      ExpectSameLimits(limits[index], expected);
+      EXPECT_EQ(limits[index].aboveCeilingActual, expected.aboveCeilingActual) << index;
+      EXPECT_EQ(limits[index].aboveCeilingSts, expected.aboveCeilingSts) << index;
+    }
+  }
+}
+
+TEST(PreparedShot, EvaluateManyStopsAtTheFirstRefusedPlate) {
+  const nbl::PreparedShot prepared = nbl::PrepareShot(nbl::ShotAndPlate{}).value();
+  const struct {
+    const char* name;
+    double refusedCal;
+  } kRefused[] = {{"too thick", 6.001}, {"rounds to 0", 0.0004}, {"NaN", std::nan("")}};
+  for (const auto& row : kRefused) {
+    SCOPED_TRACE(row.name);
+    const double platesCal[] = {0.5, 1, row.refusedCal, 0.55};
+    nbl::PlateLimits limits[4];
+    limits[2].nblActualFps = -1;
+    limits[3].nblActualFps = -1;
+    EXPECT_EQ(prepared.EvaluateMany(platesCal, 4, limits), 2u);
+    EXPECT_EQ(limits[1].nblActualFps, prepared.Evaluate(1).value().nblActualFps);
+    EXPECT_EQ(limits[2].nblActualFps, -1);
+    EXPECT_EQ(limits[3].nblActualFps, -1);
+  }
+  EXPECT_EQ(prepared.EvaluateMany(nullptr, 0, nullptr), 0u);
 }
 
 TEST(PreparedShot, ChecksThePlateAndTheVelocityOfEachCall) {

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -152,11 +156,64 @@ TEST(ReadingRule, KeepsDoublePrecisionAndOverflowsToInfinity) {
   EXPECT_EQ(ReadNumber(std::string(5000, '9') + "e-4990"), 1e10);
 }
 
+// Short decimals take a quick path of their own; every value, quick or
+// not, is the library conversion's correctly rounded one.
+TEST(ReadingRule, ReadsDecimalsAsTheLibraryConversionDoes) {
+  const char* const kEdges[] = {
+      "9007199254740991", "9007199254740992", "9007199254740993", "900719925474099.3",
+      "0.1", "0.3", "-0", "-0.0", "5.", ".5", "0.0000000000000000000001",
+      "0.00000000000000000000001", "1.0000000000000000000001", "123456789012345678901234",
+      "0.000000000000000000000000000001", "1.2345678901234567", "2.675", "-17.400",
+      "1e5", "1E+5", "-2.5e-3", "5e", "5e+", "-.5e1x", "+7.25E02"};
+  for (const char* text : kEdges) {
+    const double read = ReadNumber(text);
+    const double expected = std::strtod(text, nullptr);
+    EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << '"' << text << '"';
+  }
+  std::mt19937_64 random(20240611);
+  for (int trial = 0; trial < 200000; ++trial) {
+    const int digits = 1 + static_cast<int>(random() % 24);
+    std::string text = random() % 4 == 0 ? "-" : "";
+    const int pointAt = static_cast<int>(random() % static_cast<unsigned>(digits + 1));
+    for (int index = 0; index < digits; ++index) {
+      if (index == pointAt) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    EXPECT_EQ(ReadNumber(text), std::strtod(text.c_str(), nullptr)) << '"' << text << '"';
+  }
+}
+
 TEST(Int, IsTheFloorAlsoForNegativeValues) {
   EXPECT_EQ(Int(2.7), 2);
   EXPECT_EQ(Int(-0.5), -1);
   EXPECT_EQ(Int(-2), -2);
   EXPECT_EQ(Int(0.1), 0);
+}
+
+// Int forms the floor without the library; its bits must be floor's.
+TEST(Int, GivesTheBitsOfFloor) {
+  const auto expectFloor = [](double value) {
+    const double actual = Int(value);
+    const double expected = std::floor(value);
+    EXPECT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0) << value;
+  };
+  const double kEdges[] = {0.0, -0.0, 0.5, -0.5, 1, -1, 0x1p52, -0x1p52, 0x1p52 - 0.5,
+                           -0x1p52 + 0.5, 0x1p53 + 2, -0x1p63, 0x1p64, 1e300, -1e300,
+                           std::numeric_limits<double>::denorm_min(),
+                           -std::numeric_limits<double>::denorm_min(),
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()};
+  for (const double value : kEdges) expectFloor(value);
+  EXPECT_TRUE(std::isnan(Int(std::nan(""))));
+  std::mt19937_64 random(7);
+  for (int trial = 0; trial < 200000; ++trial) {
+    // Doubles of every magnitude, from their bits, and thousandths.
+    const std::uint64_t bits = random();
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isnan(value)) expectFloor(value);
+    expectFloor(static_cast<double>(static_cast<std::int64_t>(bits % 20000001) - 10000000) / 1000);
+  }
 }
 
 struct RoundCase {

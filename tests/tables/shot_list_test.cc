@@ -52,7 +52,7 @@ TEST(ShotList, AcceptsTheFormsASpreadsheetWrites) {
     ASSERT_TRUE(read.faults.empty()) << c.name << ": " << read.faults.front();
     ASSERT_EQ(read.list.shots.size(), 2U) << c.name;
     EXPECT_TRUE(read.list.named) << c.name;
-    const Shot& small = read.list.shots[1];
+    const ListedShot& small = read.list.shots[1];
     EXPECT_EQ(small.row, 3U) << c.name;
     EXPECT_EQ(small.name, "small") << c.name;
     EXPECT_EQ(small.values.nose, nbl::Nose::kTaperedFlat) << c.name;
