@@ -28,12 +28,6 @@ struct OptionDefinition {
   std::string_view metricAccepted = {};
 };
 
-// A metric velocity, as it is rounded to whole feet/second: the least
-// accepted is 0.5 x 0.3048, the first not accepted 3500.5 x 0.3048.
-constexpr std::string_view kMetricVelocityAccepted =
-    "metres/second, at least 0.1524 and below 1066.9524, rounded to the nearest "
-    "whole feet/second, 1 to 3500";
-
 constexpr std::string_view kUnitsMeaning =
     "units of the values given and written: english (inches, pounds, pounds per cubic "
     "inch, feet/second) or metric (--diameter in mm, --weight in kg, --density in "

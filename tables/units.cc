@@ -171,13 +171,8 @@ std::string ErrorInUnits(const nbl::InputError& error, Units units) {
   const std::string_view englishWords = UnitWords(Units::kEnglish, quantity);
   std::string accepted(UnitWords(Units::kMetric, quantity));
   if (quantity == Quantity::kVelocity && !error.lowest) {
-    // A metric velocity is rounded to whole feet/second before the check:
-    // the range is what rounds into 1 to the ceiling.
-    const double factor = MetricPerEnglish(quantity);
-    accepted += ", at least " + MessageNumber(0.5 * factor) + " and below " +
-                MessageNumber((double{nbl::kNblCeilingFps} + 0.5) * factor) +
-                ", rounded to the nearest whole feet/second, 1 to " +
-                MessageNumber(nbl::kNblCeilingFps);
+    // A metric velocity is rounded to whole feet/second before the check.
+    accepted = kMetricVelocityAccepted;
   } else if (error.lowest && error.highest) {
     accepted += ", at least " + MetricNumber(quantity, *error.lowest) + " and at most " +
                 MetricNumber(quantity, *error.highest);

@@ -69,6 +69,13 @@ inline constexpr double kCubicCentimetresPerCubicInch = 16.387064;
 // kPlain.
 [[nodiscard]] std::string_view UnitWords(Units units, Quantity quantity);
 
+// What a metric velocity accepts, as it is rounded to whole feet/second:
+// the least accepted is 0.5 x 0.3048, the first not accepted 3500.5 x
+// 0.3048. The option reader and the core's errors in metric both say it.
+inline constexpr std::string_view kMetricVelocityAccepted =
+    "metres/second, at least 0.1524 and below 1066.9524, rounded to the nearest "
+    "whole feet/second, 1 to 3500";
+
 // What an input of the core measures: a length for the diameter, a mass
 // for the weight, a density, a velocity; kPlain for the rest.
 [[nodiscard]] Quantity QuantityOf(nbl::Input input);
