@@ -4,11 +4,12 @@
 
 namespace py = pybind11;
 
-CellColumns::CellColumns(std::vector<ColumnSpec> specs, const std::vector<py::ssize_t>& shape) {
-  for (ColumnSpec& spec : specs) {
+CellColumns::CellColumns(std::vector<ColumnLayout> layouts,
+                         const std::vector<py::ssize_t>& shape) {
+  for (ColumnLayout& layout : layouts) {
     Output& output = outputs_.emplace_back();
-    output.spec = std::move(spec);
-    if (output.spec.flag) {
+    output.layout = std::move(layout);
+    if (output.layout.flag) {
       py::array_t<bool> array(shape);
       output.flags = array.mutable_data();
       output.array = std::move(array);
@@ -32,7 +33,7 @@ py::dict CellColumns::Finish(bool scalar) {
       }
       column = objects;
     }
-    columns[py::str(output.spec.name)] = scalar ? column.attr("item")() : column;
+    columns[py::str(output.layout.name)] = scalar ? column.attr("item")() : column;
   }
   return columns;
 }

@@ -18,7 +18,7 @@
 #include "python/cell_values.h"
 #include "tables/output_parts.h"
 
-struct ColumnSpec {
+struct ColumnLayout {
   std::string name;  // in the units of the output
   bool flag = false;
 };
@@ -26,7 +26,7 @@ struct ColumnSpec {
 class CellColumns {
  public:
   // Every array of `shape` (C order).
-  CellColumns(std::vector<ColumnSpec> specs, const std::vector<pybind11::ssize_t>& shape);
+  CellColumns(std::vector<ColumnLayout> layouts, const std::vector<pybind11::ssize_t>& shape);
 
   // The cell of `column` for the element `flat`. Inlined into the loops
   // over plates, where the cell's kind is known.
@@ -34,15 +34,15 @@ class CellColumns {
     Output& output = outputs_[column];
     switch (cell.kind) {
       case Cell::Kind::kNumber:
-        assert(!output.spec.flag);
+        assert(!output.layout.flag);
         output.numbers[flat] = CsvCellValue(cell.number);
         return;
       case Cell::Kind::kFlag:
-        assert(output.spec.flag);
+        assert(output.layout.flag);
         output.flags[flat] = cell.flag;
         return;
       case Cell::Kind::kNone:
-        if (output.spec.flag) {
+        if (output.layout.flag) {
           output.flags[flat] = false;
           output.empty.push_back(flat);
         } else {
@@ -58,7 +58,7 @@ class CellColumns {
 
  private:
   struct Output {
-    ColumnSpec spec;
+    ColumnLayout layout;
     pybind11::array array;
     double* numbers = nullptr;
     bool* flags = nullptr;

@@ -74,14 +74,14 @@ std::vector<Column> TableColumnsOf(const TableRequest& request) {
   return TableColumns(TableSet{.request = request, .tables = {}});
 }
 
-std::vector<ColumnSpec> SpecsOf(const std::vector<Column>& columns, Units units) {
+std::vector<ColumnLayout> LayoutsOf(const std::vector<Column>& columns, Units units) {
   const nbl::Table table;
-  std::vector<ColumnSpec> specs;
+  std::vector<ColumnLayout> layouts;
   for (const Column& column : columns) {
-    specs.push_back({.name = UnitName(units, column.name),
+    layouts.push_back({.name = UnitName(units, column.name),
                      .flag = CellOf(column.id, table, FullRow()).kind == Cell::Kind::kFlag});
   }
-  return specs;
+  return layouts;
 }
 
 void StoreRow(CellColumns& output, const std::vector<Column>& columns, Units units,
@@ -331,7 +331,7 @@ py::dict Shot::Table(const py::object& thickness, const py::object& obliquity,
   const std::vector<Column> columns = TableColumns(set->value());
   std::size_t rows = 0;
   for (const nbl::Table& table : set->value().tables) rows += table.rows.size();
-  CellColumns output(SpecsOf(columns, request.units), {static_cast<py::ssize_t>(rows)});
+  CellColumns output(LayoutsOf(columns, request.units), {static_cast<py::ssize_t>(rows)});
   {
     const py::gil_scoped_release released;
     std::size_t flat = 0;
@@ -350,7 +350,7 @@ py::dict Shot::Limits(const py::object& thickness, const py::object& obliquity) 
   const BroadcastLoop loop({&thicknesses, &obliquities});
   const std::vector<Column> columns = TableColumnsOf(request_);
   const Units units = request_.units;
-  CellColumns output(SpecsOf(columns, units), loop.Shape());
+  CellColumns output(LayoutsOf(columns, units), loop.Shape());
   std::optional<ElementFault> fault;
   {
     const py::gil_scoped_release released;
@@ -391,7 +391,7 @@ py::dict Shot::Report(const py::object& thickness, const py::object& velocity,
   withVelocity.velocityFps = 0;  // any: the report's columns follow
   const std::vector<Column> columns = TableColumnsOf(withVelocity);
   const Units units = request_.units;
-  CellColumns output(SpecsOf(columns, units), loop.Shape());
+  CellColumns output(LayoutsOf(columns, units), loop.Shape());
   std::optional<ElementFault> fault;
   {
     const py::gil_scoped_release released;
@@ -439,13 +439,13 @@ py::dict Shot::PerforatedBy(const py::object& velocity, const py::object& obliqu
                                         .thinnestStopping = plate,
                                         .perforatedAgain = plate}};
   const std::vector<PerforationColumn> columns = PerforationColumns();
-  std::vector<ColumnSpec> specs;
+  std::vector<ColumnLayout> layouts;
   for (const PerforationColumn& column : columns) {
-    specs.push_back({.name = UnitName(request.units, column.name),
+    layouts.push_back({.name = UnitName(request.units, column.name),
                      .flag = column.value(full).kind == Cell::Kind::kFlag});
   }
   const std::vector<ObliquityAnswer>& answers = set->value().answers;
-  CellColumns output(std::move(specs),
+  CellColumns output(std::move(layouts),
                      scalar ? std::vector<py::ssize_t>{}
                             : std::vector<py::ssize_t>{static_cast<py::ssize_t>(answers.size())});
   for (std::size_t row = 0; row < answers.size(); ++row) {
