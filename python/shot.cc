@@ -430,9 +430,16 @@ void AddEnds(OutsideDataNote& note, const TableRequest& request, Extremes obliqu
 
 // The calibers of the thinnest and thickest plates of an accepted plate
 // argument, as the core keeps them: a length's are its report's.
-Extremes PlateEnds(const PlateArgument& plates, const nbl::PreparedShot& shot, Units units) {
-  const Extremes given = ExtremesOf(plates.numbers.values.data(),
-                                    static_cast<std::size_t>(plates.numbers.values.size()));
+// A nose whose data bound no plate needs no pass over them: any plate
+// stands for all.
+Extremes PlateEnds(const PlateArgument& plates, const nbl::PreparedShot& shot, Units units,
+                   nbl::Nose nose) {
+  const nbl::DataSpan bounds = nbl::DataBoundsOf(nose).plateThicknessCal;
+  const double* values = plates.numbers.values.data();
+  const Extremes given =
+      bounds.lowest || bounds.highest
+          ? ExtremesOf(values, static_cast<std::size_t>(plates.numbers.values.size()))
+          : Extremes{.lowest = values[0], .highest = values[0]};
   if (!plates.length) return given;
   const auto calibers = [&](double length) {
     return static_cast<double>(
@@ -450,7 +457,8 @@ OutsideDataNote NoteOfPlates(const TableRequest& request, const PlateArgument& p
                                              static_cast<std::size_t>(obliquities.values.size()));
   const nbl::PreparedShot shot = nbl::PrepareShot(ShotAt(request, 0)).value();
   OutsideDataNote note;
-  AddEnds(note, request, obliquitiesDeg, PlateEnds(plates, shot, request.units));
+  AddEnds(note, request, obliquitiesDeg,
+          PlateEnds(plates, shot, request.units, request.nose));
   return note;
 }
 
