@@ -19,6 +19,7 @@ import statistics
 import subprocess
 import sys
 import time
+import warnings
 
 import numpy as np
 
@@ -70,6 +71,9 @@ def memory_beyond_results():
 
 
 def main():
+    # The tapered nose's plates leave its data: the warning says so once
+    # per call (its check is part of the time), and is not shown here.
+    warnings.filterwarnings("ignore", category=nbl.ExtrapolationWarning)
     if len(sys.argv) > 1 and sys.argv[1] == "--memory":
         beyond, results = memory_beyond_results()
         print(json.dumps({"beyond": beyond, "results": results}))

@@ -83,8 +83,12 @@ void RaiseInputError(const nbl::InputError& error, Units units,
     }
     index = items;
   }
-  Raise(message, OptionNameOf(error.input), KindName(error.kind), AcceptedPart(error, worded),
-        index);
+  // A plate given as a length is named for the argument that takes it.
+  const std::string_view option = error.input != nbl::Input::kPlateThicknessIn
+                                      ? OptionNameOf(error.input)
+                                  : units == Units::kMetric ? "thickness_mm"
+                                                            : "thickness_in";
+  Raise(message, option, KindName(error.kind), AcceptedPart(error, worded), index);
 }
 
 void RaiseWordError(std::string_view option, std::string_view given, std::string_view accepted) {

@@ -2,7 +2,8 @@
 // raises nbl.InputError (a ValueError) with the core's message, the
 // nbl-table option that takes the value (.input), why (.kind) and what
 // the input accepts (.accepted); an element of an array is named by its
-// index, in the message and in .index. A value of the wrong type raises
+// index, in the message and in .index; a plate given as a length is
+// named "thickness_in" (metric: "thickness_mm"). A value of the wrong type raises
 // TypeError. Every function here that raises needs the GIL.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include <pybind11/pybind11.h>
 
 #include "core/nbl_core.h"
+#include "python/read_shots.h"
 #include "python/shot.h"
 
 namespace py = pybind11;
@@ -34,10 +35,13 @@ defaults; None takes the default:
   units     "english" (inches, pounds, lb/in3, ft/s) or "metric" (mm, kg,
             kg/m3, m/s, J/cm3), for every value given and returned, as
             nbl-table's --units. Calibers and degrees stay.
+  name      the shot's label, any str, kept as .name. Default None.
 
 Raises nbl.InputError for a value the calculator refuses (its .input is
 nbl-table's option name, "diameter" ...), TypeError for a value that is
-not a number (or, for nose and units, not a str).
+not a number (or, for nose, units and name, not a str). Each call whose
+numbers rest on inputs outside the model's data issues one
+nbl.ExtrapolationWarning; the numbers are the same either way.
 
 Example:
   >>> shot = nbl.Shot(diameter=3, weight=13)
@@ -74,11 +78,17 @@ Example:
 
 constexpr const char* kLimitsDoc = R"(The limits of plates, as nbl-table --plate, computed in one pass.
 
-  thickness  plate thickness, calibers, 0.001 to 6, rounded to 0.001: a
-             number or an array-like.
-  obliquity  degrees, 0 to 80: a number or an array-like. Default 0.
+  thickness     plate thickness, calibers, 0.001 to 6, rounded to 0.001:
+                a number or an array-like.
+  obliquity     degrees, 0 to 80: a number or an array-like. Default 0.
+  thickness_in  instead of thickness: plate thickness, inches (a metric
+                shot takes thickness_mm, millimetres), as the dialogue's
+                single-plate entry takes it: rounded to 0.001 inch, then
+                0.001 to 6 calibers; its calibers are T / D rounded to
+                0.001, and thickness_in in the result is T itself.
 
-thickness and obliquity broadcast together as numpy broadcasts them.
+Give exactly one of thickness and thickness_in (thickness_mm). The
+plates and obliquity broadcast together as numpy broadcasts them.
 Each plate is the first plate of its own run, as nbl-table --plate
 computes it. Returns a dict under nbl-table's column names
 (obliquity_deg, thickness_cal, thickness_in, nbl_actual_fps, nbl_sts_fps,
@@ -95,12 +105,20 @@ Example:
 
 constexpr const char* kReportDoc = R"(The single-plate report, as nbl-table --plate --velocity.
 
-  thickness  plate thickness, calibers, 0.001 to 6, rounded to 0.001.
-  velocity   striking velocity, feet/second (metric: m/s, rounded to the
-             nearest whole ft/s), a whole number from 1 to 3500 ft/s.
-  obliquity  degrees, 0 to 80. Default 0.
+  thickness     plate thickness, calibers, 0.001 to 6, rounded to 0.001.
+  velocity      striking velocity, feet/second (metric: m/s, rounded to
+                the nearest whole ft/s), a whole number from 1 to 3500
+                ft/s.
+  obliquity     degrees, 0 to 80. Default 0.
+  thickness_in  instead of thickness: plate thickness, inches (a metric
+                shot takes thickness_mm, millimetres), exactly as the
+                dialogue's single-plate entry takes it: rounded to 0.001
+                inch, then 0.001 to 6 calibers; its calibers are T / D
+                rounded to 0.001, and the report reads the inches, so
+                every figure is the dialogue's for the same typed plate.
 
-Each a number or an array-like; they broadcast together. Returns the
+Give exactly one of thickness and thickness_in (thickness_mm). Each a
+number or an array-like; they broadcast together. Returns the
 columns of limits() and then the report's: energy_density_ftlb_per_in3,
 energy_density_cos2_ftlb_per_in3, hole, exit_angle_deg, plug_weight_lb,
 plug_velocity_fps, projectile_velocity_fps (negative when the
@@ -112,7 +130,12 @@ Example:
   >>> r = nbl.Shot().report(0.55, 1500, obliquity=30)
   >>> r["hole"], r["exit_angle_deg"]
   (True, 24.53)
+  >>> big = nbl.Shot(diameter=16, weight=2700)  # beyond the data: a warning
+  >>> big.report(thickness_in=13, velocity=1500, obliquity=30)["plug_weight_lb"]
+  1132.404
 )";
+
+constexpr const char* kReadShotsDoc = R"(The shots of a shot list, read by the table library (see nbl.read_shots).)";
 
 constexpr const char* kPerforatedByDoc = R"(Which plates a striking velocity perforates, as nbl-table --perforated-by.
 
@@ -144,19 +167,46 @@ PYBIND11_MODULE(_nbl, module) {
   py::class_<Shot> shot(module, "Shot", kShotDoc);
   shot.attr("__module__") = "nbl";
   shot.def(py::init<const py::object&, const py::object&, const py::object&, const py::object&,
-                    const py::object&, const py::object&, const py::object&>(),
+                    const py::object&, const py::object&, const py::object&,
+                    const py::object&>(),
            py::kw_only(), py::arg("nose") = "full", py::arg("diameter") = py::none(),
            py::arg("weight") = py::none(), py::arg("quality") = 1,
            py::arg("density") = py::none(), py::arg("shatter") = py::none(),
-           py::arg("units") = "english");
+           py::arg("units") = "english", py::arg("name") = py::none());
   shot.def("table", &Shot::Table, kTableDoc, py::arg("thickness"),
            py::arg_v("obliquity", py::make_tuple(0), "(0,)"),
            py::arg("velocity") = py::none());
-  shot.def("limits", &Shot::Limits, kLimitsDoc, py::arg("thickness"),
-           py::arg("obliquity") = 0);
-  shot.def("report", &Shot::Report, kReportDoc, py::arg("thickness"), py::arg("velocity"),
-           py::arg("obliquity") = 0);
+  shot.def("limits", &Shot::Limits, kLimitsDoc, py::arg("thickness") = py::none(),
+           py::arg("obliquity") = 0, py::kw_only(), py::arg("thickness_in") = py::none(),
+           py::arg("thickness_mm") = py::none());
+  shot.def("report", &Shot::Report, kReportDoc, py::arg("thickness") = py::none(),
+           py::arg("velocity") = py::none(), py::arg("obliquity") = 0, py::kw_only(),
+           py::arg("thickness_in") = py::none(), py::arg("thickness_mm") = py::none());
   shot.def("perforated_by", &Shot::PerforatedBy, kPerforatedByDoc, py::arg("velocity"),
            py::arg("obliquity") = 0);
   shot.def("__repr__", &Shot::Repr);
+  shot.def_property_readonly(
+      "name",
+      [](const Shot& self) -> py::object {
+        if (!self.Name()) return py::none();
+        return py::str(*self.Name());
+      },
+      "The shot's label: the name cell of a shot list (\"\" for an empty one), or name=;\n"
+      "None without one.");
+
+  module.def(
+      "_read_shots",
+      [](const py::bytes& data, const py::object& source, const py::object& nose,
+         const py::object& diameter, const py::object& weight, const py::object& quality,
+         const py::object& density, const py::object& shatter, const py::object& units) {
+        const TableRequest defaults =
+            ReadShotRequest(nose, diameter, weight, quality, density, shatter, units);
+        CheckListDefaults(defaults);
+        return ReadShots(data, source, defaults);
+      },
+      kReadShotsDoc, py::arg("data"), py::arg("source"), py::kw_only(),
+      py::arg("nose") = "full", py::arg("diameter") = py::none(),
+      py::arg("weight") = py::none(), py::arg("quality") = py::none(),
+      py::arg("density") = py::none(), py::arg("shatter") = py::none(),
+      py::arg("units") = "english");
 }

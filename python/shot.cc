@@ -2,15 +2,18 @@
 
 #include <bit>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "python/cell_columns.h"
 #include "python/input_errors.h"
 #include "python/number_arguments.h"
+#include "python/outside_data.h"
 #include "python/plate_columns.h"
 #include "tables/perforation.h"
 #include "tables/perforation_output.h"
+#include "tables/plain_number.h"
 #include "tables/table_output.h"
 
 namespace py = pybind11;
@@ -47,6 +50,57 @@ std::optional<double> ReadShotValue(const py::object& given, std::string_view na
                                     Quantity quantity) {
   if (given.is_none()) return std::nullopt;
   return ToModelUnits(units, quantity, ReadNumber(given, name));
+}
+
+// "nbl.Shot(name='Mk 8', nose='full', diameter=16, ...)": every value as
+// the model keeps it, in the shot's units.
+std::string ReprOfKept(const TableRequest& request, const std::optional<std::string>& name) {
+  const nbl::RunValues run = nbl::ComputeRunValues(ShotAt(request, 0)).value();
+  const Units units = request.units;
+  std::string text = "nbl.Shot(";
+  if (name) text += "name=" + std::string(py::repr(py::str(*name))) + ", ";
+  text += std::string("nose='") + (request.nose == nbl::Nose::kTaperedFlat ? "tapered" : "full") +
+          "'";
+  const std::tuple<const char*, float, Quantity> values[] = {
+      {"diameter", run.diameterIn, Quantity::kLength},
+      {"weight", run.weightLb, Quantity::kMass},
+      {"quality", run.plateQuality, Quantity::kPlain},
+      {"density", run.plateDensityLbPerIn3, Quantity::kDensity},
+      {"shatter", run.shatterNormalCal, Quantity::kPlain}};
+  for (const auto& [key, value, quantity] : values) {
+    text += ", " + std::string(key) + "=" + PlainNumber(FromModelUnits(units, quantity, value));
+  }
+  return text + ", units='" + (units == Units::kMetric ? "metric" : "english") + "')";
+}
+
+// The plates of limits() or report(): in calibers, or a length as the
+// dialogue's single-plate entry takes it.
+struct PlateArgument {
+  NumberArgument numbers;
+  bool length = false;  // thickness_in, or thickness_mm in metric
+};
+
+// Reads the one plate argument given; TypeError for none, for both, and
+// for the length argument of the other units.
+PlateArgument ReadPlates(const py::object& thickness, const py::object& thicknessIn,
+                         const py::object& thicknessMm, Units units, std::string_view call) {
+  const bool metric = units == Units::kMetric;
+  const std::string lengthName = metric ? "thickness_mm" : "thickness_in";
+  const std::string lengthWords = metric ? "millimetres" : "inches";
+  const py::object& length = metric ? thicknessMm : thicknessIn;
+  if (!(metric ? thicknessIn : thicknessMm).is_none()) {
+    throw py::type_error(std::string(metric ? "thickness_in" : "thickness_mm") +
+                         " is for a shot in " + (metric ? "english" : "metric") +
+                         " units; this shot's are " + (metric ? "metric" : "english") +
+                         ": give " + lengthName + " (" + lengthWords +
+                         ") or thickness (calibers)");
+  }
+  if (thickness.is_none() == length.is_none()) {
+    throw py::type_error(std::string(call) + "() takes exactly one of thickness (calibers) and " +
+                         lengthName + " (" + lengthWords + ")");
+  }
+  if (length.is_none()) return {.numbers = ReadNumbers(thickness, "thickness"), .length = false};
+  return {.numbers = ReadNumbers(length, lengthName), .length = true};
 }
 
 // --------------------------------------------------------- the columns
@@ -287,29 +341,44 @@ class PendingPlates {
 
 }  // namespace
 
+TableRequest ReadShotRequest(const py::object& nose, const py::object& diameter,
+                             const py::object& weight, const py::object& quality,
+                             const py::object& density, const py::object& shatter,
+                             const py::object& units) {
+  TableRequest request;
+  request.nose = ReadNose(nose);
+  request.units = ReadUnits(units);
+  const Units given = request.units;
+  request.diameterIn = ReadShotValue(diameter, "diameter", given, Quantity::kLength);
+  request.weightLb = ReadShotValue(weight, "weight", given, Quantity::kMass);
+  request.plateQuality = ReadShotValue(quality, "quality", given, Quantity::kPlain);
+  request.plateDensityLbPerIn3 = ReadShotValue(density, "density", given, Quantity::kDensity);
+  request.shatterNormalCal = ReadShotValue(shatter, "shatter", given, Quantity::kPlain);
+  return request;
+}
+
 Shot::Shot(const py::object& nose, const py::object& diameter, const py::object& weight,
            const py::object& quality, const py::object& density, const py::object& shatter,
-           const py::object& units) {
-  request_.nose = ReadNose(nose);
-  request_.units = ReadUnits(units);
-  const Units given = request_.units;
-  request_.diameterIn = ReadShotValue(diameter, "diameter", given, Quantity::kLength);
-  request_.weightLb = ReadShotValue(weight, "weight", given, Quantity::kMass);
-  request_.plateQuality = ReadShotValue(quality, "quality", given, Quantity::kPlain);
-  request_.plateDensityLbPerIn3 = ReadShotValue(density, "density", given, Quantity::kDensity);
-  request_.shatterNormalCal = ReadShotValue(shatter, "shatter", given, Quantity::kPlain);
+           const py::object& units, const py::object& name)
+    : request_(ReadShotRequest(nose, diameter, weight, quality, density, shatter, units)) {
+  if (!name.is_none()) name_ = ReadWord(name, "name", "any text");
   const nbl::Result<nbl::PreparedShot> prepared = nbl::PrepareShot(ShotAt(request_, 0));
   if (!prepared.ok()) RaiseInputError(prepared.error(), request_.units);
 
-  repr_ = "nbl.Shot(nose=" + std::string(py::repr(nose));
+  repr_ = "nbl.Shot(";
+  if (name_) repr_ += "name=" + std::string(py::repr(name)) + ", ";
+  repr_ += "nose=" + std::string(py::repr(nose));
   const std::pair<const char*, const py::object*> values[] = {
       {"diameter", &diameter}, {"weight", &weight}, {"quality", &quality},
       {"density", &density}, {"shatter", &shatter}};
-  for (const auto& [name, value] : values) {
-    if (!value->is_none()) repr_ += ", " + std::string(name) + "=" + std::string(py::repr(*value));
+  for (const auto& [key, value] : values) {
+    if (!value->is_none()) repr_ += ", " + std::string(key) + "=" + std::string(py::repr(*value));
   }
   repr_ += ", units=" + std::string(py::repr(units)) + ")";
 }
+
+Shot::Shot(TableRequest request, std::optional<std::string> name)
+    : request_(std::move(request)), name_(std::move(name)), repr_(ReprOfKept(request_, name_)) {}
 
 std::string Shot::Repr() const { return repr_; }
 
@@ -327,6 +396,10 @@ py::dict Shot::Table(const py::object& thickness, const py::object& obliquity,
     set.emplace(ComputeTables(request));
   }
   if (!set->ok()) RaiseRequestError(set->error(), request, ScalarArgument(obliquity));
+  OutsideDataNote note;
+  for (const double obliquityDeg : request.obliquitiesDeg) {
+    note.Add(nbl::DataRange(ShotAt(request, obliquityDeg), request.range), request.units);
+  }
 
   const std::vector<Column> columns = TableColumns(set->value());
   std::size_t rows = 0;
@@ -341,81 +414,159 @@ py::dict Shot::Table(const py::object& thickness, const py::object& obliquity,
       }
     }
   }
+  note.Warn(request.nose);
   return output.Finish(false);
 }
 
-py::dict Shot::Limits(const py::object& thickness, const py::object& obliquity) const {
-  const NumberArgument thicknesses = ReadNumbers(thickness, "thickness");
+// Adds what lies outside the data for plates and obliquities between
+// the given ends: each input is judged alone, so the two corners say it.
+void AddEnds(OutsideDataNote& note, const TableRequest& request, Extremes obliquitiesDeg,
+             Extremes platesCal) {
+  note.Add(nbl::DataRange(ShotAt(request, obliquitiesDeg.lowest), platesCal.lowest),
+           request.units);
+  note.Add(nbl::DataRange(ShotAt(request, obliquitiesDeg.highest), platesCal.highest),
+           request.units);
+}
+
+// The calibers of the thinnest and thickest plates of an accepted plate
+// argument, as the core keeps them: a length's are its report's.
+// A nose whose data bound no plate needs no pass over them: any plate
+// stands for all.
+Extremes PlateEnds(const PlateArgument& plates, const nbl::PreparedShot& shot, Units units,
+                   nbl::Nose nose) {
+  const nbl::DataSpan bounds = nbl::DataBoundsOf(nose).plateThicknessCal;
+  const double* values = plates.numbers.values.data();
+  const Extremes given =
+      bounds.lowest || bounds.highest
+          ? ExtremesOf(values, static_cast<std::size_t>(plates.numbers.values.size()))
+          : Extremes{.lowest = values[0], .highest = values[0]};
+  if (!plates.length) return given;
+  const auto calibers = [&](double length) {
+    return static_cast<double>(
+        shot.EvaluateInches(ToModelUnits(units, Quantity::kLength, length))->thicknessCal);
+  };
+  return {.lowest = calibers(given.lowest), .highest = calibers(given.highest)};
+}
+
+// The inputs of a call of limits() or report() that lie outside the
+// data, judged once per call by the ends of its arguments. Requires:
+// every element accepted, and at least one.
+OutsideDataNote NoteOfPlates(const TableRequest& request, const PlateArgument& plates,
+                             const NumberArgument& obliquities) {
+  const Extremes obliquitiesDeg = ExtremesOf(obliquities.values.data(),
+                                             static_cast<std::size_t>(obliquities.values.size()));
+  const nbl::PreparedShot shot = nbl::PrepareShot(ShotAt(request, 0)).value();
+  OutsideDataNote note;
+  AddEnds(note, request, obliquitiesDeg,
+          PlateEnds(plates, shot, request.units, request.nose));
+  return note;
+}
+
+py::dict Shot::Limits(const py::object& thickness, const py::object& obliquity,
+                      const py::object& thicknessIn, const py::object& thicknessMm) const {
+  const Units units = request_.units;
+  const PlateArgument plates = ReadPlates(thickness, thicknessIn, thicknessMm, units, "limits");
+  const NumberArgument& thicknesses = plates.numbers;
   const NumberArgument obliquities = ReadNumbers(obliquity, "obliquity");
   const BroadcastLoop loop({&thicknesses, &obliquities});
   const std::vector<Column> columns = TableColumnsOf(request_);
-  const Units units = request_.units;
   CellColumns output(LayoutsOf(columns, units), loop.Shape());
   std::optional<ElementFault> fault;
+  std::optional<OutsideDataNote> note;
   {
     const py::gil_scoped_release released;
     PreparedByObliquity prepared(request_);
-    PlateBlocks<LimitsRecord> plates(columns, units, output);
-    PendingPlates pending(plates);
-    loop.Run([&](std::size_t flat, const auto& values) {
-      // The plates met at one obliquity go to the core together; those
-      // waiting are evaluated before another obliquity is prepared.
-      if (!pending.SameObliquity(values[1])) {
-        fault = pending.Evaluate(thicknesses);
-        if (fault) return false;
+    PlateBlocks<LimitsRecord> records(columns, units, output);
+    if (plates.length) {
+      // Each plate in inches as the single-plate entry takes it.
+      loop.Run([&](std::size_t flat, const auto& values) {
         const PreparedByObliquity::Entry& entry = prepared.At(values[1]);
         if (!entry.shot.ok()) {
           fault = ElementFault{flat, &obliquities, entry.shot.error()};
           return false;
         }
-        pending.Start(entry, values[1]);
-      }
-      pending.Add(flat, values[0]);
-      if (pending.Full()) fault = pending.Evaluate(thicknesses);
-      return !fault;
-    });
-    if (!fault) fault = pending.Evaluate(thicknesses);
-    plates.Flush();
+        const nbl::Result<nbl::PlateLimits> limits =
+            entry.shot->EvaluateInches(ToModelUnits(units, Quantity::kLength, values[0]));
+        if (!limits.ok()) {
+          fault = ElementFault{flat, &thicknesses, limits.error()};
+          return false;
+        }
+        records.Add({.limits = limits.value(), .obliquityDeg = entry.table.run.obliquityDeg});
+        return true;
+      });
+    } else {
+      PendingPlates pending(records);
+      loop.Run([&](std::size_t flat, const auto& values) {
+        // The plates met at one obliquity go to the core together; those
+        // waiting are evaluated before another obliquity is prepared.
+        if (!pending.SameObliquity(values[1])) {
+          fault = pending.Evaluate(thicknesses);
+          if (fault) return false;
+          const PreparedByObliquity::Entry& entry = prepared.At(values[1]);
+          if (!entry.shot.ok()) {
+            fault = ElementFault{flat, &obliquities, entry.shot.error()};
+            return false;
+          }
+          pending.Start(entry, values[1]);
+        }
+        pending.Add(flat, values[0]);
+        if (pending.Full()) fault = pending.Evaluate(thicknesses);
+        return !fault;
+      });
+      if (!fault) fault = pending.Evaluate(thicknesses);
+    }
+    records.Flush();
+    if (!fault && loop.Size() > 0) note = NoteOfPlates(request_, plates, obliquities);
   }
   if (fault) RaiseElementFault(*fault, loop, units);
+  if (note) note->Warn(request_.nose);
   return output.Finish(loop.Scalar());
 }
 
 py::dict Shot::Report(const py::object& thickness, const py::object& velocity,
-                      const py::object& obliquity) const {
-  const NumberArgument thicknesses = ReadNumbers(thickness, "thickness");
+                      const py::object& obliquity, const py::object& thicknessIn,
+                      const py::object& thicknessMm) const {
+  const Units units = request_.units;
+  const PlateArgument plates = ReadPlates(thickness, thicknessIn, thicknessMm, units, "report");
+  if (velocity.is_none()) throw py::type_error("report() needs a velocity");
+  const NumberArgument& thicknesses = plates.numbers;
   const NumberArgument velocities = ReadNumbers(velocity, "velocity");
   const NumberArgument obliquities = ReadNumbers(obliquity, "obliquity");
   const BroadcastLoop loop({&thicknesses, &velocities, &obliquities});
   TableRequest withVelocity = request_;
   withVelocity.velocityFps = 0;  // any: the report's columns follow
   const std::vector<Column> columns = TableColumnsOf(withVelocity);
-  const Units units = request_.units;
   CellColumns output(LayoutsOf(columns, units), loop.Shape());
   std::optional<ElementFault> fault;
+  std::optional<OutsideDataNote> note;
   {
     const py::gil_scoped_release released;
     PreparedByObliquity prepared(request_);
-    PlateBlocks<ReportRecord> plates(columns, units, output);
+    PlateBlocks<ReportRecord> records(columns, units, output);
     loop.Run([&](std::size_t flat, const auto& values) {
       const PreparedByObliquity::Entry& entry = prepared.At(values[2]);
       if (!entry.shot.ok()) {
         fault = ElementFault{flat, &obliquities, entry.shot.error()};
         return false;
       }
+      const double velocityFps = ToModelVelocityFps(units, values[1]);
       const nbl::Result<nbl::PlateReport> report =
-          entry.shot->Report(values[0], ToModelVelocityFps(units, values[1]));
+          plates.length ? entry.shot->ReportInches(
+                              ToModelUnits(units, Quantity::kLength, values[0]), velocityFps)
+                        : entry.shot->Report(values[0], velocityFps);
       if (!report.ok()) {
         const bool ofVelocity = report.error().input == nbl::Input::kVelocity;
         fault = ElementFault{flat, ofVelocity ? &velocities : &thicknesses, report.error()};
         return false;
       }
-      plates.Add({.report = report.value(), .obliquityDeg = entry.table.run.obliquityDeg});
+      records.Add({.report = report.value(), .obliquityDeg = entry.table.run.obliquityDeg});
       return true;
     });
-    plates.Flush();
+    records.Flush();
+    if (!fault && loop.Size() > 0) note = NoteOfPlates(request_, plates, obliquities);
   }
   if (fault) RaiseElementFault(*fault, loop, units);
+  if (note) note->Warn(request_.nose);
   return output.Finish(loop.Scalar());
 }
 
@@ -445,6 +596,16 @@ py::dict Shot::PerforatedBy(const py::object& velocity, const py::object& obliqu
                      .flag = column.value(full).kind == Cell::Kind::kFlag});
   }
   const std::vector<ObliquityAnswer>& answers = set->value().answers;
+  // The answer's numbers are those of its plates: judge them.
+  OutsideDataNote note;
+  for (std::size_t index = 0; index < answers.size(); ++index) {
+    const nbl::ShotAndPlate shot = ShotAt(request, request.obliquitiesDeg[index]);
+    note.Add(nbl::DataRange(shot), request.units);
+    for (const std::optional<nbl::GridPlate>& answerPlate :
+         {answers[index].answer.thickestPerforated, answers[index].answer.thinnestStopping}) {
+      if (answerPlate) note.Add(nbl::DataRange(shot, answerPlate->thicknessCal), request.units);
+    }
+  }
   CellColumns output(std::move(layouts),
                      scalar ? std::vector<py::ssize_t>{}
                             : std::vector<py::ssize_t>{static_cast<py::ssize_t>(answers.size())});
@@ -455,5 +616,6 @@ py::dict Shot::PerforatedBy(const py::object& velocity, const py::object& obliqu
                            columns[column].quantity));
     }
   }
+  note.Warn(request.nose);
   return output.Finish(scalar);
 }

@@ -130,5 +130,6 @@ def test_stubs_and_marker_sit_beside_the_module():
     assert (folder / "py.typed").is_file()
     stubs = (folder / "__init__.pyi").read_text()
     for name in ["class Shot", "class InputError", "def table", "def limits", "def report",
-                 "def perforated_by", "__version__"]:
+                 "def perforated_by", "__version__", "class ExtrapolationWarning",
+                 "class ShotListError", "def read_shots", "thickness_in"]:
         assert name in stubs

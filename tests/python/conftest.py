@@ -19,11 +19,15 @@ SOURCE_DIR = Path(__file__).resolve().parents[2]
 def pytest_configure(config):
     config.addinivalue_line(
         "markers", "install: installs the package with pip into a temporary venv")
+    # Many cases lie outside the models' data on purpose; the tests of the
+    # warning itself record it whatever the filter.
+    config.addinivalue_line("filterwarnings", "ignore::nbl.ExtrapolationWarning")
 
 
 @pytest.fixture(scope="session")
 def nbl_table():
-    """Runs nbl-table with the arguments; returns (header, rows) of its CSV."""
+    """Runs nbl-table with the arguments; returns (header, rows) of its CSV.
+    Its .program is the program's path."""
     program = os.environ.get("NBL_TABLE",
                              str(SOURCE_DIR / "build/test/apps/nbl_table/nbl-table"))
     if not Path(program).is_file():
@@ -35,4 +39,5 @@ def nbl_table():
         rows = list(csv.reader(io.StringIO(done.stdout, newline="")))
         return rows[0], rows[1:]
 
+    run.program = program
     return run

@@ -21,7 +21,7 @@ EXAMPLE = SOURCE_DIR / "examples/python/nbl_vs_thickness.py"
 
 
 @pytest.mark.parametrize("name", ["nbl", "Shot", "Shot.table", "Shot.limits", "Shot.report",
-                                  "Shot.perforated_by"])
+                                  "Shot.perforated_by", "read_shots"])
 def test_docstring_examples_print_what_they_show(name):
     target = nbl
     for part in name.split(".") if name != "nbl" else []:
