@@ -12,6 +12,7 @@
 
 #include "core/derived_values.h"
 #include "core/entry_rules.h"
+#include "core/limit_texts.h"
 #include "core/nose_model.h"
 #include "core/plate_report.h"
 #include "core/rounding.h"
@@ -58,6 +59,9 @@ struct InputDefinition {
   std::string_view unit;
 };
 
+constexpr FormedText kObliquityAccepted = FormedText("degrees, ") + kObliquityRangeText;
+constexpr FormedText kVelocityAccepted = FormedText("feet/second, ") + kWholeVelocityRangeText;
+
 // In the order of Input.
 constexpr InputDefinition kInputs[] = {
     {Input::kNose, "nose", "full flat or tapered flat", EntryKind::kDiameter, ""},
@@ -68,7 +72,7 @@ constexpr InputDefinition kInputs[] = {
      EntryKind::kPlateDensity, "pounds per cubic inch"},
     {Input::kShatterNormal, "shatter thickness", "calibers, greater than 0",
      EntryKind::kShatterThickness, "calibers"},
-    {Input::kObliquity, "obliquity", "degrees, 0 to 80", EntryKind::kObliquity, "degrees"},
+    {Input::kObliquity, "obliquity", kObliquityAccepted, EntryKind::kObliquity, "degrees"},
     {Input::kPlateThickness, "plate thickness", "calibers, 0.001 to 6, rounded to 0.001",
      EntryKind::kPlateThickness, "calibers"},
     {Input::kRangeFrom, "thickness FROM", "calibers, 0 to 2", EntryKind::kInitialThickness,
@@ -77,7 +81,7 @@ constexpr InputDefinition kInputs[] = {
      EntryKind::kFinalThickness, "calibers"},
     {Input::kRangeStep, "thickness STEP", "calibers, 0.001 to TO - FROM",
      EntryKind::kThicknessStep, "calibers"},
-    {Input::kVelocity, "striking velocity", "feet/second, a whole number from 1 to 3500",
+    {Input::kVelocity, "striking velocity", kVelocityAccepted,
      EntryKind::kStrikingVelocity, "feet/second"},
     {Input::kPlateThicknessIn, "plate thickness",
      "inches, rounded to 0.001, then 0.001 to 6 calibers of the diameter",
@@ -187,7 +191,7 @@ bool BeyondSinglePrecision(double value) {
 // Why the entry of `input` refuses `value`, with the message.
 InputError Refusal(Input input, double value) {
   if (std::isnan(value)) return Error(input, ErrorKind::kNotANumber, value, "is not a number");
-  if (input == Input::kVelocity && value >= 1 && value <= kNblCeilingFps &&
+  if (input == Input::kVelocity && value >= 1 && value <= kMaximumStrikingVelocityFps &&
       std::floor(value) != value) {
     return Error(input, ErrorKind::kNotWholeNumber, value, "is not a whole number");
   }
@@ -442,8 +446,8 @@ PlateLimits LimitsOf(const ImpactCase& impact, const LimitResult& result) {
           .nblStsFps = result.nblStsDefault,
           .shattered = result.shattered == 1,
           .stsShattered = result.stsDefaultShattered == 1,
-          .aboveCeilingActual = result.nblActual > kNblCeiling,
-          .aboveCeilingSts = result.nblStsDefault > kNblCeiling};
+          .aboveCeilingActual = result.nblActual > kNblCeilingFps,
+          .aboveCeilingSts = result.nblStsDefault > kNblCeilingFps};
 }
 
 // Sets the started case's plate to `thicknessCal` as the first plate of a
@@ -753,7 +757,7 @@ std::size_t PlateCount(const CheckedRange& range) {
 }
 
 bool Perforates(const PlateLimits& limits, float velocityFps) {
-  return velocityFps >= limits.nblActualFps && limits.nblActualFps <= kNblCeiling;
+  return velocityFps >= limits.nblActualFps && limits.nblActualFps <= kNblCeilingFps;
 }
 
 GridPlate GridPlateOf(const PlateLimits& limits) {

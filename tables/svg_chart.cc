@@ -314,7 +314,7 @@ void WriteGridAndAxes(OutputText& out, const Chart& chart) {
 std::string CeilingText(Units units) {
   std::string text = PlainNumber(CeilingIn(units)) + " " +
                      std::string(UnitWords(units, Quantity::kVelocity));
-  if (units == Units::kMetric) text += " (3500 feet/second)";
+  if (units == Units::kMetric) text += " (" + std::string(nbl::detail::kNblCeilingText) + " feet/second)";
   return text;
 }
 

@@ -12,6 +12,8 @@
 #include "tables/output_parts.h"
 #include "tables/shot_list.h"
 
+using nbl::detail::kMaximumStrikingVelocityText;
+using nbl::detail::kObliquityRangeText;
 using nbl::detail::ReadWholeNumber;
 
 namespace {
@@ -111,15 +113,19 @@ std::string AcceptedText(PageField field, Units units) {
     case PageField::kDensity: return words + " greater than 0";
     case PageField::kQuality: return "a factor greater than 0 (1 is STS)";
     case PageField::kShatter: return "calibers greater than 0";
-    case PageField::kObliquity: return "degrees from 0 to 80, one or more separated by commas";
+    case PageField::kObliquity:
+      return "degrees from " + std::string(kObliquityRangeText) + ", one or more separated by commas";
     case PageField::kFrom: return "calibers from 0 to 2";
     case PageField::kTo: return "calibers at least 0.001 above Thickness from, at most 6";
     case PageField::kStep: return "calibers from 0.001 to Thickness to less Thickness from";
     case PageField::kVelocity:
       return units == Units::kMetric
-                 ? "metres/second from 0.1524 to below 1066.9524 (a whole number of "
-                   "feet/second from 1 to 3500 once rounded)"
-                 : "a whole number of feet/second from 1 to 3500";
+                 ? "metres/second from " + std::string(kLeastMetricVelocityText) +
+                       " to below " + std::string(kFirstRefusedMetricVelocityText) +
+                       " (a whole number of feet/second from 1 to " +
+                       std::string(kMaximumStrikingVelocityText) + " once rounded)"
+                 : "a whole number of feet/second from 1 to " +
+                       std::string(kMaximumStrikingVelocityText);
     case PageField::kPlate: return "calibers from 0.001 to 6";
   }
   return {};
