@@ -14,6 +14,7 @@
 #include "core/entry_rules.h"
 #include "core/limit_texts.h"
 #include "core/nose_model.h"
+#include "core/nose_names.h"
 #include "core/plate_report.h"
 #include "core/rounding.h"
 #include "models/records/impact_case.h"
@@ -219,18 +220,17 @@ Result<float> AcceptAlone(Input input, double value) {
   return Accept(input, value, EntryBounds{unused});
 }
 
-NoseShape ShapeOf(Nose nose) {
-  return nose == Nose::kFullFlat ? NoseShape::kFullFlat : NoseShape::kTaperedFlat;
-}
-
-const NoseRules& RulesOfNose(Nose nose) { return RulesOf(ShapeOf(nose)); }
+const NoseRules& RulesOfNose(Nose nose) { return RulesOf(nose); }
 
 // ------------------------------------------------- the model's range
 
 // The nose's size scale factor at a diameter, as its model computes it.
 float ScaleFactorOf(Nose nose, float diameterIn) {
-  return nose == Nose::kFullFlat ? FullFlatScaleFactor(diameterIn)
-                                 : TaperedScaleFactor(diameterIn);
+  switch (nose) {
+    case Nose::kFullFlat: return FullFlatScaleFactor(diameterIn);
+    case Nose::kTaperedFlat: return TaperedScaleFactor(diameterIn);
+  }
+  return 0;
 }
 
 // The largest single-precision diameter at which the nose's size scale
@@ -253,14 +253,18 @@ float LastDiameterInModel(Nose nose) {
 float LargestDiameterInModel(Nose nose) {
   static const float fullFlat = LastDiameterInModel(Nose::kFullFlat);
   static const float tapered = LastDiameterInModel(Nose::kTaperedFlat);
-  return nose == Nose::kFullFlat ? fullFlat : tapered;
+  switch (nose) {
+    case Nose::kFullFlat: return fullFlat;
+    case Nose::kTaperedFlat: return tapered;
+  }
+  return 0;
 }
 
 // The error of a diameter beyond the model's range: from there on the
 // size scale factor is 0 or negative, and so is every limit.
 InputError BeyondModelRange(Nose nose, double diameterIn) {
   const float highest = LargestDiameterInModel(nose);
-  const std::string noseName = nose == Nose::kFullFlat ? "full flat" : "tapered flat";
+  const std::string noseName(NoseName(nose));
   InputError error =
       Error(Input::kDiameter, ErrorKind::kBeyondModelRange, diameterIn,
             "is beyond the model's range: the " + noseName +
@@ -508,9 +512,14 @@ FigureFault StartedFigures(const ImpactCase& started, const NoseModel& model, No
     if (std::isinf(figure)) return FigureFault::kOverflow;
     if (!Normal(figure)) return FigureFault::kVanishes;
   }
-  const bool tapered = nose == Nose::kTaperedFlat;
-  if (started.shatterThicknessCal == 0 || thickest.plateThicknessIn == 0 ||
-      (tapered && !Normal(model.TaperedRun().velocityCoefficient))) {
+  bool runValuesVanish = false;
+  switch (nose) {
+    case Nose::kFullFlat: break;
+    case Nose::kTaperedFlat:
+      runValuesVanish = !Normal(model.TaperedRun().velocityCoefficient);
+      break;
+  }
+  if (started.shatterThicknessCal == 0 || thickest.plateThicknessIn == 0 || runValuesVanish) {
     return FigureFault::kVanishes;
   }
   return FigureFault::kNone;
@@ -519,7 +528,7 @@ FigureFault StartedFigures(const ImpactCase& started, const NoseModel& model, No
 // The same for an entered case.
 FigureFault ShotFigures(const ImpactCase& entered, Nose nose) {
   const ImpactCase started = StartedCase(entered, nose, {}, 0);
-  NoseModel model(ShapeOf(nose));
+  NoseModel model(nose);
   model.PrepareRun(started);
   return StartedFigures(started, model, nose);
 }
@@ -601,7 +610,7 @@ InputError Culprit(const ShotInputs& shotInputs, Nose nose) {
 // diameter held in single precision is refused at once where the nose's
 // size scale factor stops being positive.
 Result<ImpactCase> EnteredShot(const ShotAndPlate& shot, const ShotInputs& shotInputs) {
-  if (shot.nose != Nose::kFullFlat && shot.nose != Nose::kTaperedFlat) {
+  if (NoseName(shot.nose).empty()) {
     return Error(Input::kNose, ErrorKind::kOutOfRange, static_cast<int>(shot.nose),
                  "is not a known nose");
   }
@@ -712,7 +721,7 @@ InputError ReportBeyondRange(const PreparedState& state, Input input, double giv
 class Run {
  public:
   explicit Run(const ImpactCase& impact, Nose nose)
-      : impact_(impact), model_(ShapeOf(nose)), plugRule_(RulesOfNose(nose).plugRule) {
+      : impact_(impact), model_(nose), plugRule_(RulesOfNose(nose).plugRule) {
     model_.PrepareRun(impact_);
   }
 
@@ -770,7 +779,7 @@ Result<std::shared_ptr<const PreparedState>> PrepareState(const ShotAndPlate& sh
   const Result<ImpactCase> entered = EnteredShot(shot, shotInputs);
   if (!entered.ok()) return entered.error();
   const ImpactCase started = StartedCase(entered.value(), shot.nose, {}, 0);
-  NoseModel model(ShapeOf(shot.nose));
+  NoseModel model(shot.nose);
   model.PrepareRun(started);
   if (StartedFigures(started, model, shot.nose) != FigureFault::kNone) {
     return Culprit(shotInputs, shot.nose);
@@ -787,18 +796,21 @@ Result<std::shared_ptr<const PreparedState>> PrepareState(const ShotAndPlate& sh
 // ------------------------------------------------ where the data end
 
 DataBounds BoundsOf(Nose nose) {
-  if (nose == Nose::kTaperedFlat) {
-    return {.diameterIn = {kTaperedDataDiameterIn, kTaperedDataDiameterIn},
+  switch (nose) {
+    case Nose::kTaperedFlat:
+      return {.diameterIn = {kTaperedDataDiameterIn, kTaperedDataDiameterIn},
             .weightPerDiameterCubed = {kTaperedDataWeightPerDiameterCubed,
                                        kTaperedDataWeightPerDiameterCubed},
             .obliquityDeg = {0.0f, kTaperedDataObliquityMaxDeg},
             .plateThicknessCal = {kTaperedDataPlateMinCal, kTaperedDataPlateMaxCal}};
+    case Nose::kFullFlat:
+      return {.diameterIn = {kFullFlatDataDiameterMinIn, kFullFlatDataDiameterMaxIn},
+              .weightPerDiameterCubed = {kFullFlatDataWeightPerDiameterCubedMin,
+                                         kFullFlatDataWeightPerDiameterCubedMax},
+              .obliquityDeg = {0.0f, kFullFlatDataObliquityMaxDeg},
+              .plateThicknessCal = {}};
   }
-  return {.diameterIn = {kFullFlatDataDiameterMinIn, kFullFlatDataDiameterMaxIn},
-          .weightPerDiameterCubed = {kFullFlatDataWeightPerDiameterCubedMin,
-                                     kFullFlatDataWeightPerDiameterCubedMax},
-          .obliquityDeg = {0.0f, kFullFlatDataObliquityMaxDeg},
-          .plateThicknessCal = {}};
+  return {};
 }
 
 bool InSpan(const DataSpan& span, float value) {

@@ -1,10 +1,12 @@
 #include "tables/command_line.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "core/limit_texts.h"
 #include "core/nbl_core.h"
+#include "core/nose_names.h"
 #include "core/number_reading.h"
 #include "tables/plain_number.h"
 #include "tables/units.h"
@@ -309,9 +311,9 @@ bool CheckWord(OptionId id, std::string_view text, std::string& error) {
 }
 
 bool CheckNose(std::string_view text, TableRequest& request, std::string& error) {
-  if (text == "full") request.nose = nbl::Nose::kFullFlat;
-  else if (text == "tapered") request.nose = nbl::Nose::kTaperedFlat;
-  else return CheckWord(OptionId::kNose, text, error);
+  const std::optional<nbl::Nose> nose = nbl::detail::NoseOfKey(text);
+  if (!nose) return CheckWord(OptionId::kNose, text, error);
+  request.nose = *nose;
   return true;
 }
 
@@ -527,10 +529,8 @@ std::optional<std::string> SetShotValue(std::string_view column, std::string_vie
   };
   std::string error;
   if (option->id == OptionId::kNose) {
-    if (text == "full") {
-      values.nose = nbl::Nose::kFullFlat;
-    } else if (text == "tapered") {
-      values.nose = nbl::Nose::kTaperedFlat;
+    if (const std::optional<nbl::Nose> nose = nbl::detail::NoseOfKey(text)) {
+      values.nose = *nose;
     } else {
       CheckWord(OptionId::kNose, text, error);
       return fault(error);

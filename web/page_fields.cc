@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tables/command_line.h"
+#include "core/nose_names.h"
 #include "core/number_reading.h"
 #include "tables/output_parts.h"
 #include "tables/shot_list.h"
@@ -258,7 +259,7 @@ std::vector<FieldMessage> MessagesOf(const PageFields& fields) {
     if (message) messages.push_back(std::move(*message));
   };
   const std::string& nose = fields.Text(PageField::kNose);
-  if (nose != "full" && nose != "tapered") {
+  if (!nbl::detail::NoseOfKey(nose)) {
     add(Message(PageField::kNose, MessageKind::kNotOffered, {}, nose));
   }
   const std::optional<Units> units = UnitsOf(fields.Text(PageField::kUnits));
@@ -470,7 +471,7 @@ PageFields DefaultPageFields(nbl::Nose nose, Units units) {
     return ValueText(FromModelUnits(units, quantity, static_cast<float>(value)));
   };
   PageFields fields;
-  fields.texts = {nose == nbl::Nose::kFullFlat ? "full" : "tapered",
+  fields.texts = {std::string(nbl::detail::NoseKey(nose)),
                   std::string(UnitsKey(units)),
                   text(shot.diameterIn, Quantity::kLength),
                   text(shot.weightLb, Quantity::kMass),
@@ -543,7 +544,7 @@ PastedShots ReadPastedShots(std::string_view list, const PageFields& fields) {
     PastedShot& made = pasted.shots.emplace_back(PastedShot{shot.name, fields});
     if (shot.values.nose) {
       made.fields.texts[static_cast<std::size_t>(PageField::kNose)] =
-          *shot.values.nose == nbl::Nose::kTaperedFlat ? "tapered" : "full";
+          std::string(nbl::detail::NoseKey(*shot.values.nose));
     }
     for (const auto& number : numberFields) {
       const std::optional<double>& value = shot.values.*number.value;
