@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/nbl_core.h"
 #include "core/rounding.h"
 
 namespace nbl::detail {
@@ -13,8 +14,6 @@ namespace {
 constexpr double kMinimumPlateCal = 0.0009999999;
 constexpr double kMaximumPlateCal = 6;
 constexpr double kMaximumInitialCal = 2;
-constexpr double kMaximumStrikingVelocity = 3500;
-constexpr double kMaximumObliquityDeg = 80;
 // The smallest thickness step, and the least gap between initial and final
 // thickness, enter as the single-precision value nearest to 0.001.
 constexpr double kThousandth = 0.001f;
@@ -25,7 +24,7 @@ bool PlateThicknessLimits(double valueIn, const EntryBounds& bounds) {
 }
 
 bool StrikingVelocityLimits(double velocity) {
-  return velocity > 0 && Int(velocity) == velocity && velocity <= kMaximumStrikingVelocity;
+  return velocity > 0 && Int(velocity) == velocity && velocity <= nbl::kMaximumStrikingVelocityFps;
 }
 
 }  // namespace
@@ -64,7 +63,7 @@ bool WithinEntryLimits(EntryKind kind, float stored, const EntryBounds& bounds) 
     case EntryKind::kThicknessStep:
       return value >= kThousandth && value <= bounds.maximumStepCal;
     case EntryKind::kStrikingVelocity: return StrikingVelocityLimits(value);
-    case EntryKind::kObliquity: return value >= 0 && value <= kMaximumObliquityDeg;
+    case EntryKind::kObliquity: return value >= 0 && value <= nbl::kMaximumObliquityDeg;
   }
   return false;
 }

@@ -12,7 +12,9 @@
 
 #include "core/derived_values.h"
 #include "core/entry_rules.h"
+#include "core/limit_texts.h"
 #include "core/nose_model.h"
+#include "core/nose_names.h"
 #include "core/plate_report.h"
 #include "core/rounding.h"
 #include "models/records/impact_case.h"
@@ -58,6 +60,9 @@ struct InputDefinition {
   std::string_view unit;
 };
 
+constexpr FormedText kObliquityAccepted = FormedText("degrees, ") + kObliquityRangeText;
+constexpr FormedText kVelocityAccepted = FormedText("feet/second, ") + kWholeVelocityRangeText;
+
 // In the order of Input.
 constexpr InputDefinition kInputs[] = {
     {Input::kNose, "nose", "full flat or tapered flat", EntryKind::kDiameter, ""},
@@ -68,7 +73,7 @@ constexpr InputDefinition kInputs[] = {
      EntryKind::kPlateDensity, "pounds per cubic inch"},
     {Input::kShatterNormal, "shatter thickness", "calibers, greater than 0",
      EntryKind::kShatterThickness, "calibers"},
-    {Input::kObliquity, "obliquity", "degrees, 0 to 80", EntryKind::kObliquity, "degrees"},
+    {Input::kObliquity, "obliquity", kObliquityAccepted, EntryKind::kObliquity, "degrees"},
     {Input::kPlateThickness, "plate thickness", "calibers, 0.001 to 6, rounded to 0.001",
      EntryKind::kPlateThickness, "calibers"},
     {Input::kRangeFrom, "thickness FROM", "calibers, 0 to 2", EntryKind::kInitialThickness,
@@ -77,7 +82,7 @@ constexpr InputDefinition kInputs[] = {
      EntryKind::kFinalThickness, "calibers"},
     {Input::kRangeStep, "thickness STEP", "calibers, 0.001 to TO - FROM",
      EntryKind::kThicknessStep, "calibers"},
-    {Input::kVelocity, "striking velocity", "feet/second, a whole number from 1 to 3500",
+    {Input::kVelocity, "striking velocity", kVelocityAccepted,
      EntryKind::kStrikingVelocity, "feet/second"},
     {Input::kPlateThicknessIn, "plate thickness",
      "inches, rounded to 0.001, then 0.001 to 6 calibers of the diameter",
@@ -187,7 +192,7 @@ bool BeyondSinglePrecision(double value) {
 // Why the entry of `input` refuses `value`, with the message.
 InputError Refusal(Input input, double value) {
   if (std::isnan(value)) return Error(input, ErrorKind::kNotANumber, value, "is not a number");
-  if (input == Input::kVelocity && value >= 1 && value <= kNblCeilingFps &&
+  if (input == Input::kVelocity && value >= 1 && value <= kMaximumStrikingVelocityFps &&
       std::floor(value) != value) {
     return Error(input, ErrorKind::kNotWholeNumber, value, "is not a whole number");
   }
@@ -215,18 +220,17 @@ Result<float> AcceptAlone(Input input, double value) {
   return Accept(input, value, EntryBounds{unused});
 }
 
-NoseShape ShapeOf(Nose nose) {
-  return nose == Nose::kFullFlat ? NoseShape::kFullFlat : NoseShape::kTaperedFlat;
-}
-
-const NoseRules& RulesOfNose(Nose nose) { return RulesOf(ShapeOf(nose)); }
+const NoseRules& RulesOfNose(Nose nose) { return RulesOf(nose); }
 
 // ------------------------------------------------- the model's range
 
 // The nose's size scale factor at a diameter, as its model computes it.
 float ScaleFactorOf(Nose nose, float diameterIn) {
-  return nose == Nose::kFullFlat ? FullFlatScaleFactor(diameterIn)
-                                 : TaperedScaleFactor(diameterIn);
+  switch (nose) {
+    case Nose::kFullFlat: return FullFlatScaleFactor(diameterIn);
+    case Nose::kTaperedFlat: return TaperedScaleFactor(diameterIn);
+  }
+  return 0;
 }
 
 // The largest single-precision diameter at which the nose's size scale
@@ -249,14 +253,18 @@ float LastDiameterInModel(Nose nose) {
 float LargestDiameterInModel(Nose nose) {
   static const float fullFlat = LastDiameterInModel(Nose::kFullFlat);
   static const float tapered = LastDiameterInModel(Nose::kTaperedFlat);
-  return nose == Nose::kFullFlat ? fullFlat : tapered;
+  switch (nose) {
+    case Nose::kFullFlat: return fullFlat;
+    case Nose::kTaperedFlat: return tapered;
+  }
+  return 0;
 }
 
 // The error of a diameter beyond the model's range: from there on the
 // size scale factor is 0 or negative, and so is every limit.
 InputError BeyondModelRange(Nose nose, double diameterIn) {
   const float highest = LargestDiameterInModel(nose);
-  const std::string noseName = nose == Nose::kFullFlat ? "full flat" : "tapered flat";
+  const std::string noseName(NoseName(nose));
   InputError error =
       Error(Input::kDiameter, ErrorKind::kBeyondModelRange, diameterIn,
             "is beyond the model's range: the " + noseName +
@@ -442,8 +450,8 @@ PlateLimits LimitsOf(const ImpactCase& impact, const LimitResult& result) {
           .nblStsFps = result.nblStsDefault,
           .shattered = result.shattered == 1,
           .stsShattered = result.stsDefaultShattered == 1,
-          .aboveCeilingActual = result.nblActual > kNblCeiling,
-          .aboveCeilingSts = result.nblStsDefault > kNblCeiling};
+          .aboveCeilingActual = result.nblActual > kNblCeilingFps,
+          .aboveCeilingSts = result.nblStsDefault > kNblCeilingFps};
 }
 
 // Sets the started case's plate to `thicknessCal` as the first plate of a
@@ -504,9 +512,14 @@ FigureFault StartedFigures(const ImpactCase& started, const NoseModel& model, No
     if (std::isinf(figure)) return FigureFault::kOverflow;
     if (!Normal(figure)) return FigureFault::kVanishes;
   }
-  const bool tapered = nose == Nose::kTaperedFlat;
-  if (started.shatterThicknessCal == 0 || thickest.plateThicknessIn == 0 ||
-      (tapered && !Normal(model.TaperedRun().velocityCoefficient))) {
+  bool runValuesVanish = false;
+  switch (nose) {
+    case Nose::kFullFlat: break;
+    case Nose::kTaperedFlat:
+      runValuesVanish = !Normal(model.TaperedRun().velocityCoefficient);
+      break;
+  }
+  if (started.shatterThicknessCal == 0 || thickest.plateThicknessIn == 0 || runValuesVanish) {
     return FigureFault::kVanishes;
   }
   return FigureFault::kNone;
@@ -515,7 +528,7 @@ FigureFault StartedFigures(const ImpactCase& started, const NoseModel& model, No
 // The same for an entered case.
 FigureFault ShotFigures(const ImpactCase& entered, Nose nose) {
   const ImpactCase started = StartedCase(entered, nose, {}, 0);
-  NoseModel model(ShapeOf(nose));
+  NoseModel model(nose);
   model.PrepareRun(started);
   return StartedFigures(started, model, nose);
 }
@@ -597,7 +610,7 @@ InputError Culprit(const ShotInputs& shotInputs, Nose nose) {
 // diameter held in single precision is refused at once where the nose's
 // size scale factor stops being positive.
 Result<ImpactCase> EnteredShot(const ShotAndPlate& shot, const ShotInputs& shotInputs) {
-  if (shot.nose != Nose::kFullFlat && shot.nose != Nose::kTaperedFlat) {
+  if (NoseName(shot.nose).empty()) {
     return Error(Input::kNose, ErrorKind::kOutOfRange, static_cast<int>(shot.nose),
                  "is not a known nose");
   }
@@ -708,7 +721,7 @@ InputError ReportBeyondRange(const PreparedState& state, Input input, double giv
 class Run {
  public:
   explicit Run(const ImpactCase& impact, Nose nose)
-      : impact_(impact), model_(ShapeOf(nose)), plugRule_(RulesOfNose(nose).plugRule) {
+      : impact_(impact), model_(nose), plugRule_(RulesOfNose(nose).plugRule) {
     model_.PrepareRun(impact_);
   }
 
@@ -753,7 +766,7 @@ std::size_t PlateCount(const CheckedRange& range) {
 }
 
 bool Perforates(const PlateLimits& limits, float velocityFps) {
-  return velocityFps >= limits.nblActualFps && limits.nblActualFps <= kNblCeiling;
+  return velocityFps >= limits.nblActualFps && limits.nblActualFps <= kNblCeilingFps;
 }
 
 GridPlate GridPlateOf(const PlateLimits& limits) {
@@ -766,7 +779,7 @@ Result<std::shared_ptr<const PreparedState>> PrepareState(const ShotAndPlate& sh
   const Result<ImpactCase> entered = EnteredShot(shot, shotInputs);
   if (!entered.ok()) return entered.error();
   const ImpactCase started = StartedCase(entered.value(), shot.nose, {}, 0);
-  NoseModel model(ShapeOf(shot.nose));
+  NoseModel model(shot.nose);
   model.PrepareRun(started);
   if (StartedFigures(started, model, shot.nose) != FigureFault::kNone) {
     return Culprit(shotInputs, shot.nose);
@@ -783,18 +796,21 @@ Result<std::shared_ptr<const PreparedState>> PrepareState(const ShotAndPlate& sh
 // ------------------------------------------------ where the data end
 
 DataBounds BoundsOf(Nose nose) {
-  if (nose == Nose::kTaperedFlat) {
-    return {.diameterIn = {kTaperedDataDiameterIn, kTaperedDataDiameterIn},
+  switch (nose) {
+    case Nose::kTaperedFlat:
+      return {.diameterIn = {kTaperedDataDiameterIn, kTaperedDataDiameterIn},
             .weightPerDiameterCubed = {kTaperedDataWeightPerDiameterCubed,
                                        kTaperedDataWeightPerDiameterCubed},
             .obliquityDeg = {0.0f, kTaperedDataObliquityMaxDeg},
             .plateThicknessCal = {kTaperedDataPlateMinCal, kTaperedDataPlateMaxCal}};
+    case Nose::kFullFlat:
+      return {.diameterIn = {kFullFlatDataDiameterMinIn, kFullFlatDataDiameterMaxIn},
+              .weightPerDiameterCubed = {kFullFlatDataWeightPerDiameterCubedMin,
+                                         kFullFlatDataWeightPerDiameterCubedMax},
+              .obliquityDeg = {0.0f, kFullFlatDataObliquityMaxDeg},
+              .plateThicknessCal = {}};
   }
-  return {.diameterIn = {kFullFlatDataDiameterMinIn, kFullFlatDataDiameterMaxIn},
-          .weightPerDiameterCubed = {kFullFlatDataWeightPerDiameterCubedMin,
-                                     kFullFlatDataWeightPerDiameterCubedMax},
-          .obliquityDeg = {0.0f, kFullFlatDataObliquityMaxDeg},
-          .plateThicknessCal = {}};
+  return {};
 }
 
 bool InSpan(const DataSpan& span, float value) {

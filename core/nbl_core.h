@@ -73,6 +73,14 @@ namespace nbl {
 // the report says that no penetration is possible.
 inline constexpr float kNblCeilingFps = 3500;
 
+// The highest striking velocity a shot takes, feet/second: a velocity is a
+// whole number from 1 to this.
+inline constexpr float kMaximumStrikingVelocityFps = 3500;
+
+// The highest obliquity, degrees from the plate normal: an obliquity is
+// from 0 to this.
+inline constexpr float kMaximumObliquityDeg = 80;
+
 enum class Nose {
   kFullFlat,     // flat over the full width, as corvane
   kTaperedFlat,  // a flat face 0.85 caliber wide on a cone, as tessary

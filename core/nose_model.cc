@@ -16,24 +16,32 @@ const EncsTables& SharedEncsTables() {
 
 }  // namespace
 
-const NoseRules& RulesOf(NoseShape shape) {
-  return shape == NoseShape::kFullFlat ? kFullFlatRules : kTaperedFlatRules;
+const NoseRules& RulesOf(Nose nose) {
+  switch (nose) {
+    case Nose::kFullFlat: return kFullFlatRules;
+    case Nose::kTaperedFlat: return kTaperedFlatRules;
+  }
+  return kFullFlatRules;  // not reached: the shot's nose is checked first
 }
 
-NoseModel::NoseModel(NoseShape shape)
-    : shape_(shape),
+NoseModel::NoseModel(Nose nose)
+    : nose_(nose),
       correctionTable_(SharedCorrectionTable()),
       encsTables_(SharedEncsTables()) {}
 
 void NoseModel::PrepareRun(const ImpactCase& impact) {
-  if (shape_ == NoseShape::kTaperedFlat) runValues_ = PrepareTaperedRun(impact);
+  switch (nose_) {
+    case Nose::kFullFlat: return;
+    case Nose::kTaperedFlat: runValues_ = PrepareTaperedRun(impact); return;
+  }
 }
 
 void NoseModel::EvaluatePlate(const ImpactCase& impact, LimitResult& result) const {
-  if (shape_ == NoseShape::kFullFlat) {
-    EvaluateFullFlatPlate(correctionTable_, impact, result);
-  } else {
-    EvaluateTaperedPlate(encsTables_, runValues_, impact, result);
+  switch (nose_) {
+    case Nose::kFullFlat: EvaluateFullFlatPlate(correctionTable_, impact, result); return;
+    case Nose::kTaperedFlat:
+      EvaluateTaperedPlate(encsTables_, runValues_, impact, result);
+      return;
   }
 }
 

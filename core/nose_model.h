@@ -14,8 +14,6 @@
 
 namespace nbl::detail {
 
-enum class NoseShape { kFullFlat, kTaperedFlat };
-
 struct NoseRules {
   float initialShatterThicknessNormalCal = 0;
   // The shatter thickness at obliquity is rounded to 1/scale of a caliber.
@@ -26,14 +24,14 @@ struct NoseRules {
 inline constexpr NoseRules kFullFlatRules{0.8f, 1000, PlugRule::kFullDiameter};
 inline constexpr NoseRules kTaperedFlatRules{1.1073f, 10000, PlugRule::kTaperedFace};
 
-[[nodiscard]] const NoseRules& RulesOf(NoseShape shape);
+[[nodiscard]] const NoseRules& RulesOf(Nose nose);
 
 // One nose's model, as a run of the dialogue uses it: prepared once per
 // run, then evaluated plate by plate. The tables are built once for the
 // life of the program and shared by every NoseModel.
 class NoseModel {
  public:
-  explicit NoseModel(NoseShape shape);
+  explicit NoseModel(Nose nose);
 
   // Prepares the run values from a finished ImpactCase (derived values
   // computed); the full-flat model needs none.
@@ -49,7 +47,7 @@ class NoseModel {
   [[nodiscard]] const TaperedRunValues& TaperedRun() const { return runValues_; }
 
  private:
-  const NoseShape shape_;
+  const Nose nose_;
   const CorrectionTable& correctionTable_;
   const EncsTables& encsTables_;
   TaperedRunValues runValues_;

@@ -129,7 +129,7 @@ SinglePlateFigures ComputeSinglePlateFigures(const ImpactCase& impact,
   SinglePlateFigures figures;
   figures.shattered = result.shattered == 1;
   figures.nbl = result.nblActual;
-  figures.aboveCeiling = result.nblActual > kNblCeiling;
+  figures.aboveCeiling = result.nblActual > nbl::kNblCeilingFps;
   if (figures.aboveCeiling) return figures;
 
   const double nbl = result.nblActual;

@@ -22,9 +22,6 @@ enum class PlugRule {
   kTaperedFace,
 };
 
-// The highest limit the report and the table show as a number.
-inline constexpr float kNblCeiling = nbl::kNblCeilingFps;
-
 // The report's values, rounded as they are printed.
 struct SinglePlateFigures {
   bool shattered = false;

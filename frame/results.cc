@@ -6,7 +6,7 @@
 #include "frame/report.h"
 
 using nbl::detail::AdvanceThickness;
-using nbl::detail::kNblCeiling;
+using nbl::kNblCeilingFps;
 using nbl::detail::RoundScaled;
 
 namespace {
@@ -20,7 +20,7 @@ void WriteLimitColumn(Console& console, bool shattered, std::string_view name,
                       float nbl) {
   console.WriteText(shattered ? "$" : "-");
   console.WriteText(name);
-  if (nbl > kNblCeiling) {
+  if (nbl > kNblCeilingFps) {
     console.WriteText(">*3500*");
   } else {
     console.WriteText("=");
@@ -51,7 +51,7 @@ bool ReportPlateResult(Console& console, const ProgramProfile& profile,
     return false;
   }
   PrintTableRow(console, impact, result, runState);
-  if (result.nblActual > kNblCeiling && result.nblStsDefault > kNblCeiling) {
+  if (result.nblActual > kNblCeilingFps && result.nblStsDefault > kNblCeilingFps) {
     console.WriteLine("***>> NO MORE NBL DATA -- STOP RUN");
     console.WriteLine();
     return false;

@@ -2,9 +2,12 @@
 // docstrings that help() shows. The package nbl (python/nbl/) imports it
 // and adds InputError.
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <pybind11/pybind11.h>
 
+#include "core/limit_texts.h"
 #include "core/nbl_core.h"
 #include "python/read_shots.h"
 #include "python/shot.h"
@@ -12,6 +15,22 @@
 namespace py = pybind11;
 
 namespace {
+
+// A docstring with its limits filled in from the core's: {OB} the highest
+// obliquity, {V} the highest striking velocity, {C} the ceiling.
+std::string WithLimits(std::string_view doc) {
+  const std::pair<std::string_view, std::string_view> kLimits[] = {
+      {"{OB}", nbl::detail::kMaximumObliquityText},
+      {"{V}", nbl::detail::kMaximumStrikingVelocityText},
+      {"{C}", nbl::detail::kNblCeilingText}};
+  std::string text(doc);
+  for (const auto& [mark, value] : kLimits) {
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+      text.replace(at, mark.size(), value);
+    }
+  }
+  return text;
+}
 
 constexpr const char* kShotDoc = R"(A shot and its plate material, checked once, for many plates.
 
@@ -54,10 +73,10 @@ constexpr const char* kTableDoc = R"(The table of plates from FROM to TO by STEP
   thickness  (from, to, step) in calibers: FROM 0 to 2, TO FROM + 0.001
              to 6, STEP 0.001 to TO - FROM, each rounded to 0.001; the
              last plate is exactly TO.
-  obliquity  degrees, 0 to 80: a number, or a sequence of them, each a
+  obliquity  degrees, 0 to {OB}: a number, or a sequence of them, each a
              table of its own, one after another. Default 0.
   velocity   striking velocity, feet/second (metric: m/s), a whole number
-             from 1 to 3500 ft/s; with it every row carries the
+             from 1 to {V} ft/s; with it every row carries the
              single-plate report's values. Default None.
 
 Returns a dict of numpy arrays, one per column of nbl-table's CSV, under
@@ -80,7 +99,7 @@ constexpr const char* kLimitsDoc = R"(The limits of plates, as nbl-table --plate
 
   thickness     plate thickness, calibers, 0.001 to 6, rounded to 0.001:
                 a number or an array-like.
-  obliquity     degrees, 0 to 80: a number or an array-like. Default 0.
+  obliquity     degrees, 0 to {OB}: a number or an array-like. Default 0.
   thickness_in  instead of thickness: plate thickness, inches (a metric
                 shot takes thickness_mm, millimetres), as the dialogue's
                 single-plate entry takes it: rounded to 0.001 inch, then
@@ -107,9 +126,9 @@ constexpr const char* kReportDoc = R"(The single-plate report, as nbl-table --pl
 
   thickness     plate thickness, calibers, 0.001 to 6, rounded to 0.001.
   velocity      striking velocity, feet/second (metric: m/s, rounded to
-                the nearest whole ft/s), a whole number from 1 to 3500
+                the nearest whole ft/s), a whole number from 1 to {V}
                 ft/s.
-  obliquity     degrees, 0 to 80. Default 0.
+  obliquity     degrees, 0 to {OB}. Default 0.
   thickness_in  instead of thickness: plate thickness, inches (a metric
                 shot takes thickness_mm, millimetres), exactly as the
                 dialogue's single-plate entry takes it: rounded to 0.001
@@ -122,7 +141,7 @@ number or an array-like; they broadcast together. Returns the
 columns of limits() and then the report's: energy_density_ftlb_per_in3,
 energy_density_cos2_ftlb_per_in3, hole, exit_angle_deg, plug_weight_lb,
 plug_velocity_fps, projectile_velocity_fps (negative when the
-projectile rebounds). A value the report does not give (above the 3500
+projectile rebounds). A value the report does not give (above the {C}
 ft/s ceiling, or without a hole) is NaN. Arrays for arrays, plain Python
 values for scalars; the GIL is released while the plates are computed.
 
@@ -140,8 +159,8 @@ constexpr const char* kReadShotsDoc = R"(The shots of a shot list, read by the t
 constexpr const char* kPerforatedByDoc = R"(Which plates a striking velocity perforates, as nbl-table --perforated-by.
 
   velocity   striking velocity, feet/second (metric: m/s), a whole number
-             from 1 to 3500 ft/s.
-  obliquity  degrees, 0 to 80: a number, or a sequence of them. Default 0.
+             from 1 to {V} ft/s.
+  obliquity  degrees, 0 to {OB}: a number, or a sequence of them. Default 0.
 
 Over the grid of 0.001 to 6 calibers by 0.001, one answer per
 obliquity: the thickest plate up to which every plate is perforated, the
@@ -164,7 +183,13 @@ PYBIND11_MODULE(_nbl, module) {
   module.doc() = "The calculator core of nbl, bound for Python; use the package nbl.";
   module.attr("__version__") = std::string(nbl::Version());
 
-  py::class_<Shot> shot(module, "Shot", kShotDoc);
+  // pybind11 keeps copies of the docstrings.
+  const std::string shotDoc = WithLimits(kShotDoc);
+  const std::string tableDoc = WithLimits(kTableDoc);
+  const std::string limitsDoc = WithLimits(kLimitsDoc);
+  const std::string reportDoc = WithLimits(kReportDoc);
+  const std::string perforatedByDoc = WithLimits(kPerforatedByDoc);
+  py::class_<Shot> shot(module, "Shot", shotDoc.c_str());
   shot.attr("__module__") = "nbl";
   shot.def(py::init<const py::object&, const py::object&, const py::object&, const py::object&,
                     const py::object&, const py::object&, const py::object&,
@@ -173,16 +198,16 @@ PYBIND11_MODULE(_nbl, module) {
            py::arg("weight") = py::none(), py::arg("quality") = 1,
            py::arg("density") = py::none(), py::arg("shatter") = py::none(),
            py::arg("units") = "english", py::arg("name") = py::none());
-  shot.def("table", &Shot::Table, kTableDoc, py::arg("thickness"),
+  shot.def("table", &Shot::Table, tableDoc.c_str(), py::arg("thickness"),
            py::arg_v("obliquity", py::make_tuple(0), "(0,)"),
            py::arg("velocity") = py::none());
-  shot.def("limits", &Shot::Limits, kLimitsDoc, py::arg("thickness") = py::none(),
+  shot.def("limits", &Shot::Limits, limitsDoc.c_str(), py::arg("thickness") = py::none(),
            py::arg("obliquity") = 0, py::kw_only(), py::arg("thickness_in") = py::none(),
            py::arg("thickness_mm") = py::none());
-  shot.def("report", &Shot::Report, kReportDoc, py::arg("thickness") = py::none(),
+  shot.def("report", &Shot::Report, reportDoc.c_str(), py::arg("thickness") = py::none(),
            py::arg("velocity") = py::none(), py::arg("obliquity") = 0, py::kw_only(),
            py::arg("thickness_in") = py::none(), py::arg("thickness_mm") = py::none());
-  shot.def("perforated_by", &Shot::PerforatedBy, kPerforatedByDoc, py::arg("velocity"),
+  shot.def("perforated_by", &Shot::PerforatedBy, perforatedByDoc.c_str(), py::arg("velocity"),
            py::arg("obliquity") = 0);
   shot.def("__repr__", &Shot::Repr);
   shot.def_property_readonly(

@@ -2,10 +2,12 @@
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "core/nose_names.h"
 #include "python/cell_columns.h"
 #include "python/input_errors.h"
 #include "python/number_arguments.h"
@@ -32,8 +34,7 @@ std::string ReadWord(const py::object& given, std::string_view name, std::string
 nbl::Nose ReadNose(const py::object& given) {
   constexpr std::string_view kAccepted = "full or tapered";
   const std::string word = ReadWord(given, "nose", kAccepted);
-  if (word == "full") return nbl::Nose::kFullFlat;
-  if (word == "tapered") return nbl::Nose::kTaperedFlat;
+  if (const std::optional<nbl::Nose> nose = nbl::detail::NoseOfKey(word)) return *nose;
   RaiseWordError("nose", word, kAccepted);
 }
 

@@ -1,9 +1,12 @@
 #include "tables/command_line.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
+#include "core/limit_texts.h"
 #include "core/nbl_core.h"
+#include "core/nose_names.h"
 #include "core/number_reading.h"
 #include "tables/plain_number.h"
 #include "tables/units.h"
@@ -27,6 +30,12 @@ struct OptionDefinition {
   std::string_view metricValueName = {};
   std::string_view metricAccepted = {};
 };
+
+constexpr nbl::detail::FormedText kObliquityAccepted =
+    nbl::detail::FormedText("degrees, ") + nbl::detail::kObliquityRangeText +
+    ", one or more separated by commas";
+constexpr nbl::detail::FormedText kVelocityAccepted =
+    nbl::detail::FormedText("feet/second, ") + nbl::detail::kWholeVelocityRangeText;
 
 constexpr std::string_view kUnitsMeaning =
     "units of the values given and written: english (inches, pounds, pounds per cubic "
@@ -65,7 +74,7 @@ constexpr OptionDefinition kOptions[] = {
     {OptionId::kShots, "shots", "FILE|-", kShotsMeaning, "a file name, or - for standard input"},
     {OptionId::kObliquity, "obliquity", "DEG[,DEG...]",
      "obliquities, each a table of its own",
-     "degrees, 0 to 80, one or more separated by commas"},
+     kObliquityAccepted},
     {OptionId::kThickness, "thickness", "FROM:TO:STEP",
      "plates from FROM to TO by STEP, the last plate exactly TO",
      "calibers: FROM 0 to 2, TO FROM + 0.001 to 6, STEP 0.001 to TO - FROM, "
@@ -76,9 +85,9 @@ constexpr OptionDefinition kOptions[] = {
      "calibers, 0.001 to 6, rounded to 0.001"},
     {OptionId::kVelocity, "velocity", "FPS",
      "striking velocity; adds the single-plate report's values to every row",
-     "feet/second, a whole number from 1 to 3500", "MPS", kMetricVelocityAccepted},
+     kVelocityAccepted, "MPS", kMetricVelocityAccepted},
     {OptionId::kPerforatedBy, "perforated-by", "FPS", kPerforatedByMeaning,
-     "feet/second, a whole number from 1 to 3500", "MPS", kMetricVelocityAccepted},
+     kVelocityAccepted, "MPS", kMetricVelocityAccepted},
     {OptionId::kFormat, "format", "text|csv|json",
      "text: an aligned table per obliquity; csv: RFC 4180 with a header row "
      "and CRLF line ends; json: one object with the inputs and an array of rows",
@@ -302,9 +311,9 @@ bool CheckWord(OptionId id, std::string_view text, std::string& error) {
 }
 
 bool CheckNose(std::string_view text, TableRequest& request, std::string& error) {
-  if (text == "full") request.nose = nbl::Nose::kFullFlat;
-  else if (text == "tapered") request.nose = nbl::Nose::kTaperedFlat;
-  else return CheckWord(OptionId::kNose, text, error);
+  const std::optional<nbl::Nose> nose = nbl::detail::NoseOfKey(text);
+  if (!nose) return CheckWord(OptionId::kNose, text, error);
+  request.nose = *nose;
   return true;
 }
 
@@ -520,10 +529,8 @@ std::optional<std::string> SetShotValue(std::string_view column, std::string_vie
   };
   std::string error;
   if (option->id == OptionId::kNose) {
-    if (text == "full") {
-      values.nose = nbl::Nose::kFullFlat;
-    } else if (text == "tapered") {
-      values.nose = nbl::Nose::kTaperedFlat;
+    if (const std::optional<nbl::Nose> nose = nbl::detail::NoseOfKey(text)) {
+      values.nose = *nose;
     } else {
       CheckWord(OptionId::kNose, text, error);
       return fault(error);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/nose_names.h"
 #include "tables/plain_number.h"
 
 namespace {
@@ -68,13 +69,15 @@ std::string CsvField(std::string_view text) {
 std::string JsonKey(std::string_view key) { return "\"" + std::string(key) + "\": "; }
 
 std::string_view NoseName(nbl::Nose nose) {
-  return nose == nbl::Nose::kFullFlat ? "full" : "tapered";
+  return nbl::detail::NoseKey(nose);
 }
 
 void WriteInputsLine(OutputText& out, const TableRequest& request, const nbl::RunValues& run,
                      std::optional<float> velocityFps) {
   const Units units = request.units;
-  out << (request.nose == nbl::Nose::kFullFlat ? "Full flat nose" : "Tapered flat nose")
+  std::string noseName(nbl::detail::NoseName(request.nose));
+  noseName[0] = static_cast<char>(noseName[0] - 'a' + 'A');
+  out << noseName << " nose"
       << ": diameter " << TextValue(units, Quantity::kLength, run.diameterIn) << ", weight "
       << TextValue(units, Quantity::kMass, run.weightLb) << ", quality "
       << TextNumber(run.plateQuality) << ", density "

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/nose_names.h"
 #include "tables/output_parts.h"
 #include "tables/plain_number.h"
 #include "tables/units.h"
@@ -264,8 +265,7 @@ void WriteTitle(OutputText& out, const ChartLines& lines) {
               "its list");
     return;
   }
-  const std::string nose =
-      lines.nose == nbl::Nose::kFullFlat ? "full flat nose" : "tapered flat nose";
+  const std::string nose = std::string(nbl::detail::NoseName(lines.nose)) + " nose";
   WriteText(out, kPlotLeft, 28, "start", "Navy Ballistic Limit against plate thickness, " + nose,
             "font-size=\"16\" font-weight=\"bold\"");
   WriteText(out, kPlotLeft, 48, "start",
@@ -314,7 +314,7 @@ void WriteGridAndAxes(OutputText& out, const Chart& chart) {
 std::string CeilingText(Units units) {
   std::string text = PlainNumber(CeilingIn(units)) + " " +
                      std::string(UnitWords(units, Quantity::kVelocity));
-  if (units == Units::kMetric) text += " (3500 feet/second)";
+  if (units == Units::kMetric) text += " (" + std::string(nbl::detail::kNblCeilingText) + " feet/second)";
   return text;
 }
 

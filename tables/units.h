@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/limit_texts.h"
 #include "core/nbl_core.h"
 
 enum class Units { kEnglish, kMetric };
@@ -69,12 +70,27 @@ inline constexpr double kCubicCentimetresPerCubicInch = 16.387064;
 // kPlain.
 [[nodiscard]] std::string_view UnitWords(Units units, Quantity quantity);
 
-// What a metric velocity accepts, as it is rounded to whole feet/second:
-// the least accepted is 0.5 x 0.3048, the first not accepted 3500.5 x
-// 0.3048. The option reader and the core's errors in metric both say it.
-inline constexpr std::string_view kMetricVelocityAccepted =
-    "metres/second, at least 0.1524 and below 1066.9524, rounded to the nearest "
-    "whole feet/second, 1 to 3500";
+// A metric velocity is rounded to whole feet/second: the least accepted
+// is 0.5 x 0.3048 metres/second, the first not accepted the highest
+// striking velocity + 0.5, times 0.3048. In ten-thousandths of a
+// metre/second those are exact: 1524 for each half foot/second.
+inline constexpr long long kHalfFootPerSecondInTenThousandthMetres = 1524;
+static_assert(kHalfFootPerSecondInTenThousandthMetres * 2 ==
+              static_cast<long long>(kMetresPerSecondPerFootPerSecond * 10000 + 0.5));
+// "0.1524" and "1066.9524".
+inline constexpr nbl::detail::FormedText kLeastMetricVelocityText =
+    nbl::detail::DecimalText(kHalfFootPerSecondInTenThousandthMetres);
+inline constexpr nbl::detail::FormedText kFirstRefusedMetricVelocityText = nbl::detail::DecimalText(
+    (2 * static_cast<long long>(nbl::kMaximumStrikingVelocityFps) + 1) *
+    kHalfFootPerSecondInTenThousandthMetres);
+
+// What a metric velocity accepts. The option reader and the core's errors
+// in metric both say it.
+inline constexpr nbl::detail::FormedText kMetricVelocityAcceptedText =
+    nbl::detail::FormedText("metres/second, at least ") + kLeastMetricVelocityText + " and below " +
+    kFirstRefusedMetricVelocityText + ", rounded to the nearest whole feet/second, 1 to " +
+    nbl::detail::kMaximumStrikingVelocityText;
+inline constexpr std::string_view kMetricVelocityAccepted = kMetricVelocityAcceptedText;
 
 // What an input of the core measures: a length for the diameter, a mass
 // for the weight, a density, a velocity; kPlain for the rest.

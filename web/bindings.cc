@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/nose_names.h"
 #include "tables/output_parts.h"
 #include "tables/units.h"
 #include "web/page_calculation.h"
@@ -73,7 +74,7 @@ val Float32Copy(const std::vector<float>& values) {
 Units UnitsOrEnglish(const std::string& key) { return UnitsOf(key).value_or(Units::kEnglish); }
 
 nbl::Nose NoseOf(const std::string& key) {
-  return key == "tapered" ? nbl::Nose::kTaperedFlat : nbl::Nose::kFullFlat;
+  return nbl::detail::NoseOfKey(key).value_or(nbl::Nose::kFullFlat);
 }
 
 // The unit texts of the page in `units`: symbols ("mm") and words

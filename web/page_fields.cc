@@ -8,10 +8,13 @@
 #include <sstream>
 
 #include "tables/command_line.h"
+#include "core/nose_names.h"
 #include "core/number_reading.h"
 #include "tables/output_parts.h"
 #include "tables/shot_list.h"
 
+using nbl::detail::kMaximumStrikingVelocityText;
+using nbl::detail::kObliquityRangeText;
 using nbl::detail::ReadWholeNumber;
 
 namespace {
@@ -111,15 +114,19 @@ std::string AcceptedText(PageField field, Units units) {
     case PageField::kDensity: return words + " greater than 0";
     case PageField::kQuality: return "a factor greater than 0 (1 is STS)";
     case PageField::kShatter: return "calibers greater than 0";
-    case PageField::kObliquity: return "degrees from 0 to 80, one or more separated by commas";
+    case PageField::kObliquity:
+      return "degrees from " + std::string(kObliquityRangeText) + ", one or more separated by commas";
     case PageField::kFrom: return "calibers from 0 to 2";
     case PageField::kTo: return "calibers at least 0.001 above Thickness from, at most 6";
     case PageField::kStep: return "calibers from 0.001 to Thickness to less Thickness from";
     case PageField::kVelocity:
       return units == Units::kMetric
-                 ? "metres/second from 0.1524 to below 1066.9524 (a whole number of "
-                   "feet/second from 1 to 3500 once rounded)"
-                 : "a whole number of feet/second from 1 to 3500";
+                 ? "metres/second from " + std::string(kLeastMetricVelocityText) +
+                       " to below " + std::string(kFirstRefusedMetricVelocityText) +
+                       " (a whole number of feet/second from 1 to " +
+                       std::string(kMaximumStrikingVelocityText) + " once rounded)"
+                 : "a whole number of feet/second from 1 to " +
+                       std::string(kMaximumStrikingVelocityText);
     case PageField::kPlate: return "calibers from 0.001 to 6";
   }
   return {};
@@ -252,7 +259,7 @@ std::vector<FieldMessage> MessagesOf(const PageFields& fields) {
     if (message) messages.push_back(std::move(*message));
   };
   const std::string& nose = fields.Text(PageField::kNose);
-  if (nose != "full" && nose != "tapered") {
+  if (!nbl::detail::NoseOfKey(nose)) {
     add(Message(PageField::kNose, MessageKind::kNotOffered, {}, nose));
   }
   const std::optional<Units> units = UnitsOf(fields.Text(PageField::kUnits));
@@ -464,7 +471,7 @@ PageFields DefaultPageFields(nbl::Nose nose, Units units) {
     return ValueText(FromModelUnits(units, quantity, static_cast<float>(value)));
   };
   PageFields fields;
-  fields.texts = {nose == nbl::Nose::kFullFlat ? "full" : "tapered",
+  fields.texts = {std::string(nbl::detail::NoseKey(nose)),
                   std::string(UnitsKey(units)),
                   text(shot.diameterIn, Quantity::kLength),
                   text(shot.weightLb, Quantity::kMass),
@@ -537,7 +544,7 @@ PastedShots ReadPastedShots(std::string_view list, const PageFields& fields) {
     PastedShot& made = pasted.shots.emplace_back(PastedShot{shot.name, fields});
     if (shot.values.nose) {
       made.fields.texts[static_cast<std::size_t>(PageField::kNose)] =
-          *shot.values.nose == nbl::Nose::kTaperedFlat ? "tapered" : "full";
+          std::string(nbl::detail::NoseKey(*shot.values.nose));
     }
     for (const auto& number : numberFields) {
       const std::optional<double>& value = shot.values.*number.value;

@@ -8,6 +8,8 @@
 
 #include "apps/corvane/corvane_profile.h"
 #include "apps/tessary/tessary_profile.h"
+#include "core/limit_texts.h"
+#include "core/nbl_core.h"
 #include "frame/driver.h"
 #include "frame/scripted_console.h"
 
@@ -41,8 +43,9 @@ class Dialogue : public ::testing::Test {
         .buildTables = [this] { calls_.push_back("build"); },
         .prepareRun = [this](const ImpactCase&) { calls_.push_back("prepare"); },
         .evaluatePlate =
-            [this](const ImpactCase& impact, LimitResult&) {
+            [this](const ImpactCase& impact, LimitResult& result) {
               calls_.push_back("evaluate " + std::to_string(impact.plateThicknessCal));
+              result.nblActual = result.nblStsDefault = limitGiven_;
             },
     };
     const ProgramProfile profile = program == Program::kCorvane
@@ -75,6 +78,7 @@ class Dialogue : public ::testing::Test {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   }
 
+  float limitGiven_ = 0;  // both limits of every plate
   std::string script_;
   std::string transcript_;
   std::vector<std::string> calls_;
@@ -196,6 +200,38 @@ TEST_F(Dialogue, ZeroCaliberFirstPlateIsNotEvaluated) {
   EXPECT_EQ(Run(Program::kCorvane), 0);
   EXPECT_EQ(calls_, (std::vector<std::string>{"build", "prepare", "evaluate 0.001000",
                                               "evaluate 0.002000"}));
+}
+
+// The dialogue's screens are fixed texts; the limits they state must be
+// the ones the core applies.
+TEST_F(Dialogue, FixedScreensStateTheCoresLimits) {
+  limitGiven_ = nbl::kNblCeilingFps + 1;
+  PressKey('C');
+  for (int page = 0; page < 6; ++page) PressKey('c');
+  TypeSinglePlateRun("1.65");
+  PressKey('Y');
+  Type("");
+  Type("");
+  PressKey('N');
+  Type("0");
+  Type("0.002");
+  for (int entry = 0; entry < 3; ++entry) Type("");
+  Type("1000");
+  Type("");
+  Type("");
+  PressKey('N');
+  EXPECT_EQ(Run(Program::kCorvane), 0);
+  const std::string ceiling(nbl::detail::kNblCeilingText);
+  const std::string velocity(nbl::detail::kMaximumStrikingVelocityText);
+  const std::string obliquity(nbl::detail::kMaximumObliquityText);
+  for (const std::string& text :
+       {"MAXIMUM COMPUTED NBL = " + ceiling + " FEET/SECOND.",
+        "MAXIMUM ALLOWED STRIKING VELOCITY " + velocity + " FEET/SECOND\n",
+        "No penetration possible -- NBL > " + ceiling + " feet/second\n",
+        "-NBL(Actual)>*" + ceiling + "*",
+        "cover 0 to " + obliquity + " degrees, the range of obliquity that the program accepts."}) {
+    EXPECT_NE(Transcript().find(text), std::string::npos) << text;
+  }
 }
 
 TEST_F(Dialogue, EndOfInputAnywhereEndsWithStatusOne) {

@@ -14,7 +14,7 @@
 #include "apps/tessary/tessary_profile.h"
 #include "frame/driver.h"
 #include "frame/scripted_console.h"
-#include "tests/frame/value_checks.h"
+#include "tests/support/value_checks.h"
 
 namespace {
 

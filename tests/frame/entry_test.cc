@@ -51,42 +51,18 @@ struct LimitCase {
   float value;  // the field afterwards
 };
 
-// Each row types one or more lines; "accepted" says whether the last line
-// was taken, and "value" what the field then holds.
-TEST(PromptedEntry, AppliesEachEntrysLimitsAndRounding) {
+// The entry's rule itself is tested in tests/core/entry_rules_test.cc;
+// here, how the prompt applies it to what an empty line keeps and to a
+// value typed again. Each row types one or more lines; "accepted" says
+// whether the last line was taken, and "value" what the field then holds.
+TEST(PromptedEntry, EmptyLinesAndRetypedValuesPassTheEntrysRule) {
   const LimitCase cases[] = {
-      {"diameter zero", &kDiameterEntry, 3, "0\n", false, 0},
-      {"diameter negative", &kDiameterEntry, 3, "-1\n", false, -1},
       {"diameter rejected value is kept", &kDiameterEntry, 3, "0\n\n", false, 0},
       {"diameter accepted", &kDiameterEntry, 3, "0\n2.5\n", true, 2.5f},
-      {"diameter beyond single precision", &kDiameterEntry, 3, "1e39\n", false,
-       std::numeric_limits<float>::infinity()},
-      {"diameter beyond double precision", &kDiameterEntry, 3, "1e999\n", false,
-       std::numeric_limits<float>::infinity()},
-      {"diameter too small for single precision", &kDiameterEntry, 3, "1e-50\n", false, 0},
-      {"weight of letters reads as 0", &kWeightEntry, 13, "heavy\n", false, 0},
-      {"weight with trailing words", &kWeightEntry, 13, "105 lb\n", true, 105},
-      {"velocity at the ceiling", &kStrikingVelocityEntry, 0, "3500\n", true, 3500},
-      {"velocity above the ceiling", &kStrikingVelocityEntry, 0, "3501\n", false, 3501},
-      {"velocity not whole", &kStrikingVelocityEntry, 0, "1500.5\n", false, 1500.5f},
       {"velocity Enter after a rejected value", &kStrikingVelocityEntry, 0,
        "5000\n\n", false, 5000},
       {"velocity Enter with no value yet", &kStrikingVelocityEntry, 0, "\n", false, 0},
-      {"obliquity at the maximum", &kObliquityEntry, 0, "80\n", true, 80},
-      {"obliquity above it", &kObliquityEntry, 0, "80.5\n", false, 80.5f},
-      {"obliquity of letters is 0", &kObliquityEntry, 30, "none\n", true, 0},
-      {"plate six calibers", &kPlateThicknessEntry, 0, "18\n", true, 18},
-      {"plate above six calibers", &kPlateThicknessEntry, 0, "18.004\n", false, 18.004f},
-      {"plate rounded before the test", &kPlateThicknessEntry, 0, "0.0031\n", true, 0.003f},
-      {"plate below a thousandth caliber", &kPlateThicknessEntry, 0, "0.002\n", false, 0.002f},
       {"plate cleared to 0", &kPlateThicknessEntry, 0, "\n", false, 0},
-      {"initial 0 accepted", &kInitialThicknessEntry, 0.5f, "0\n", true, 0},
-      {"initial rounded after the test", &kInitialThicknessEntry, 0, "1.2345\n", true, 1.235f},
-      {"initial above 2 before rounding", &kInitialThicknessEntry, 0, "2.0004\n", false, 2.0004f},
-      {"shatter thickness above 0", &kShatterThicknessEntry, 0.8f, "1.05\n", true, 1.05f},
-      {"shatter thickness 0", &kShatterThicknessEntry, 0.8f, "0\n", false, 0},
-      {"density", &kPlateDensityEntry, 0.2833f, "0.0972\n", true, 0.0972f},
-      {"quality 0", &kPlateQualityEntry, 1, "0\n", false, 0},
   };
   for (const LimitCase& row : cases) {
     ImpactCase impact = Defaults();
@@ -173,7 +149,9 @@ TEST(PromptedEntry, LineOfBlanksKeepsTheValue) {
             "Projectile Total Weight (Pounds):    \nProjectile Weight Used is 13 pounds\n");
 }
 
-TEST(PromptedEntry, FinalThicknessMustExceedTheInitialByAThousandth) {
+// The final thickness and the step against the rest of the run: what an
+// empty line keeps is tested again, and so is a value typed after it.
+TEST(PromptedEntry, FinalThicknessKeepsTheRejectedValueForAnEmptyLine) {
   ImpactCase impact = Defaults();
   impact.initialThicknessCal = 0.5f;
   struct Row {
@@ -182,10 +160,6 @@ TEST(PromptedEntry, FinalThicknessMustExceedTheInitialByAThousandth) {
     float value;
   };
   const Row rows[] = {
-      {"0.5014\n", false, 0.501f},  // below 0.5 + 0.001 in single precision
-      {"0.5015\n", true, 0.502f},
-      {"6.0004\n", true, 6},
-      {"7\n", false, 7},
       {"7\n\n", false, 7},
   };
   for (const Row& row : rows) {
@@ -195,7 +169,7 @@ TEST(PromptedEntry, FinalThicknessMustExceedTheInitialByAThousandth) {
   }
 }
 
-TEST(PromptedEntry, StepLiesBetweenAThousandthAndTheMaximumStep) {
+TEST(PromptedEntry, KeptStepIsTestedAgainstTheNewMaximumStep) {
   ImpactCase impact = Defaults();
   impact.initialThicknessCal = 0.5f;
   impact.finalThicknessCal = 0.502f;
@@ -209,12 +183,8 @@ TEST(PromptedEntry, StepLiesBetweenAThousandthAndTheMaximumStep) {
     float value;
   };
   const Row rows[] = {
-      {"typed 0.002 above the maximum", 0.001f, "0.002\n", false, 0.002f},
-      {"0.0019 accepted, then rounded", 0.001f, "0.0019\n", true, 0.002f},
-      {"0.0014 accepted, then rounded", 0.001f, "0.0014\n", true, 0.001f},
       {"kept step above the new maximum", 0.3f, "\n", false, 0.3f},
       {"then a smaller typed one", 0.3f, "\n0.001\n", true, 0.001f},
-      {"below a thousandth", 0.001f, "0.0009\n", false, 0.0009f},
   };
   for (const Row& row : rows) {
     impact.thicknessStepCal = row.keptStep;

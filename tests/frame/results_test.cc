@@ -62,35 +62,6 @@ TEST(TableRow, LongNumbersPushAColumnOntoTheNextLine) {
                 "-NBL(STS Default)= 0 \n");
 }
 
-struct AdvanceCase {
-  float fromCal;
-  float stepCal;
-  float finalCal;
-  float toCal;
-  float toIn;  // with a 3-inch diameter
-};
-
-TEST(AdvanceThickness, RoundsToAThousandthAndStopsAtTheFinalThickness) {
-  const AdvanceCase cases[] = {
-      {0.5f, 0.3f, 1.0f, 0.8f, 2.4f},
-      {0.8f, 0.3f, 1.0f, 1.0f, 3.0f},  // 1.1 is set back to the final 1.0
-      {0.8f, 0.3f, 1.1f, 1.1f, 3.3f},
-      {0.0f, 0.001f, 6.0f, 0.001f, 0.003f},
-      {2.0f, 0.001f, 6.0f, 2.001f, 6.003f},
-      {0.333f, 0.333f, 6.0f, 0.666f, 1.998f},
-  };
-  for (const AdvanceCase& row : cases) {
-    ImpactCase impact;
-    impact.projectileDiameterIn = 3;
-    impact.plateThicknessCal = row.fromCal;
-    impact.thicknessStepCal = row.stepCal;
-    impact.finalThicknessCal = row.finalCal;
-    AdvanceThickness(impact);
-    EXPECT_EQ(impact.plateThicknessCal, row.toCal) << row.fromCal << " + " << row.stepCal;
-    EXPECT_EQ(impact.plateThicknessIn, row.toIn) << row.fromCal << " + " << row.stepCal;
-  }
-}
-
 // A multi-plate run against a model that returns the plate's T/D times a
 // given slope, so stop and pause rules can be placed where a test wants.
 class TableRun : public ::testing::Test {

@@ -42,7 +42,7 @@
 #include "apps/tessary/tessary_profile.h"
 #include "frame/driver.h"
 #include "frame/scripted_console.h"
-#include "tests/frame/value_checks.h"
+#include "tests/support/value_checks.h"
 #include "tests/robustness/random_user_console.h"
 
 // A sanitizer report ends the process by abort(), so the abort handler

@@ -1,6 +1,5 @@
 // The command line of the table library: bad command lines and their
-// messages, the edges of each limit (the same as the dialogue's entries),
-// the whole-argument number rule.
+// messages, the edges of each limit (the same as the dialogue's entries).
 #include "tables/command_line.h"
 
 #include <algorithm>
@@ -10,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/number_reading.h"
 #include "tests/tables/test_support.h"
 
 using namespace nbl::detail;
@@ -205,21 +203,6 @@ TEST(CommandLine, AbsentValuesTakeTheDialoguesDefaultsForTheNose) {
     EXPECT_EQ(nbl_table_test::ReadFloat(inputs["shatter_normal_cal"].text), shatterCal) << nose;
     EXPECT_EQ(inputs["obliquity_deg"].items.size(), 1U) << nose;
     EXPECT_EQ(inputs["velocity_fps"].type, nbl_table_test::JsonValue::Type::kNull) << nose;
-  }
-}
-
-TEST(WholeNumber, TakesOnlyTextThatIsANumberAsAWhole) {
-  const std::pair<std::string_view, double> kNumbers[] = {
-      {"3", 3}, {"-3.5", -3.5}, {"+2", 2}, {".5", 0.5}, {"5.", 5}, {"1e3", 1000},
-      {"1E+3", 1000}, {"25e-1", 2.5}, {"007", 7}};
-  for (const auto& [text, value] : kNumbers) {
-    EXPECT_EQ(ReadWholeNumber(text), value) << text;
-  }
-  EXPECT_TRUE(std::isinf(*ReadWholeNumber("1e400")));
-  for (const std::string_view text :
-       {"", " ", "3abc", " 3", "3 ", ".", "-", "+", "e5", "1e", "1e+", "1.2.3", "inf", "nan",
-        "Infinity", "0x1p3", "1,5", "--1", "1_000"}) {
-    EXPECT_FALSE(ReadWholeNumber(text).has_value()) << "'" << text << "'";
   }
 }
 
