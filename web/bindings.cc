@@ -54,6 +54,8 @@ PageFields FieldsOf(const val& object) {
     const val text = object[std::string(FieldKey(static_cast<PageField>(index)))];
     fields.texts[index] = text.isString() ? text.as<std::string>() : std::string();
   }
+  const val plateUnit = object["plateunit"];
+  fields.plateAsLength = plateUnit.isString() && plateUnit.as<std::string>() == "length";
   return fields;
 }
 
@@ -62,6 +64,7 @@ val FieldsObject(const PageFields& fields) {
   for (std::size_t index = 0; index < kPageFieldCount; ++index) {
     object.set(std::string(FieldKey(static_cast<PageField>(index))), fields.texts[index]);
   }
+  object.set("plateunit", std::string(fields.plateAsLength ? "length" : "cal"));
   return object;
 }
 
@@ -134,6 +137,7 @@ class Calculator {
                                        Quantity::kVelocity));
     }
     result.set("command", StringArray(calculation_.CommandArguments("csv")));
+    result.set("outsideData", StringArray(calculation_.DataNotes()));
     return result;
   }
 

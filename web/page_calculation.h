@@ -93,6 +93,11 @@ class PageCalculation {
   // nbl-table's --plot chart of the same fields, the SVG file's bytes.
   [[nodiscard]] std::string Chart() const;
 
+  // The inputs that lie outside the data of the shot's model, each as a
+  // phrase in the page's words and units ("diameter 16 in (data: 0.7874
+  // to 3 in)"); empty when every figure rests on the data.
+  [[nodiscard]] const std::vector<std::string>& DataNotes() const { return dataNotes_; }
+
  private:
   PageFields fields_;
   std::vector<FieldMessage> messages_;
@@ -100,4 +105,10 @@ class PageCalculation {
   TableSet table_;
   TableSet report_;
   std::optional<PerforationSet> inverse_;
+  std::vector<std::string> dataNotes_;
 };
+
+// The phrases of PageCalculation::DataNotes for a table's request and the
+// reports of its plate (empty without one), from the core's DataRange.
+[[nodiscard]] std::vector<std::string> DataNotes(const TableRequest& request,
+                                                 const TableSet& reports);

@@ -57,6 +57,7 @@ const chart = new Chart(byId('chart'), byId('chart-legend'), byId('chart-readout
   rowAt: (tableIndex, rowIndex) => calculator.shownRows(tableIndex, rowIndex, 1)[0],
   onChoose: (plateText) => {
     form.elements.plate.value = plateText;
+    form.elements.plateunit.value = 'cal';
     update();
     remember('change');
   },
@@ -84,6 +85,7 @@ function update() {
     chart.clear(NOT_COMPUTED);
     table.clear(NOT_COMPUTED);
     clearReports(reportContainer, inverseContainer, NOT_COMPUTED);
+    showDataNote([]);
     comparisonContainer.replaceChildren();
     command.textContent = '';
     command.parentElement.hidden = true;
@@ -118,6 +120,7 @@ function showResult(fields) {
     rows: (index, first, count) => calculator.shownRows(index, first, count),
   });
   showReport(reportContainer, result);
+  showDataNote(result.outsideData);
   showInverse(inverseContainer, result);
   showComparison(comparisonContainer, result, shots);
   command.textContent = commandLine();
@@ -128,6 +131,22 @@ function showResult(fields) {
     link.download = `${name}.${format === 'chart' ? 'svg' : format}`;
     link.removeAttribute('aria-disabled');
   }
+}
+
+// The inputs that lie outside the model's data, beside the results,
+// with a link to what the data are.
+const dataNote = byId('data-note');
+function showDataNote(phrases) {
+  const text = phrases.join('; ');
+  if (dataNote.dataset.text === text) return;
+  dataNote.dataset.text = text;
+  dataNote.hidden = !phrases.length;
+  if (!phrases.length) {
+    dataNote.replaceChildren();
+    return;
+  }
+  const link = Object.assign(document.createElement('a'), { href: '#term-data', textContent: 'where the model rests on data' });
+  dataNote.replaceChildren(`Outside the model's data, so extrapolated: ${text}. See `, link, '.');
 }
 
 // The kept shots' fields by the address's keys.
@@ -188,6 +207,12 @@ function showSummary() {
       }
     }
     parts.push(grid);
+  }
+  if (result.computed && result.outsideData.length) {
+    const paragraph = document.createElement('p');
+    paragraph.append(Object.assign(document.createElement('a'), { href: '#data-note',
+      textContent: 'Extrapolated: some inputs lie outside the model\'s data' }), '.');
+    parts.push(paragraph);
   }
   summary.replaceChildren(...parts);
 }
