@@ -188,41 +188,83 @@ std::string ShownCell(const Cell& english, Units units, Quantity quantity) {
 }
 
 void PageCalculation::Update(const PageFields& fields) {
+  Begin(fields);
+  while (!Step(static_cast<std::size_t>(-1))) {
+  }
+}
+
+void PageCalculation::Begin(const PageFields& fields) {
   *this = {};
   fields_ = Trimmed(fields);
-  CheckedFields checked = CheckFields(fields_);
-  messages_ = std::move(checked.messages);
+  checked_ = CheckFields(fields_);
+  messages_ = std::move(checked_.messages);
   if (!messages_.empty()) return;
-  nbl::Result<TableSet> table = ComputeTables(checked.table);
+  nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(checked_.table);
   // The fields passed nbl-table's reading; the core may still refuse a
   // shot whose figures leave the computable range, under the field named.
-  if (!table.ok()) {
-    messages_.push_back(CoreRefusal(table.error(), checked.table.units, fields_));
+  if (!prepared.ok()) {
+    messages_.push_back(CoreRefusal(prepared.error(), checked_.table.units, fields_));
     return;
   }
-  table_ = std::move(table).value();  // half a million rows are not copied
+  prepared_ = std::move(prepared).value();
+  table_.request = prepared_.Request();
+  table_.tables.reserve(prepared_.TableCount());
+  pending_ = true;
+}
+
+bool PageCalculation::Step(std::size_t rowBudget) {
+  if (!pending_) return true;
   const TableRequest& request = table_.request;
-  if (request.velocityFps) {
-    TableRequest inverse = request;
-    inverse.velocityFps.reset();
-    inverse.perforatedByFps = request.velocityFps;
-    nbl::Result<PerforationSet> answers = ComputePerforation(inverse);
-    if (answers.ok()) inverse_ = answers.value();
+  std::size_t done = 0;
+  // The tables, one obliquity at a time.
+  while (table_.tables.size() < prepared_.TableCount()) {
+    if (done >= rowBudget) return false;
+    nbl::Result<nbl::Table> table = prepared_.ComputeTable(table_.tables.size());
+    if (!table.ok()) {
+      messages_.push_back(CoreRefusal(table.error(), request.units, fields_));
+      pending_ = false;
+      return true;
+    }
+    done += table.value().rows.size();
+    table_.tables.push_back(std::move(table).value());  // the rows are not copied
   }
-  if (request.velocityFps && checked.plateCal) {
+  // The inverse, one obliquity at a time: each searches the grid of plates.
+  if (request.velocityFps) {
+    if (!inverse_) {
+      inverse_.emplace();
+      inverse_->request = request;
+      inverse_->request.velocityFps.reset();
+      inverse_->request.perforatedByFps = request.velocityFps;
+    }
+    while (inverse_->answers.size() < request.obliquitiesDeg.size()) {
+      if (done >= rowBudget) return false;
+      TableRequest one = inverse_->request;
+      one.obliquitiesDeg = {request.obliquitiesDeg[inverse_->answers.size()]};
+      nbl::Result<PerforationSet> answers = ComputePerforation(one);
+      if (!answers.ok()) {
+        inverse_.reset();
+        break;
+      }
+      inverse_->answers.push_back(answers.value().answers.front());
+      done += kGridPlates;
+    }
+  }
+  if (request.velocityFps && checked_.plateCal) {
     TableRequest plate = request;
-    plate.plateCal = checked.plateCal;
+    plate.plateCal = checked_.plateCal;
     nbl::Result<TableSet> reports = ComputeTables(plate);
     if (reports.ok()) report_ = reports.value();
     else messages_.push_back(CoreRefusal(reports.error(), request.units, fields_));
   }
-  if (request.velocityFps && checked.plateIn) {
-    nbl::Result<TableSet> reports = ReportsInInches(request, *checked.plateIn);
+  if (request.velocityFps && checked_.plateIn) {
+    nbl::Result<TableSet> reports = ReportsInInches(request, *checked_.plateIn);
     if (reports.ok()) report_ = std::move(reports).value();
     else messages_.push_back(CoreRefusal(reports.error(), request.units, fields_));
   }
   dataNotes_ = ::DataNotes(request, report_);
+  pending_ = false;
   computed_ = true;
+  return true;
 }
 
 std::size_t PageCalculation::RowCount() const {

@@ -50,6 +50,14 @@ class PageCalculation {
   // the reports and the inverse; otherwise forgets what was computed.
   void Update(const PageFields& fields);
 
+  // The same in steps, so that a page can draw and take keys between
+  // them: Begin checks the fields, forgets what was computed and
+  // prepares the shot; each Step computes whole tables (one obliquity
+  // each) and inverses until about `rowBudget` plates are done, and
+  // says whether all is done. Until then Computed() is false.
+  void Begin(const PageFields& fields);
+  [[nodiscard]] bool Step(std::size_t rowBudget);
+
   [[nodiscard]] const std::vector<FieldMessage>& Messages() const { return messages_; }
   [[nodiscard]] bool Computed() const { return computed_; }
   [[nodiscard]] Units ShownUnits() const { return table_.request.units; }
@@ -99,9 +107,15 @@ class PageCalculation {
   [[nodiscard]] const std::vector<std::string>& DataNotes() const { return dataNotes_; }
 
  private:
+  // The plates an inverse searches: 0.001 to 6 calibers by 0.001.
+  static constexpr std::size_t kGridPlates = 6000;
+
   PageFields fields_;
+  CheckedFields checked_;
   std::vector<FieldMessage> messages_;
   bool computed_ = false;
+  bool pending_ = false;
+  PreparedTables prepared_;
   TableSet table_;
   TableSet report_;
   std::optional<PerforationSet> inverse_;
