@@ -8,6 +8,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstdint>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -55,6 +56,8 @@ PageFields FieldsOf(const val& object) {
     const val text = object[std::string(FieldKey(static_cast<PageField>(index)))];
     fields.texts[index] = text.isString() ? text.as<std::string>() : std::string();
   }
+  const val plateUnit = object["plateunit"];
+  fields.plateAsLength = plateUnit.isString() && plateUnit.as<std::string>() == "length";
   return fields;
 }
 
@@ -63,6 +66,7 @@ val FieldsObject(const PageFields& fields) {
   for (std::size_t index = 0; index < kPageFieldCount; ++index) {
     object.set(std::string(FieldKey(static_cast<PageField>(index))), fields.texts[index]);
   }
+  object.set("plateunit", std::string(fields.plateAsLength ? "length" : "cal"));
   return object;
 }
 
@@ -103,6 +107,18 @@ class Calculator {
   //  ceiling, command}
   val Update(const val& fieldsObject) {
     calculation_.Update(FieldsOf(fieldsObject));
+    return Result();
+  }
+
+  // Update in steps: begin(fields), then step(plates) until it answers
+  // true, then result(); the page draws and takes keys between the steps.
+  void Begin(const val& fieldsObject) { calculation_.Begin(FieldsOf(fieldsObject)); }
+  bool Step(double plates) {
+    return calculation_.Step(plates >= 1 ? static_cast<std::size_t>(plates) : 1);
+  }
+
+  // What update answers, for the fields of the last begin once its steps are done.
+  val Result() const {
     val result = val::object();
     val messages = val::array();
     for (const FieldMessage& message : calculation_.Messages()) {
@@ -135,14 +151,17 @@ class Calculator {
                                        Quantity::kVelocity));
     }
     result.set("command", StringArray(calculation_.CommandArguments("csv")));
+    result.set("outsideData", StringArray(calculation_.DataNotes()));
     return result;
   }
 
   // Thickness (calibers) and both limits (in the units shown) of table
   // `index`, for the chart.
   val Series(std::size_t index) const {
-    const nbl::Table& table = calculation_.Tables().at(index);
     std::vector<float> thicknessCal, nblActual, nblSts;
+    if (!calculation_.Computed() || index >= calculation_.Tables().size()) index = SIZE_MAX;
+    static const nbl::Table kNone;
+    const nbl::Table& table = index == SIZE_MAX ? kNone : calculation_.Tables()[index];
     for (const nbl::TableRow& row : table.rows) {
       thicknessCal.push_back(row.limits.thicknessCal);
       nblActual.push_back(calculation_.Shown(Quantity::kVelocity, row.limits.nblActualFps));
@@ -294,6 +313,9 @@ EMSCRIPTEN_BINDINGS(nbl_web) {
   emscripten::class_<Calculator>("Calculator")
       .constructor<>()
       .function("update", &Calculator::Update)
+      .function("begin", &Calculator::Begin)
+      .function("step", &Calculator::Step)
+      .function("result", &Calculator::Result)
       .function("series", &Calculator::Series)
       .function("rows", &Calculator::Rows)
       .function("shownRows", &Calculator::ShownRows)

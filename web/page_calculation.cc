@@ -57,7 +57,106 @@ CellRows AllRows(const TableSet& set) {
   return cells;
 }
 
+// The report of a plate given in inches at each obliquity, as the
+// dialogue's single-plate entry takes it (the core's ReportPlateInches),
+// laid out as nbl-table's report of one plate, so that its cells are
+// written by the same rules: one table per obliquity, the plate its row.
+nbl::Result<TableSet> ReportsInInches(const TableRequest& request, double plateIn) {
+  TableSet set;
+  set.request = request;
+  for (const double obliquityDeg : request.obliquitiesDeg) {
+    const nbl::ShotAndPlate shot = ShotAt(request, obliquityDeg);
+    const nbl::Result<nbl::PreparedShot> prepared = nbl::PrepareShot(shot);
+    if (!prepared.ok()) return prepared.error();
+    nbl::Result<nbl::PlateReport> report =
+        prepared.value().ReportInches(plateIn, *request.velocityFps);
+    if (!report.ok()) return report.error();
+    nbl::Table& table = set.tables.emplace_back();
+    table.run = prepared.value().Run();
+    table.rows.push_back({report.value().limits, report.value()});
+  }
+  // The columns of a report of one plate: its calibers, as the core took them.
+  set.request.plateCal = set.tables.front().rows.front().limits.thicknessCal;
+  return set;
+}
+
+// A value of the model in the fields' units with its unit, as the page
+// shows it: "3 in", "76.2 mm".
+std::string WithUnit(float value, Units units, Quantity quantity) {
+  std::string text = ShownCell(NumberCell(value), units, quantity);
+  if (quantity != Quantity::kPlain) text += " " + std::string(UnitSymbol(units, quantity));
+  return text;
+}
+
+std::string SpanText(const nbl::DataSpan& span, Units units, Quantity quantity,
+                     std::string_view unit = {}) {
+  const auto shown = [&](float value) {
+    return unit.empty() ? WithUnit(value, units, quantity)
+                        : CsvCell(NumberCell(value)) + std::string(unit);
+  };
+  if (span.lowest && span.highest && *span.lowest == *span.highest) return shown(*span.lowest);
+  if (span.lowest && span.highest) return shown(*span.lowest) + " to " + shown(*span.highest);
+  if (span.lowest) return "at least " + shown(*span.lowest);
+  if (span.highest) return "at most " + shown(*span.highest);
+  return "any";
+}
+
 }  // namespace
+
+std::vector<std::string> DataNotes(const TableRequest& request, const TableSet& reports) {
+  std::vector<std::string> notes;
+  const auto add = [&](std::string note) {
+    if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(std::move(note));
+  };
+  const Units units = request.units;
+  for (std::size_t index = 0; index < request.obliquitiesDeg.size(); ++index) {
+    const nbl::ShotAndPlate shot = ShotAt(request, request.obliquitiesDeg[index]);
+    std::vector<nbl::OutsideData> outside;
+    if (const auto table = nbl::DataRange(shot, request.range); table.ok()) outside = table.value();
+    if (index < reports.tables.size()) {
+      const float plateCal = reports.tables[index].rows.front().limits.thicknessCal;
+      if (const auto plate = nbl::DataRange(shot, plateCal); plate.ok()) {
+        for (const nbl::OutsideData& entry : plate.value()) {
+          if (entry.input == nbl::Input::kPlateThickness) outside.push_back(entry);
+        }
+      }
+    }
+    for (const nbl::OutsideData& entry : outside) {
+      switch (entry.input) {
+        case nbl::Input::kDiameter:
+          add("diameter " + WithUnit(entry.value, units, Quantity::kLength) + " (data: " +
+              SpanText(entry.data, units, Quantity::kLength) + ")");
+          break;
+        case nbl::Input::kWeight:
+          add("weight " + WithUnit(entry.value, units, Quantity::kMass) + " (data at this diameter: " +
+              SpanText(entry.data, units, Quantity::kMass) + ")");
+          break;
+        case nbl::Input::kObliquity:
+          add("obliquity " + CsvCell(NumberCell(entry.value)) + "\u00b0 (data: " +
+              SpanText(entry.data, units, Quantity::kPlain, "\u00b0") + ")");
+          break;
+        case nbl::Input::kRangeFrom:
+          if (entry.data.lowest) {
+            add("plates thinner than " + CsvCell(NumberCell(*entry.data.lowest)) + " cal (data: " +
+                SpanText(entry.data, units, Quantity::kPlain, " cal") + ")");
+          }
+          break;
+        case nbl::Input::kRangeTo:
+          if (entry.data.highest) {
+            add("plates thicker than " + CsvCell(NumberCell(*entry.data.highest)) + " cal (data: " +
+                SpanText(entry.data, units, Quantity::kPlain, " cal") + ")");
+          }
+          break;
+        case nbl::Input::kPlateThickness:
+          add("the report's plate " + CsvCell(NumberCell(entry.value)) + " cal (data: " +
+              SpanText(entry.data, units, Quantity::kPlain, " cal") + ")");
+          break;
+        default: break;
+      }
+    }
+  }
+  return notes;
+}
 
 std::string ShownCell(const Cell& english, Units units, Quantity quantity) {
   if (english.kind == Cell::Kind::kFlag) return english.flag ? "yes" : "no";
@@ -89,35 +188,83 @@ std::string ShownCell(const Cell& english, Units units, Quantity quantity) {
 }
 
 void PageCalculation::Update(const PageFields& fields) {
+  Begin(fields);
+  while (!Step(static_cast<std::size_t>(-1))) {
+  }
+}
+
+void PageCalculation::Begin(const PageFields& fields) {
   *this = {};
   fields_ = Trimmed(fields);
-  CheckedFields checked = CheckFields(fields_);
-  messages_ = std::move(checked.messages);
+  checked_ = CheckFields(fields_);
+  messages_ = std::move(checked_.messages);
   if (!messages_.empty()) return;
-  nbl::Result<TableSet> table = ComputeTables(checked.table);
+  nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(checked_.table);
   // The fields passed nbl-table's reading; the core may still refuse a
   // shot whose figures leave the computable range, under the field named.
-  if (!table.ok()) {
-    messages_.push_back(CoreRefusal(table.error(), checked.table.units, fields_));
+  if (!prepared.ok()) {
+    messages_.push_back(CoreRefusal(prepared.error(), checked_.table.units, fields_));
     return;
   }
-  table_ = std::move(table).value();  // half a million rows are not copied
+  prepared_ = std::move(prepared).value();
+  table_.request = prepared_.Request();
+  table_.tables.reserve(prepared_.TableCount());
+  pending_ = true;
+}
+
+bool PageCalculation::Step(std::size_t rowBudget) {
+  if (!pending_) return true;
   const TableRequest& request = table_.request;
-  if (request.velocityFps) {
-    TableRequest inverse = request;
-    inverse.velocityFps.reset();
-    inverse.perforatedByFps = request.velocityFps;
-    nbl::Result<PerforationSet> answers = ComputePerforation(inverse);
-    if (answers.ok()) inverse_ = answers.value();
+  std::size_t done = 0;
+  // The tables, one obliquity at a time.
+  while (table_.tables.size() < prepared_.TableCount()) {
+    if (done >= rowBudget) return false;
+    nbl::Result<nbl::Table> table = prepared_.ComputeTable(table_.tables.size());
+    if (!table.ok()) {
+      messages_.push_back(CoreRefusal(table.error(), request.units, fields_));
+      pending_ = false;
+      return true;
+    }
+    done += table.value().rows.size();
+    table_.tables.push_back(std::move(table).value());  // the rows are not copied
   }
-  if (request.velocityFps && checked.plateCal) {
+  // The inverse, one obliquity at a time: each searches the grid of plates.
+  if (request.velocityFps) {
+    if (!inverse_) {
+      inverse_.emplace();
+      inverse_->request = request;
+      inverse_->request.velocityFps.reset();
+      inverse_->request.perforatedByFps = request.velocityFps;
+    }
+    while (inverse_->answers.size() < request.obliquitiesDeg.size()) {
+      if (done >= rowBudget) return false;
+      TableRequest one = inverse_->request;
+      one.obliquitiesDeg = {request.obliquitiesDeg[inverse_->answers.size()]};
+      nbl::Result<PerforationSet> answers = ComputePerforation(one);
+      if (!answers.ok()) {
+        inverse_.reset();
+        break;
+      }
+      inverse_->answers.push_back(answers.value().answers.front());
+      done += kGridPlates;
+    }
+  }
+  if (request.velocityFps && checked_.plateCal) {
     TableRequest plate = request;
-    plate.plateCal = checked.plateCal;
+    plate.plateCal = checked_.plateCal;
     nbl::Result<TableSet> reports = ComputeTables(plate);
     if (reports.ok()) report_ = reports.value();
     else messages_.push_back(CoreRefusal(reports.error(), request.units, fields_));
   }
+  if (request.velocityFps && checked_.plateIn) {
+    nbl::Result<TableSet> reports = ReportsInInches(request, *checked_.plateIn);
+    if (reports.ok()) report_ = std::move(reports).value();
+    else messages_.push_back(CoreRefusal(reports.error(), request.units, fields_));
+  }
+  dataNotes_ = ::DataNotes(request, report_);
+  pending_ = false;
   computed_ = true;
+  return true;
 }
 
 std::size_t PageCalculation::RowCount() const {

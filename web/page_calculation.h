@@ -50,6 +50,14 @@ class PageCalculation {
   // the reports and the inverse; otherwise forgets what was computed.
   void Update(const PageFields& fields);
 
+  // The same in steps, so that a page can draw and take keys between
+  // them: Begin checks the fields, forgets what was computed and
+  // prepares the shot; each Step computes whole tables (one obliquity
+  // each) and inverses until about `rowBudget` plates are done, and
+  // says whether all is done. Until then Computed() is false.
+  void Begin(const PageFields& fields);
+  [[nodiscard]] bool Step(std::size_t rowBudget);
+
   [[nodiscard]] const std::vector<FieldMessage>& Messages() const { return messages_; }
   [[nodiscard]] bool Computed() const { return computed_; }
   [[nodiscard]] Units ShownUnits() const { return table_.request.units; }
@@ -93,11 +101,28 @@ class PageCalculation {
   // nbl-table's --plot chart of the same fields, the SVG file's bytes.
   [[nodiscard]] std::string Chart() const;
 
+  // The inputs that lie outside the data of the shot's model, each as a
+  // phrase in the page's words and units ("diameter 16 in (data: 0.7874
+  // to 3 in)"); empty when every figure rests on the data.
+  [[nodiscard]] const std::vector<std::string>& DataNotes() const { return dataNotes_; }
+
  private:
+  // The plates an inverse searches: 0.001 to 6 calibers by 0.001.
+  static constexpr std::size_t kGridPlates = 6000;
+
   PageFields fields_;
+  CheckedFields checked_;
   std::vector<FieldMessage> messages_;
   bool computed_ = false;
+  bool pending_ = false;
+  PreparedTables prepared_;
   TableSet table_;
   TableSet report_;
   std::optional<PerforationSet> inverse_;
+  std::vector<std::string> dataNotes_;
 };
+
+// The phrases of PageCalculation::DataNotes for a table's request and the
+// reports of its plate (empty without one), from the core's DataRange.
+[[nodiscard]] std::vector<std::string> DataNotes(const TableRequest& request,
+                                                 const TableSet& reports);

@@ -253,6 +253,30 @@ std::optional<FieldMessage> RangeMessage(const PageFields& fields) {
 }
 
 // Every field alone, so that each bad one has its message.
+// The report's plate given as a length, in inches: a number greater than
+// 0 in the fields' units. Whether it lies from 0.001 to 6 calibers once
+// rounded to 0.001 inch, the core judges with the shot.
+std::optional<double> PlateLengthOf(const PageFields& fields) {
+  const std::optional<Units> units = UnitsOf(fields.Text(PageField::kUnits));
+  const std::optional<double> given = ReadWholeNumber(fields.Text(PageField::kPlate));
+  if (!units || !given || !std::isfinite(*given) || *given <= 0) return std::nullopt;
+  const double inches = ToModelUnits(*units, Quantity::kLength, *given);
+  if (!std::isfinite(inches) || inches <= 0) return std::nullopt;
+  return inches;
+}
+
+std::optional<FieldMessage> PlateLengthMessage(const PageFields& fields) {
+  const Units units = UnitsOf(fields.Text(PageField::kUnits)).value_or(Units::kEnglish);
+  const std::string& text = fields.Text(PageField::kPlate);
+  const std::string accepted = std::string(UnitWords(units, Quantity::kLength)) +
+                               " greater than 0, from 0.001 to 6 calibers of the diameter";
+  if (text.empty()) return Message(PageField::kPlate, MessageKind::kEmpty, units, text, accepted);
+  if (!ReadWholeNumber(text)) {
+    return Message(PageField::kPlate, MessageKind::kNotANumber, units, text, accepted);
+  }
+  return Message(PageField::kPlate, MessageKind::kOutOfRange, units, text, accepted);
+}
+
 std::vector<FieldMessage> MessagesOf(const PageFields& fields) {
   std::vector<FieldMessage> messages;
   const auto add = [&](std::optional<FieldMessage> message) {
@@ -281,9 +305,10 @@ std::vector<FieldMessage> MessagesOf(const PageFields& fields) {
   if (!fields.Text(PageField::kVelocity).empty() && units) {
     add(NumberMessage(fields, PageField::kVelocity, *units));
   }
-  if (!fields.Text(PageField::kPlate).empty()) {
+  if (!fields.Text(PageField::kPlate).empty() && !fields.plateAsLength) {
     add(NumberMessage(fields, PageField::kPlate, Units::kEnglish));
   }
+  if (fields.plateAsLength && !PlateLengthOf(fields)) add(PlateLengthMessage(fields));
   return messages;
 }
 
@@ -305,7 +330,7 @@ std::string ShownNumber(Units units, Quantity quantity, double englishValue) {
 }
 
 std::optional<double> PlateOf(const PageFields& fields) {
-  if (fields.Text(PageField::kPlate).empty()) return std::nullopt;
+  if (fields.Text(PageField::kPlate).empty() || fields.plateAsLength) return std::nullopt;
   const ParsedCommandLine parsed = Parse({Joined("plate", fields.Text(PageField::kPlate))});
   if (parsed.action != CommandAction::kRun) return std::nullopt;
   return parsed.commandLine.request.plateCal;
@@ -388,6 +413,17 @@ FieldMessage CoreRefusal(const nbl::InputError& error, Units units, const PageFi
     const auto candidate = static_cast<PageField>(index);
     if (candidate != PageField::kNose && InputOf(candidate) == error.input) field = candidate;
   }
+  if (error.input == nbl::Input::kPlateThicknessIn) {
+    // The plate as a length: its range is 0.001 to 6 calibers of this shot.
+    std::string accepted(UnitWords(units, Quantity::kLength));
+    if (error.lowest && error.highest) {
+      accepted += " from " + ShownNumber(units, Quantity::kLength, *error.lowest) + " to " +
+                  ShownNumber(units, Quantity::kLength, *error.highest) +
+                  " (0.001 to 6 calibers)";
+    }
+    return Message(PageField::kPlate, KindOf(error.kind), units, fields.Text(PageField::kPlate),
+                   accepted);
+  }
   const Quantity quantity = Definition(field).quantity;
   std::string accepted = AcceptedText(field, units);
   if (error.kind == nbl::ErrorKind::kBeyondComputableRange && error.lowest && error.highest) {
@@ -417,7 +453,10 @@ CheckedFields CheckFields(const PageFields& typed) {
   CheckedFields checked;
   const ParsedCommandLine table = Parse(NblTableArguments(fields, "csv", true));
   checked.plateCal = PlateOf(fields);
-  const bool plateGood = fields.Text(PageField::kPlate).empty() || checked.plateCal;
+  if (fields.plateAsLength) checked.plateIn = PlateLengthOf(fields);
+  const bool plateGood = fields.plateAsLength ? checked.plateIn.has_value()
+                                              : fields.Text(PageField::kPlate).empty() ||
+                                                    checked.plateCal.has_value();
   if (table.action == CommandAction::kRun && plateGood) {
     checked.table = table.commandLine.request;
     return checked;
@@ -491,6 +530,14 @@ PageFields FieldsInUnits(const PageFields& typed, Units units) {
   const PageFields fields = Trimmed(typed);
   PageFields converted = typed;
   converted.texts[static_cast<std::size_t>(PageField::kUnits)] = std::string(UnitsKey(units));
+  // A plate given as a length is written as the same length, in inches
+  // to the dialogue's 0.001.
+  if (const std::optional<double> plateIn = fields.plateAsLength ? PlateLengthOf(fields)
+                                                                 : std::nullopt) {
+    const float kept = static_cast<float>(std::round(*plateIn * 1000) / 1000);
+    converted.texts[static_cast<std::size_t>(PageField::kPlate)] =
+        ValueText(FromModelUnits(units, Quantity::kLength, kept));
+  }
   const struct {
     PageField field;
     std::optional<double> TableRequest::* value;

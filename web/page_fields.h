@@ -35,6 +35,10 @@ constexpr std::size_t kPageFieldCount = 13;
 
 struct PageFields {
   std::array<std::string, kPageFieldCount> texts;  // by PageField
+  // The report's plate is a length in the fields' units (inches or
+  // millimetres), taken as the dialogue's single-plate entry takes it,
+  // rather than calibers.
+  bool plateAsLength = false;
 
   [[nodiscard]] const std::string& Text(PageField field) const;
 };
@@ -77,6 +81,7 @@ struct CheckedFields {
   // meaningful only without messages.
   TableRequest table;
   std::optional<double> plateCal;      // the report's plate; empty field: none
+  std::optional<double> plateIn;       // the same given as a length, in inches
   std::vector<FieldMessage> messages;  // one per bad field, in page order
 };
 

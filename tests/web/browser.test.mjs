@@ -276,6 +276,83 @@ describe('the page in chromium', () => {
     assert.equal(await visible(), 15);
   });
 
+  test('the report\'s plate in inches is the dialogue\'s single-plate entry, kept in the address', async () => {
+    // The dialogue, given 13 in for a 16-in shot of 2700 lb at 30 degrees
+    // and 1500 ft/s, reports NBL 480 and a plug of 1132.404 lb; the
+    // nearest plate in calibers, 0.812 (12.992 in), gives 479 and 1131.738.
+    const reportOf = () => page.$$eval('#report-table tbody tr[data-column]', (rows) =>
+      Object.fromEntries(rows.map((row) => [row.dataset.column, row.cells[1].textContent])));
+    const cases = [
+      ['?diameter=16&weight=2700&obliquity=30&velocity=1500&plate-in=13', 'length',
+        'Plate 0.813 cal = 13 in', { thickness_in: '13', nbl_actual_fps: '480', plug_weight_lb: '1132.404' }],
+      ['?diameter=16&weight=2700&obliquity=30&velocity=1500&plate=0.812', 'cal',
+        'Plate 0.812 cal = 12.992 in', { thickness_in: '12.992', nbl_actual_fps: '479', plug_weight_lb: '1131.738' }],
+    ];
+    for (const [query, unit, plate, expected] of cases) {
+      await open(query);
+      assert.equal(await page.$eval('#plateunit', (select) => select.value), unit, query);
+      assert.match(await page.$eval('#report', (node) => node.textContent), new RegExp(plate), query);
+      const shown = await reportOf();
+      for (const [name, value] of Object.entries(expected)) assert.equal(shown[name], value, `${name} for ${query}`);
+      assert.match(await page.evaluate(() => location.search), unit === 'length' ? /&plate-in=13(&|$)/ : /&plate=0\.812(&|$)/);
+    }
+    // Chosen by hand, then written in metric: the same plate in mm, the
+    // same report, and the address says plate-mm.
+    await open('?diameter=16&weight=2700&obliquity=30&velocity=1500&plate=1');
+    await page.select('#plateunit', 'length');
+    await typeInto('plate', '13');
+    assert.equal((await reportOf()).nbl_actual_fps, '480');
+    await page.click('input[name=units][value=metric]');
+    assert.equal(await page.$eval('#plate', (input) => input.value), '330.2');
+    const metric = await reportOf();
+    assert.deepEqual([metric.thickness_in, metric.nbl_actual_fps], ['330.20', '146.3']);
+    assert.match(await page.evaluate(() => location.search), /&plate-mm=330\.2(&|$)/);
+    // A plate thinner than 0.001 caliber of this shot is refused with the range in mm.
+    await page.click('input[name=units][value=english]');
+    await typeInto('plate', '0.01');
+    assert.equal(await page.$eval('#plate-message', (node) => node.textContent),
+      'Plate of the report: 0.01 is out of range; enter inches from 0.016 to 96 (0.001 to 6 calibers).');
+    assert.equal(await page.$eval('body', (body) => body.dataset.state), 'computed');
+    assert.equal(await page.$$eval('#report-table', (tables) => tables.length), 0, 'no report for a refused plate');
+  });
+
+  test('says which inputs lie outside the model\'s data, with a link to what the data are', async () => {
+    const note = () => page.$eval('#data-note', (node) => ({ hidden: node.hidden, text: node.textContent,
+      link: node.querySelector('a')?.getAttribute('href') ?? null,
+      summary: document.getElementById('summary').textContent }));
+    const cases = [
+      ['', null],
+      ['?nose=full&diameter=3&weight=13&obliquity=0,60', null],
+      ['?nose=full&diameter=16&weight=2700&obliquity=0,70', /diameter 16 in \(data: 0\.7874 in to 3 in\); obliquity 70° \(data: 0° to 60°\)/],
+      ['?nose=full&diameter=3.001&weight=13&obliquity=0', /diameter 3\.001 in/],
+      ['?nose=full&diameter=3&weight=40', /weight 40 lb \(data at this diameter: 10 lb to 24\.0\d* lb\)/],
+      ['?nose=tapered&thickness=0.2:0.67:0.01&plate=0.5&obliquity=75', null],
+      ['?nose=tapered&thickness=0.2:0.68:0.01&plate=0.1', /plates thicker than 0\.67 cal.*the report's plate 0\.1 cal/],
+      ['?nose=tapered&units=metric&diameter=76.2&weight=5.896701', /plates thinner than 0\.2 cal/],
+    ];
+    for (const [query, expected] of cases) {
+      await open(query);
+      const shown = await note();
+      if (!expected) {
+        assert.equal(shown.hidden, true, `${query}: ${shown.text}`);
+        assert.doesNotMatch(shown.summary, /Extrapolated/, query);
+        continue;
+      }
+      assert.equal(shown.hidden, false, query);
+      assert.match(shown.text, expected, query);
+      assert.match(shown.summary, /Extrapolated/, query);
+      assert.equal(shown.link, '#term-data');
+    }
+    // The link opens the glossary at its entry, which the page ships.
+    await page.click('#data-note a');
+    assert.equal(await page.$eval('#glossary', (details) => details.open), true);
+    assert.match(await page.$eval('#term-data + dd', (node) => node.textContent), /0\.7874 to 3 inches.*0\.2 to 0\.67 caliber/s);
+    assert.deepEqual(await axeViolations(), []);
+    // A bad field takes the note away with every number.
+    await typeInto('diameter', '0');
+    assert.equal((await note()).hidden, true);
+  });
+
   test('a bad value in each field shows its message and no number', async () => {
     const bad = {
       diameter: ['0', 'Diameter: 0 is out of range; enter inches greater than 0.'],
@@ -558,10 +635,12 @@ describe('the page in chromium', () => {
     for (let run = 0; run < 9; run++) {
       times.push(await page.evaluate(async (velocity) => {
         const input = document.getElementById('velocity');
+        const before = document.body.dataset.updates;
         const started = performance.now();
         input.value = String(velocity);
         input.dispatchEvent(new Event('input', { bubbles: true }));
         // Until the frame with the new values has been drawn.
+        while (document.body.dataset.updates === before) await new Promise((done) => setTimeout(done, 1));
         await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
         return performance.now() - started;
       }, 1400 + run * 50));
@@ -578,28 +657,47 @@ describe('the page in chromium', () => {
     // Keystroke to paint as the browser times it (Event Timing: from the
     // key's event to the frame painted after its handlers), over real
     // keys that each change the velocity and so recompute every plate.
+    // The browser reports only interactions of 16 ms or more; a key it
+    // does not report took less. Beside it, each key's time to the paint
+    // that shows its numbers: from the key's event to the frame after the
+    // page's update.
     await page.evaluate(() => {
       window.keyTimes = new Map();
+      window.resultTimes = [];
       new PerformanceObserver((list) => {
         for (const entry of list.getEntries()) {
           if (!entry.interactionId) continue;
           window.keyTimes.set(entry.interactionId, Math.max(window.keyTimes.get(entry.interactionId) ?? 0, entry.duration));
         }
       }).observe({ type: 'event', durationThreshold: 16, buffered: false });
+      let keyAt = null;
+      document.addEventListener('keydown', (event) => { keyAt = event.timeStamp; });
+      new MutationObserver(() => {
+        if (keyAt === null) return;
+        const at = keyAt;
+        keyAt = null;
+        requestAnimationFrame(() => setTimeout(() => window.resultTimes.push(performance.now() - at), 0));
+      }).observe(document.body, { attributes: true, attributeFilter: ['data-updates'] });
     });
     await page.focus('#velocity');
     await page.keyboard.press('End');
-    for (let key = 0; key < 20; key++) {
+    const pressed = 20;
+    for (let key = 0; key < pressed; key++) {
       // 1800 and 180, both computed.
       await page.keyboard.press(key % 2 ? 'Digit0' : 'Backspace');
       await new Promise((done) => setTimeout(done, 120));
     }
-    const keys = await page.evaluate(() => [...window.keyTimes.values()].sort((a, b) => a - b));
-    assert.ok(keys.length >= 15, `${keys.length} keystrokes timed`);
+    const reported = await page.evaluate(() => [...window.keyTimes.values()]);
+    const keys = [...reported, ...Array(Math.max(0, pressed - reported.length)).fill(16)].sort((a, b) => a - b);
+    const results = (await page.evaluate(() => window.resultTimes)).sort((a, b) => a - b);
+    assert.equal(results.length, pressed, 'every key updated the numbers');
     const keyMedian = keys[Math.floor(keys.length / 2)];
+    const resultMedian = results[Math.floor(results.length / 2)];
     console.log(`keystroke to paint at 30,000 plates: median ${keyMedian} ms, slowest ${keys[keys.length - 1]} ms ` +
-      `over ${keys.length} keys`);
+      `over ${pressed} keys (${pressed - reported.length} under 16 ms); key to its numbers painted: median ` +
+      `${resultMedian.toFixed(1)} ms, slowest ${results[results.length - 1].toFixed(1)} ms (aims: 50 ms median, 100 ms slowest)`);
     assert.ok(keyMedian <= 250, `keystroke to paint: median ${keyMedian} ms`);
+    assert.ok(resultMedian <= 250, `key to its numbers painted: median ${resultMedian} ms`);
   });
 
   test('a 6001 x 81 table downloads in pieces, as nbl-table writes it, the page responsive', async () => {
@@ -626,6 +724,53 @@ describe('the page in chromium', () => {
       await page.waitForSelector('body[data-ready="true"]');
       assert.equal(await page.$eval('#table-position', (node) => node.textContent), 'Rows 1–50 of 486,081');
       const updateMs = Number(await page.$eval('body', (body) => body.dataset.updateMs));
+      // An edit at this size: computed in slices, so the page's thread is
+      // never held for a long task and frames go on being drawn; the
+      // figures shown are then the new ones.
+      const edit = await page.evaluate(async () => {
+        const gaps = [];
+        const tasks = [];
+        const observer = new PerformanceObserver((list) => {
+          for (const entry of list.getEntries()) tasks.push(entry.duration);
+        });
+        observer.observe({ type: 'longtask' });
+        let last = performance.now();
+        let framing = true;
+        const tick = (now) => {
+          gaps.push(now - last);
+          last = now;
+          if (framing) requestAnimationFrame(tick);
+        };
+        requestAnimationFrame(tick);
+        await new Promise((done) => setTimeout(done, 100));
+        const before = document.body.dataset.updates;
+        const started = performance.now();
+        const input = document.getElementById('velocity');
+        input.value = '1600';
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+        const states = new Set();
+        while (document.body.dataset.updates === before) {
+          states.add(document.body.dataset.state);
+          await new Promise((done) => setTimeout(done, 5));
+        }
+        const took = performance.now() - started;
+        await new Promise((done) => setTimeout(done, 100));
+        framing = false;
+        observer.disconnect();
+        return { took, gaps, tasks, states: [...states], state: document.body.dataset.state,
+          summary: document.getElementById('summary').textContent };
+      });
+      edit.gaps.sort((a, b) => a - b);
+      console.log(`6001 x 81 plates: an edit is shown after ${edit.took.toFixed(0)} ms; ${edit.gaps.length} frames meanwhile, ` +
+        `slowest gap ${edit.gaps.at(-1).toFixed(1)} ms; long tasks ${edit.tasks.length} (longest ${Math.max(0, ...edit.tasks).toFixed(0)} ms)`);
+      // The computing itself runs in slices; drawing the chart's 162
+      // lines of 6,001 plates is still one task when the result is shown
+      // (about 150 ms here). The aim is no task over 50 ms; this guard
+      // catches a return to computing in one piece.
+      assert.ok(Math.max(0, ...edit.tasks) < 250, `longest task during an edit: ${Math.max(0, ...edit.tasks)} ms`);
+      assert.ok(edit.states.includes('computing'), `states while computing: ${edit.states}`);
+      assert.equal(edit.state, 'computed');
+      assert.match(edit.summary, /1600 ft\/s/);
       const openedResident = peakResident;
       // The gaps between frames and the long tasks while the CSV is built.
       await page.evaluate(() => {
@@ -658,7 +803,7 @@ describe('the page in chromium', () => {
       });
       const expected = execFileSync(nblTable, ['--nose', 'full', '--diameter', '3', '--weight', '13', '--quality', '1',
         '--density', '0.2833', '--shatter', '0.8', '--obliquity', obliquity, '--thickness', '0:6:0.001',
-        '--velocity', '1500', '--format', 'csv'], { maxBuffer: 1 << 30 });
+        '--velocity', '1600', '--format', 'csv'], { maxBuffer: 1 << 30 });
       let name;
       for (let wait = 0; wait < 600; wait++) {
         name = readdirSync(folder).find((file) => file === 'nbl-full-3in-13lb-0-6cal-0_to_80deg.csv');

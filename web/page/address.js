@@ -3,7 +3,8 @@
 // ?nose=tapered&obliquity=0,30&thickness=0:2:0.01&velocity=1500&units=metric
 // and `nbl-table --nose tapered --obliquity 0,30 --thickness 0:2:0.01
 // --velocity 1500 --units metric` say the same thing. `plate` chooses the
-// report's plate; `pin`, given up to three times, is a shot kept for
+// report's plate in calibers, `plate-in` (`plate-mm` in metric) as a
+// length, as nbl-table's options of those names take it; `pin`, given up to three times, is a shot kept for
 // comparison: its own keys and values as in the address, each value
 // encoded, joined by `;` (pin=nose=full;diameter=4;weight=20;...). Values
 // are carried as text, never as numbers.
@@ -39,6 +40,13 @@ function fieldsFrom(query, defaults) {
   if (query.has('thickness')) {
     [fields.from, fields.to, fields.step] = thicknessParts(query.get('thickness'));
   }
+  // The report's plate as a length, in the units of the fields.
+  for (const key of ['plate-in', 'plate-mm']) {
+    if (query.has(key) && !query.has('plate')) {
+      fields.plate = query.get(key);
+      fields.plateunit = 'length';
+    }
+  }
   return fields;
 }
 
@@ -63,7 +71,8 @@ function encoded(text) {
 function pairsOf(fields) {
   const pairs = SIMPLE_KEYS.map((key) => [key, fields[key]]);
   pairs.push(['thickness', thicknessText(fields)]);
-  pairs.push(['velocity', fields.velocity], ['plate', fields.plate]);
+  const plateKey = fields.plateunit !== 'length' ? 'plate' : fields.units === 'metric' ? 'plate-mm' : 'plate-in';
+  pairs.push(['velocity', fields.velocity], [plateKey, fields.plate]);
   return pairs.map(([key, value]) => `${key}=${encoded(value ?? '')}`);
 }
 

@@ -274,8 +274,10 @@ export class Chart {
     const velocity = unitTexts.velocity.symbol;
     const lines = [];
     let plateText = '';
+    const rows = tables.map((table, t) => this.rowAt(t, index));
+    if (rows.some((cells) => !cells)) return;
     tables.forEach((table, t) => {
-      const cells = this.rowAt(t, index);
+      const cells = rows[t];
       plateText = `Plate ${cells[column('thickness_cal')]} cal = ${cells[column('thickness_in')]} ${length}`;
       if (t === 0) this.chosenText = cells[column('thickness_cal')];
       const above = cells[column('above_ceiling_actual')] === 'yes' ? ' (above the ceiling)' : '';
@@ -299,40 +301,40 @@ export class Chart {
 // column, the first, the lowest and the highest are drawn, in their order,
 // so that no step of a line is lost. Plates of 0 calibers are not
 // evaluated and stay out of the lines; a value beyond single precision
-// breaks a line.
+// breaks a line. A column is kept as the indices of its points, so a
+// line of 6,000 plates costs no allocation per plate.
 function pathOf(thicknessCal, values, x, y, lowCal, highCal) {
   const parts = [];
   let pen = 'M';
   let column = NaN;
-  let group = [];
+  let first = -1;
+  let low = -1;
+  let high = -1;
+  let last = -1;
+  const px = (index) => Math.round(x(thicknessCal[index]) * 2) / 2;
+  const py = (index) => Math.round(y(values[index]) * 2) / 2;
   const flush = () => {
-    if (group.length === 0) return;
-    let low = group[0];
-    let high = group[0];
-    for (const point of group) {
-      if (point[1] < low[1]) low = point;
-      if (point[1] > high[1]) high = point;
-    }
+    if (first < 0) return;
     // Within a pixel's height one point is enough.
-    const kept = (high[1] - low[1] < 1 ? [group[0]] : [group[0], low, high, group[group.length - 1]])
-      .filter((point, index, all) => all.indexOf(point) === index)
-      .sort((a, b) => a[2] - b[2]);
-    for (const [px, py] of kept) {
-      parts.push(`${pen}${px} ${py}`);
+    const kept = py(low) - py(high) < 1 ? [first] : [...new Set([first, low, high, last])].sort((a, b) => a - b);
+    for (const index of kept) {
+      parts.push(`${pen}${px(index)} ${py(index)}`);
       pen = 'L';
     }
-    group = [];
+    first = -1;
   };
   for (let index = 0; index < values.length; index++) {
     const value = values[index];
     const cal = thicknessCal[index];
     if (cal === 0 || cal < lowCal || cal > highCal) continue;
     if (!Number.isFinite(value)) { flush(); pen = 'M'; continue; }
-    const px = Math.round(x(cal) * 2) / 2;
-    const py = Math.round(y(value) * 2) / 2;
-    const at = Math.round(px);
+    const at = Math.round(px(index));
     if (at !== column) { flush(); column = at; }
-    group.push([px, py, index]);
+    if (first < 0) { first = low = high = index; }
+    // Screen y grows downwards: the lowest value has the largest y.
+    if (values[index] < values[low]) low = index;
+    if (values[index] > values[high]) high = index;
+    last = index;
   }
   flush();
   return parts.join('');

@@ -20,6 +20,8 @@ export function readFields(form) {
   // A choice no radio offers is kept as given, so its message can name it.
   for (const key of CHOICE_KEYS) fields[key] = form.elements[key].value || form.dataset[key] || '';
   for (const key of TEXT_KEYS) fields[key] = form.elements[key].value;
+  // The report's plate in calibers, or as a length in the units shown.
+  fields.plateunit = form.elements.plateunit.value;
   return fields;
 }
 
@@ -70,6 +72,7 @@ export class Fields {
       form.dataset[key] = fields[key];
     }
     for (const key of TEXT_KEYS) form.elements[key].value = fields[key] ?? '';
+    form.elements.plateunit.value = fields.plateunit === 'length' ? 'length' : 'cal';
     this.showUnits(fields.units);
     this.shown = readFields(form);
   }
@@ -81,6 +84,7 @@ export class Fields {
     for (const span of this.form.querySelectorAll('[data-unit]')) {
       span.textContent = `(${texts[span.dataset.unit].words})`;
     }
+    this.form.querySelector('#plateunit-length').textContent = `in ${texts.length.words}`;
     const material = this.form.elements.material;
     const other = material.querySelector('option[value="other"]');
     const options = this.module.materials(units).map(({ name, density }) => {

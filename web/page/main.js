@@ -5,7 +5,8 @@
 // every number off the page, so nothing stale looks current. Until the
 // module is ready the fields say they are loading; what is typed
 // meanwhile is kept and computed once it is. Typing is computed once per
-// frame, before it is painted; the address follows when typing pauses.
+// frame, just after the keys are painted, and a large table in slices;
+// the address follows when typing pauses.
 import loadCalculator from './calculator.mjs';
 import { compiledWasm } from './wasm_start.js';
 import { readFields, Fields } from './fields.js';
@@ -54,9 +55,11 @@ let result = null;
 let givenThickness = null;
 
 const chart = new Chart(byId('chart'), byId('chart-legend'), byId('chart-readout'), {
-  rowAt: (tableIndex, rowIndex) => calculator.shownRows(tableIndex, rowIndex, 1)[0],
+  // Nothing is read while a computation is under way.
+  rowAt: (tableIndex, rowIndex) => (computing ? undefined : calculator.shownRows(tableIndex, rowIndex, 1)[0]),
   onChoose: (plateText) => {
     form.elements.plate.value = plateText;
+    form.elements.plateunit.value = 'cal';
     update();
     remember('change');
   },
@@ -72,10 +75,50 @@ const kept = new KeptShots(module, byId('kept-shots'), () => {
 
 const NOT_COMPUTED = 'Nothing is computed while a field is bad; its message says what it accepts.';
 
+// The module computes in slices of about SLICE_MS, so that a large table
+// (81 obliquities of 6,001 plates) never holds the page's thread for
+// long: keys, scrolling and frames go on between the slices, the numbers
+// shown are marked as being recomputed, and a new edit drops the
+// computation under way. A table that fits in one slice is shown at once.
+const SLICE_MS = 8;
+const SLICE_PLATES = 1500;
+let computation = 0;
+let computing = false;
+const slices = new MessageChannel();
+let sliceStep = null;
+slices.port1.onmessage = () => sliceStep?.();
+
+function computeSlice() {
+  const until = performance.now() + SLICE_MS;
+  let done;
+  do done = calculator.step(SLICE_PLATES); while (!done && performance.now() < until);
+  return done;
+}
+
 function update() {
   const started = performance.now();
   const fields = readFields(form);
-  result = calculator.update(fields);
+  const token = ++computation;
+  calculator.begin(fields);
+  if (computeSlice()) {
+    finishUpdate(fields, started);
+    return;
+  }
+  computing = true;
+  document.body.dataset.state = 'computing';
+  status.textContent = 'Computing…';
+  sliceStep = () => {
+    if (token !== computation) return;
+    if (computeSlice()) finishUpdate(fields, started);
+    else slices.port2.postMessage(0);
+  };
+  slices.port2.postMessage(0);
+}
+
+function finishUpdate(fields, started) {
+  computing = false;
+  sliceStep = null;
+  result = calculator.result();
   fieldControls.showMessages(result.messages);
   thicknessNote.hidden = givenThickness === null;
   thicknessNote.textContent = givenThickness === null ? '' : `The address gave the plates as “${givenThickness}”, ` +
@@ -84,6 +127,7 @@ function update() {
     chart.clear(NOT_COMPUTED);
     table.clear(NOT_COMPUTED);
     clearReports(reportContainer, inverseContainer, NOT_COMPUTED);
+    showDataNote([]);
     comparisonContainer.replaceChildren();
     command.textContent = '';
     command.parentElement.hidden = true;
@@ -99,9 +143,14 @@ function update() {
   showSummary();
   const took = performance.now() - started;
   document.body.dataset.updateMs = took.toFixed(1);
+  document.body.dataset.updates = String(Number(document.body.dataset.updates ?? 0) + 1);
   status.textContent = result.computed
     ? `${countText(result.rowCount)} plates computed in ${Math.round(took)} ms.`
     : `${result.messages.length} field${result.messages.length === 1 ? '' : 's'} to correct.`;
+  if (starting) {
+    starting = false;
+    document.body.dataset.ready = 'true';
+  }
 }
 
 function showResult(fields) {
@@ -115,9 +164,10 @@ function showResult(fields) {
     keys: result.keys,
     unitTexts: result.unitTexts,
     tables: result.tables,
-    rows: (index, first, count) => calculator.shownRows(index, first, count),
+    rows: (index, first, count) => (computing ? [] : calculator.shownRows(index, first, count)),
   });
   showReport(reportContainer, result);
+  showDataNote(result.outsideData);
   showInverse(inverseContainer, result);
   showComparison(comparisonContainer, result, shots);
   command.textContent = commandLine();
@@ -128,6 +178,22 @@ function showResult(fields) {
     link.download = `${name}.${format === 'chart' ? 'svg' : format}`;
     link.removeAttribute('aria-disabled');
   }
+}
+
+// The inputs that lie outside the model's data, beside the results,
+// with a link to what the data are.
+const dataNote = byId('data-note');
+function showDataNote(phrases) {
+  const text = phrases.join('; ');
+  if (dataNote.dataset.text === text) return;
+  dataNote.dataset.text = text;
+  dataNote.hidden = !phrases.length;
+  if (!phrases.length) {
+    dataNote.replaceChildren();
+    return;
+  }
+  const link = Object.assign(document.createElement('a'), { href: '#term-data', textContent: 'where the model rests on data' });
+  dataNote.replaceChildren(`Outside the model's data, so extrapolated: ${text}. See `, link, '.');
 }
 
 // The kept shots' fields by the address's keys.
@@ -188,6 +254,12 @@ function showSummary() {
       }
     }
     parts.push(grid);
+  }
+  if (result.computed && result.outsideData.length) {
+    const paragraph = document.createElement('p');
+    paragraph.append(Object.assign(document.createElement('a'), { href: '#data-note',
+      textContent: 'Extrapolated: some inputs lie outside the model\'s data' }), '.');
+    parts.push(paragraph);
   }
   summary.replaceChildren(...parts);
 }
@@ -300,24 +372,31 @@ function fillAtStart() {
   update();
 }
 
-// Typing is computed once per frame, however many keys the frame saw.
+// Typing is computed once per frame, however many keys the frame saw,
+// just after the frame that shows the keys is painted, so a key appears
+// at once and its numbers in the frame after.
 let frame = 0;
+const afterPaint = new MessageChannel();
+afterPaint.port1.onmessage = () => {
+  if (!frame) return;
+  frame = 0;
+  update();
+};
 function scheduleUpdate() {
   if (frame) return;
-  frame = requestAnimationFrame(() => {
-    frame = 0;
-    update();
-  });
+  frame = requestAnimationFrame(() => afterPaint.port2.postMessage(0));
+}
+function cancelScheduled() {
+  if (!frame) return false;
+  cancelAnimationFrame(frame);
+  frame = 0;
+  return true;
 }
 
 const fieldControls = new Fields(form, module, (kind, target) => {
   if (['from', 'to', 'step'].includes(target?.name)) givenThickness = null;
   if (kind === 'input') scheduleUpdate();
-  else if (frame) {
-    cancelAnimationFrame(frame);
-    frame = 0;
-    update();
-  }
+  else if (cancelScheduled()) update();
   remember(kind);
 });
 
@@ -419,7 +498,8 @@ new ResizeObserver((entries) => {
 window.addEventListener('beforeprint', () => table.print(true));
 window.addEventListener('afterprint', () => table.print(false));
 
+// Ready once the first result is shown.
+let starting = true;
 fillAtStart();
 history.replaceState(null, '', addressOf(readFields(form), kept.fields));
-document.body.dataset.ready = 'true';
 keepForOffline();

@@ -10,9 +10,29 @@ const FILES = [
   'report.js', 'compare.js', 'offline.js', 'download.js', 'download_worker.js', 'wasm_start.js', 'calculator.mjs', 'calculator.wasm',
 ];
 
+// The page has just fetched its files, so at install they come from the
+// browser's own cache where it holds them (no request for each), and
+// from the server otherwise; the page itself is the one the open window
+// loaded, under whatever address (the server answers every address of the
+// page with the same index).
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(keepFiles().then(() => self.skipWaiting()));
 });
+
+async function keepFiles() {
+  const cache = await caches.open(CACHE);
+  const windows = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
+  const scope = new URL('./', self.location).href;
+  const loaded = windows.map((client) => client.url).find((url) => url.split('?')[0] === scope);
+  const fetched = (file) => fetch(new Request(file, { cache: 'force-cache' })).then((response) => {
+    if (!response.ok) throw new Error(`${file}: HTTP ${response.status}`);
+    return response;
+  });
+  await Promise.all([
+    fetched(loaded ?? './').then((response) => cache.put('./', response)),
+    ...FILES.filter((file) => file !== './').map((file) => fetched(file).then((response) => cache.put(file, response))),
+  ]);
+}
 
 self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
 
