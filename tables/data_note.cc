@@ -160,7 +160,7 @@ std::string DataNote::Line(Units units) const {
         const auto bound = [side](const nbl::DataSpan& span) {
           return side == Side::kBelow ? span.lowest.value_or(0) : span.highest.value_or(0);
         };
-        std::string text = side == Side::kBelow ? "below " : "above ";
+        std::string text;
         switch (kind) {
           case Kind::kDiameter: text += Shown(units, Quantity::kLength, bound(bounds.diameterIn));
             break;
@@ -190,8 +190,15 @@ std::string DataNote::Line(Units units) const {
       static constexpr std::string_view kNouns[] = {"diameters", "weights", "plates",
                                                    "obliquities"};
       std::string clause(kNouns[static_cast<int>(kind)]);
-      clause += " " + sides.front();
-      if (sides.size() > 1) clause += " or " + sides.back();
+      // Both sides of data that hold one value: "other than 3 in".
+      if (sides.size() > 1 && sides.front() == sides.back()) {
+        clause += " other than " + sides.front();
+      } else if (sides.size() > 1) {
+        clause += " below " + sides.front() + " or above " + sides.back();
+      } else {
+        clause += (crossings_.contains({nose, kind, Side::kBelow}) ? " below " : " above ") +
+                  sides.front();
+      }
       // Calibers and degrees after both sides: "below 0.2 or above 0.67 caliber".
       if (kind == Kind::kPlate) clause += " caliber";
       if (kind == Kind::kObliquity) clause += " deg";

@@ -221,4 +221,17 @@ TEST(DataNote, AListOfShotsGetsOneLineAndEachShotItsOwnJsonList) {
   EXPECT_EQ(shots.items[4]["inputs"]["extrapolated"].items.at(0)["input"].text, "plate_cal");
 }
 
+// Shots on both sides of data that hold one value: said once, as "other
+// than" that value; a weight's bound in pounds on each side that one shot
+// crossed.
+TEST(DataNote, ShotsOnBothSidesOfTheOneValueOfTheData) {
+  const nbl_table_test::TableRun run =
+      RunWithList("diameter,weight\n2,3\n4,40\n", {"--nose", "tapered", "--plate", "0.5"});
+  ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
+  EXPECT_EQ(run.err,
+            "note: 2 of 2 shots (rows 2 and 3): tapered flat nose: diameters other than 3 in and "
+            "weights below 3.851852 lb (W/D3 0.4814815 lb/in3) or above 30.814816 lb (W/D3 "
+            "0.4814815 lb/in3)" + std::string(kEnd));
+}
+
 }  // namespace
