@@ -1,6 +1,7 @@
 #include "tables/data_note.h"
 
 #include <algorithm>
+#include <utility>
 #include <string_view>
 
 #include "tables/output_parts.h"
@@ -110,6 +111,15 @@ void WriteJsonExtrapolated(OutputText& out, Units units,
   out << "],\n";
 }
 
+const DataNote::Crossing& DataNote::At(nbl::Nose nose, Kind kind, Side side) const {
+  return crossings_[nose == nbl::Nose::kTaperedFlat ? 1 : 0][static_cast<int>(kind)]
+                   [static_cast<int>(side)];
+}
+
+DataNote::Crossing& DataNote::At(nbl::Nose nose, Kind kind, Side side) {
+  return const_cast<Crossing&>(std::as_const(*this).At(nose, kind, side));
+}
+
 void DataNote::Add(nbl::Nose nose, const std::vector<ExtrapolatedInput>& inputs,
                    std::optional<std::size_t> row, std::size_t shots) {
   const std::lock_guard<std::mutex> lock(mutex_);
@@ -118,8 +128,8 @@ void DataNote::Add(nbl::Nose nose, const std::vector<ExtrapolatedInput>& inputs,
   if (inputs.empty()) return;
   ++outsideShots_;
   if (row) {
-    rows_.insert(*row);
-    if (rows_.size() > kRowsNamed) rows_.erase(std::prev(rows_.end()));
+    rows_.insert(std::lower_bound(rows_.begin(), rows_.end(), *row), *row);
+    if (rows_.size() > kRowsNamed) rows_.pop_back();
   }
   for (const ExtrapolatedInput& input : inputs) {
     const nbl::OutsideData& outside = input.outside;
@@ -129,10 +139,14 @@ void DataNote::Add(nbl::Nose nose, const std::vector<ExtrapolatedInput>& inputs,
     if (outside.input == nbl::Input::kDiameter) kind = Kind::kDiameter;
     if (outside.input == nbl::Input::kWeight) kind = Kind::kWeight;
     if (outside.input == nbl::Input::kObliquity) kind = Kind::kObliquity;
-    crossings_.insert({nose, kind, side});
+    Crossing& crossing = At(nose, kind, side);
     const std::optional<float> boundLb =
         side == Side::kBelow ? outside.data.lowest : outside.data.highest;
-    if (kind == Kind::kWeight && boundLb) weightBoundsLb_.insert({nose, side, *boundLb});
+    if (kind == Kind::kWeight && boundLb) {
+      if (crossing.pounds && *crossing.pounds != *boundLb) crossing.severalPounds = true;
+      crossing.pounds = boundLb;
+    }
+    crossing.crossed = true;
   }
 }
 
@@ -156,7 +170,8 @@ std::string DataNote::Line(Units units) const {
     for (const Kind kind : {Kind::kDiameter, Kind::kWeight, Kind::kPlate, Kind::kObliquity}) {
       std::vector<std::string> sides;
       for (const Side side : {Side::kBelow, Side::kAbove}) {
-        if (!crossings_.contains({nose, kind, side})) continue;
+        const Crossing& crossing = At(nose, kind, side);
+        if (!crossing.crossed) continue;
         const auto bound = [side](const nbl::DataSpan& span) {
           return side == Side::kBelow ? span.lowest.value_or(0) : span.highest.value_or(0);
         };
@@ -168,12 +183,8 @@ std::string DataNote::Line(Units units) const {
             // In pounds when a single shot's bound is known; W/D^3 always.
             const std::string perCube =
                 "W/D3 " + Shown(units, Quantity::kDensity, bound(bounds.weightPerDiameterCubed));
-            std::vector<float> pounds;
-            for (const auto& [boundNose, boundSide, boundLb] : weightBoundsLb_) {
-              if (boundNose == nose && boundSide == side) pounds.push_back(boundLb);
-            }
-            text += pounds.size() == 1
-                        ? Shown(units, Quantity::kMass, pounds.front()) + " (" + perCube + ")"
+            text += crossing.pounds && !crossing.severalPounds
+                        ? Shown(units, Quantity::kMass, *crossing.pounds) + " (" + perCube + ")"
                         : perCube;
             break;
           }
@@ -196,7 +207,7 @@ std::string DataNote::Line(Units units) const {
       } else if (sides.size() > 1) {
         clause += " below " + sides.front() + " or above " + sides.back();
       } else {
-        clause += (crossings_.contains({nose, kind, Side::kBelow}) ? " below " : " above ") +
+        clause += (At(nose, kind, Side::kBelow).crossed ? " below " : " above ") +
                   sides.front();
       }
       // Calibers and degrees after both sides: "below 0.2 or above 0.67 caliber".

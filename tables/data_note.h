@@ -13,9 +13,8 @@
 #include <cstddef>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
-#include <tuple>
+#include <string_view>
 #include <vector>
 
 #include "core/nbl_core.h"
@@ -48,7 +47,9 @@ void WriteJsonExtrapolated(OutputText& out, Units units,
 // without a list), which may be added from several threads at once.
 class DataNote {
  public:
-  // `row` is the shot's row in a list; none for the command line's shot.
+  // The inputs of one shot outside the data (none: it lies inside);
+  // `row` is its row in a list, none for the command line's shot, and
+  // `shots` how many the run has.
   void Add(nbl::Nose nose, const std::vector<ExtrapolatedInput>& inputs,
            std::optional<std::size_t> row, std::size_t shots);
 
@@ -62,17 +63,22 @@ class DataNote {
   // The kinds of bound, in the order the note names them.
   enum class Kind { kDiameter, kWeight, kPlate, kObliquity };
   enum class Side { kBelow, kAbove };
-  // A bound crossed: the nose, the kind of input, which side of the data.
-  // The bound itself is the nose's (DataBoundsOf).
-  using Crossing = std::tuple<nbl::Nose, Kind, Side>;
+  // A bound crossed, by nose, kind of input and side of the data; the
+  // bound itself is the nose's (DataBoundsOf).
+  struct Crossing {
+    bool crossed = false;
+    // A weight's bound in pounds at the shot's diameter, named when every
+    // shot that crossed it gave the same.
+    std::optional<float> pounds;
+    bool severalPounds = false;
+  };
+  [[nodiscard]] const Crossing& At(nbl::Nose nose, Kind kind, Side side) const;
+  [[nodiscard]] Crossing& At(nbl::Nose nose, Kind kind, Side side);
 
   mutable std::mutex mutex_;
-  std::set<Crossing> crossings_;
-  std::set<std::size_t> rows_;  // the first rows outside, at most kRowsNamed
+  Crossing crossings_[2][4][2];
+  std::vector<std::size_t> rows_;  // the first rows outside, at most kRowsNamed, in order
   std::size_t outsideShots_ = 0;
   std::size_t shots_ = 1;
   bool list_ = false;
-  // The weight's bound in pounds at the shot's diameter, by nose and side:
-  // named when a single shot crossed it.
-  std::set<std::tuple<nbl::Nose, Side, float>> weightBoundsLb_;
 };
