@@ -17,7 +17,7 @@ namespace {
 
 enum class OptionId {
   kNose, kUnits, kDiameter, kWeight, kQuality, kDensity, kShatter, kShots, kObliquity,
-  kThickness, kPlate, kVelocity, kPerforatedBy, kFormat, kPlot, kHelp, kVersion,
+  kThickness, kPlate, kVelocity, kPerforatedBy, kFormat, kPlot, kQuiet, kHelp, kVersion,
 };
 
 struct OptionDefinition {
@@ -95,6 +95,8 @@ constexpr OptionDefinition kOptions[] = {
     {OptionId::kPlot, "plot", "FILE.svg",
      "also write an SVG chart of both limits against thickness to FILE.svg",
      "a file name"},
+    {OptionId::kQuiet, "quiet", "",
+     "write no note on standard error when an input lies outside the model's data", ""},
     {OptionId::kHelp, "help", "", "print this text and exit", ""},
     {OptionId::kVersion, "version", "", "print the version and exit", ""},
 };
@@ -352,6 +354,7 @@ bool CheckValue(OptionId id, std::string_view text, CommandLine& commandLine,
       if (text.empty()) return CheckWord(id, text, error);
       commandLine.plotPath = std::string(text);
       return true;
+    case OptionId::kQuiet: commandLine.quiet = true; return true;
     case OptionId::kShots:
       if (text.empty()) return CheckWord(id, text, error);
       commandLine.shotsPath = std::string(text);
@@ -476,6 +479,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
     if (option->valueName.empty()) {
       if (equals != std::string_view::npos) {
         return BadArguments(OptionName(option->id) + " takes no value");
+      }
+      if (option->id == OptionId::kQuiet) {
+        raw[static_cast<std::size_t>(option->id)] = std::string_view();
+        continue;
       }
       return {.action = option->id == OptionId::kHelp ? CommandAction::kHelp
                                                     : CommandAction::kVersion,

@@ -24,6 +24,7 @@ struct CommandLine {
   OutputFormat format = OutputFormat::kText;
   std::optional<std::string> plotPath;   // --plot: also write the chart here
   std::optional<std::string> shotsPath;  // --shots: the list of shots; "-": standard input
+  bool quiet = false;                    // --quiet: no note on standard error
 };
 
 enum class CommandAction { kRun, kHelp, kVersion, kBadArguments };

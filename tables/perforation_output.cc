@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "tables/data_note.h"
+
 namespace {
 
 using nbl::GridPlate;
@@ -143,6 +145,7 @@ void WriteRunJson(OutputText& out, const PerforationSet& set, const ShotLabel* s
   if (shot != nullptr && !shot->first) out << ",\n";
   out << "{\n  " << JsonKey("program") << "\"nbl-table\",\n";
   WriteJsonInputsStart(out, set.request, runs, shot);
+  WriteJsonExtrapolated(out, set.request.units, ExtrapolatedInPerforation(set));
   WriteJsonVelocity(out, set.request.units, "perforated_by_fps",
                     set.answers.front().answer.velocityFps);
   out << "  },\n";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tables/command_line.h"
+#include "tables/data_note.h"
 #include "tables/ordered_output.h"
 #include "tables/output_text.h"
 #include "tables/perforation.h"
@@ -43,6 +44,11 @@ class Runs {
   [[nodiscard]] std::size_t Count() const { return shots_ ? shots_->shots.size() : 1; }
   [[nodiscard]] TableRequest RequestOf(std::size_t index) const {
     return shots_ ? WithShot(request_, shots_->shots[index].values) : request_;
+  }
+  // The shot's row in the list; none for the command line's own.
+  [[nodiscard]] std::optional<std::size_t> RowOf(std::size_t index) const {
+    if (!shots_) return std::nullopt;
+    return shots_->shots[index].row;
   }
   // How the run is headed: nothing for the command line's own.
   [[nodiscard]] std::optional<ShotLabel> LabelOf(std::size_t index) const {
@@ -115,21 +121,35 @@ TableRunOutcome Finished(OutputText& text, std::ostream& err) {
   return TableRunOutcome::kCannotWrite;
 }
 
+// A run written whole ends with its note, unless --quiet: after the
+// output, so that it is the last line a reader at a terminal sees, and
+// never after an error.
+TableRunOutcome Noted(TableRunOutcome outcome, const CommandLine& commandLine,
+                      const DataNote& note, std::ostream& err) {
+  if (outcome == TableRunOutcome::kWritten && !commandLine.quiet) {
+    err << note.Line(commandLine.request.units);
+  }
+  return outcome;
+}
+
 // The plates the inverse tries at each obliquity, for sharing out the work.
 constexpr std::size_t kGridPlates = 6000;
 
 // Writes the inverse of every run, one run a piece.
 std::optional<nbl::InputError> WritePerforations(const CommandLine& commandLine,
-                                                 const Runs& runs, OutputText& text) {
+                                                 const Runs& runs, DataNote& note,
+                                                 OutputText& text) {
   const PerforationWriter writer(commandLine.format, commandLine.request.units, runs.Shots(),
                                  runs.Named());
   writer.Start(text);
-  const MakePieces makeRuns = [&writer, &runs](std::size_t first, std::size_t end,
-                                               OutputText& piece)
+  const MakePieces makeRuns = [&writer, &runs, &note](std::size_t first, std::size_t end,
+                                                      OutputText& piece)
       -> std::optional<nbl::InputError> {
     for (std::size_t index = first; index < end && !piece.Failed(); ++index) {
       const nbl::Result<PerforationSet> set = ComputePerforation(runs.RequestOf(index));
       if (!set.ok()) return set.error();
+      note.Add(set.value().request.nose, ExtrapolatedInPerforation(set.value()),
+               runs.RowOf(index), runs.Count());
       const std::optional<ShotLabel> label = runs.LabelOf(index);
       writer.Run(set.value(), label ? &*label : nullptr, piece);
     }
@@ -144,7 +164,8 @@ std::optional<nbl::InputError> WritePerforations(const CommandLine& commandLine,
 
 // Writes the tables of every run, one table a piece, in order.
 std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const Runs& runs,
-                                           const PreparedTables& first, OutputText& text) {
+                                           const PreparedTables& first, DataNote& note,
+                                           OutputText& text) {
   const TableWriter writer(commandLine.format, commandLine.request, runs.Shots(), runs.Named());
   writer.Start(text);
   const std::size_t tablesPerRun = first.TableCount();
@@ -165,7 +186,11 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
       const PreparedTables& run = shotRun ? *shotRun : first;
       const std::optional<ShotLabel> label = runs.LabelOf(runIndex);
       const ShotLabel* shot = label ? &*label : nullptr;
-      if (tableIndex == 0) writer.RunStart(run, shot, piece);
+      if (tableIndex == 0) {
+        note.Add(run.Request().nose, ExtrapolatedInTables(run.Request()), runs.RowOf(runIndex),
+                 runs.Count());
+        writer.RunStart(run, shot, piece);
+      }
       const nbl::Result<nbl::Table> table = run.ComputeTable(tableIndex);
       if (!table.ok()) return table.error();
       writer.Table(run, shot, tableIndex, table.value(), piece);
@@ -248,11 +273,13 @@ TableRunOutcome Answer(const CommandLine& commandLine, const ShotList* shots,
     if (!faults.empty()) return TableRunOutcome::kBadArguments;
   }
   OutputText text(&out);
+  DataNote note;
   if (commandLine.request.perforatedByFps) {
-    if (const std::optional<nbl::InputError> error = WritePerforations(commandLine, runs, text)) {
+    if (const std::optional<nbl::InputError> error =
+            WritePerforations(commandLine, runs, note, text)) {
       return BadArguments(ErrorInUnits(*error, commandLine.request.units), err);
     }
-    return Finished(text, err);
+    return Noted(Finished(text, err), commandLine, note, err);
   }
   const nbl::Result<PreparedTables> first = PreparedTables::Prepare(runs.RequestOf(0));
   if (!first.ok()) {
@@ -265,10 +292,10 @@ TableRunOutcome Answer(const CommandLine& commandLine, const ShotList* shots,
     return TableRunOutcome::kCannotWrite;
   }
   if (const std::optional<nbl::InputError> error =
-          WriteTables(commandLine, runs, first.value(), text)) {
+          WriteTables(commandLine, runs, first.value(), note, text)) {
     return BadArguments(error->message, err);
   }
-  return Finished(text, err);
+  return Noted(Finished(text, err), commandLine, note, err);
 }
 
 }  // namespace

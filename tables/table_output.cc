@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "tables/data_note.h"
+
 namespace {
 
 using nbl::PlateReport;
@@ -150,6 +152,7 @@ void TableWriter::RunStart(const TableRequest& request, const std::vector<nbl::R
       if (shot != nullptr && !shot->first) out << ",\n";
       out << "{\n  " << JsonKey("program") << "\"nbl-table\",\n";
       WriteJsonInputsStart(out, request, runs, shot);
+      WriteJsonExtrapolated(out, units_, ExtrapolatedInTables(request));
       WriteJsonPlates(out, request);
       WriteJsonVelocity(out, units_, "velocity_fps", KeptVelocity(request));
       out << "  },\n";

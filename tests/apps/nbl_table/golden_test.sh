@@ -57,6 +57,28 @@ lines_kept_in_order() {
   ((at == ${#kept[@]}))
 }
 
+# The data note (a run is judged against the data of the nose's model):
+# writes $work/NAME.now, standard output without the "extrapolated" list
+# that follows each JSON obliquity list, and fails when a list is missing,
+# elsewhere, or not as KIND says: all "[]" for inside-data; for
+# outside-data, at least one list that names an input, when there are any.
+without_extrapolated() {
+  local name=$1 kind=$2
+  : >"$work/$name.now"
+  awk -v kind="$kind" -v now="$work/$name.now" '
+    following { following = 0
+                if ($0 ~ /^    "extrapolated": \[.*\],$/) {
+                  lists++; if ($0 != "    \"extrapolated\": [],") named++; next }
+                missing = 1 }
+    /^    "obliquity_deg": \[/ { following = 1 }
+    /"extrapolated"/ { missing = 1 }
+    { print > now }
+    END { close(now)
+          if (missing) exit 1
+          if (kind == "inside-data" && (lists == 0 || named > 0)) exit 1
+          if (kind == "outside-data" && lists > 0 && named == 0) exit 1 }' "$work/$name.out"
+}
+
 # Compares standard output with the capture as the intended change of the
 # case (if any) makes it.
 compare_output() {
@@ -78,6 +100,10 @@ compare_output() {
         { echo "FAIL: $name: no energy cell to change"; failed=1; }
       compare "$name" "$work/$name.now" "$work/$name.out" ;;
     not-whole) compare "$name" "$golden/$name.out" "$work/$name.out" ;;
+    inside-data | outside-data)
+      without_extrapolated "$name" "$change" ||
+        { echo "FAIL: $name: the extrapolated lists are not as $change says"; failed=1; }
+      compare "$name" "$golden/$name.out" "$work/$name.now" ;;
     added-lines)
       if ! lines_kept_in_order "$golden/$name.out" "$work/$name.out"; then
         echo "FAIL: $name: a line of the capture is gone or moved"
@@ -89,10 +115,17 @@ compare_output() {
 }
 
 # Compares standard error with the capture as the intended change of the
-# case makes it: a velocity with a fraction is named as not whole.
+# case makes it: a velocity with a fraction is named as not whole; a run
+# outside the data ends with the note.
 compare_error() {
-  local name=$1
-  if [[ $(awk -v name="$name" '$1 == name { print $2 }' "$golden/intended_changes.txt") == not-whole ]]; then
+  local name=$1 change
+  change=$(awk -v name="$name" '$1 == name { print $2 }' "$golden/intended_changes.txt")
+  if [[ $change == outside-data ]]; then
+    tail -n 1 "$work/$name.err" | grep -qx "note: .* are extrapolated from the model's data" ||
+      { echo "FAIL: $name: standard error does not end with the data note"; failed=1; }
+    head -n -1 "$work/$name.err" >"$work/$name.err.now"
+    compare "$name" "$golden/$name.err" "$work/$name.err.now"
+  elif [[ $change == not-whole ]]; then
     sed 's/ is out of range (/ is not a whole number (/' "$golden/$name.err" >"$work/$name.err.now"
     cmp -s "$golden/$name.err" "$work/$name.err.now" &&
       { echo "FAIL: $name: no range message to change"; failed=1; }
