@@ -112,7 +112,7 @@ void PageCalculation::Update(const PageFields& fields) {
   }
   if (request.velocityFps && checked.plateCal) {
     TableRequest plate = request;
-    plate.plateCal = checked.plateCal;
+    plate.platesCal = {*checked.plateCal};
     nbl::Result<TableSet> reports = ComputeTables(plate);
     if (reports.ok()) report_ = reports.value();
     else messages_.push_back(CoreRefusal(reports.error(), request.units, fields_));

@@ -107,11 +107,14 @@ const BadCommandLine kBadCommandLines[] = {
      "--plate: '6.001' is out of range (accepted: calibers, 0.001 to 6, rounded to 0.001)"},
     {{"--plate", "0.5", "--format", "xml"},
      "--format: 'xml' is not accepted (accepted: text, csv or json)"},
-    {{"--plate", "0.5", "--plot="}, "--plot: '' is not accepted (accepted: a file name)"},
+    {{"--plate", "0.5", "--plot="},
+     "--plot: '' is not accepted (accepted: a file name ending in .svg, or - for standard "
+     "output)"},
     {{"--speed", "3", "--plate", "0.5"}, "unknown option '--speed'"},
-    {{"-h"}, "unexpected argument '-h' (accepted: options beginning with --)"},
+    {{"-x"}, "unknown option '-x'"},
     {{"--plate", "0.5", "0.7"}, "unexpected argument '0.7' (accepted: options beginning with --)"},
-    {{"--plate"}, "--plate needs a value CAL (accepted: calibers, 0.001 to 6, rounded to 0.001)"},
+    {{"--plate"},
+     "--plate needs a value CAL[,CAL...] (accepted: calibers, 0.001 to 6, rounded to 0.001)"},
     {{"--diameter", "--plate", "0.5"},
      "--diameter needs a value IN (accepted: inches, greater than 0)"},
     {{"--help=yes"}, "--help takes no value"},
@@ -172,7 +175,7 @@ TEST(CommandLine, LimitEdgesAreThoseOfTheDialoguesEntries) {
 // The values the tables are computed with, as the model keeps them.
 TEST(CommandLine, OtherValuesAtTheirLimitsAreAccepted) {
   const TableSet set = nbl_table_test::ComputedTables(
-      {"--obliquity", "0,80", "--velocity", "3500", "--diameter=0.001", "--weight", "+2.5",
+      {"--obliquity", "0,80", "--diameter=0.001", "--weight", "+2.5",
        "--quality", "1E-3", "--density", ".0972", "--shatter", "1.", "--nose", "tapered",
        "--plate", "1", "--velocity", "1"});
   EXPECT_EQ(set.request.nose, nbl::Nose::kTaperedFlat);
@@ -183,7 +186,7 @@ TEST(CommandLine, OtherValuesAtTheirLimitsAreAccepted) {
     ASSERT_EQ(table.rows.size(), 1U) << "one plate";
     EXPECT_EQ(table.rows[0].limits.thicknessCal, 1.0f);
     ASSERT_TRUE(table.rows[0].report.has_value());
-    EXPECT_EQ(table.rows[0].report->velocityFps, 1.0f) << "a later option replaces an earlier one";
+    EXPECT_EQ(table.rows[0].report->velocityFps, 1.0f);
     EXPECT_EQ(table.run.diameterIn, 0.001f);
     EXPECT_EQ(table.run.weightLb, 2.5f);
     EXPECT_EQ(table.run.plateQuality, 0.001f);
