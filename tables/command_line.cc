@@ -195,13 +195,15 @@ bool IsDigits(std::string_view text) {
 }
 
 // Whether a list reads more naturally as one number written with a
-// decimal comma: two items of digits alone, the second no greater than
-// the first or with a leading zero ("22,5", "1500,5", "2,05"). A list in
-// rising order ("0,30", "1000,1500"), one of three or more items, and one
-// written with a blank after the comma ("22, 5") is a list.
+// decimal comma: two items of digits alone, the second of one or two
+// digits, no greater than the first or with a leading zero ("22,5",
+// "1500,5", "2,05"). A list in rising order ("0,30"), one whose second
+// item has three digits or more ("2200,1500"), one of three or more items,
+// and one written with a blank after the comma ("22, 5") is a list.
 bool LooksLikeCommaDecimal(std::string_view text) {
   const std::vector<std::string_view> items = Split(text, ',');
   if (items.size() != 2 || !IsDigits(items[0]) || !IsDigits(items[1])) return false;
+  if (items[1].size() > 2) return false;
   if (items[1].size() > 1 && items[1].front() == '0') return true;
   const std::optional<double> first = ReadWholeNumber(items[0]);
   const std::optional<double> second = ReadWholeNumber(items[1]);

@@ -120,9 +120,9 @@ constexpr std::string_view kUnitsText =
 
 constexpr std::string_view kListsText =
     "A list is written with commas and no blanks (0,30,60); an option given twice "
-    "is an error. Two whole numbers with the second no greater than the first, "
-    "or with a leading zero (22,5 or 2,05), read as a decimal written with a comma "
-    "and are refused: write 22.5, or \"22, 5\" for the two values. Each velocity "
+    "is an error. Two whole numbers whose second has one or two digits and is no "
+    "greater than the first or begins with 0 (22,5 or 2,05) read as a decimal "
+    "written with a comma and are refused: write 22.5, or \"22, 5\" for the two values. Each velocity "
     "of --velocity gives its own run, in the order given: in csv each row then "
     "begins with velocity_fps, json is an array of one object per velocity, and "
     "text gives the runs one after the other. --perforated-by takes a list the "
