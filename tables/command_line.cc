@@ -683,24 +683,23 @@ std::optional<NamedOption> NameOfOption(std::string_view argument) {
   return named;
 }
 
-// The edits (a letter added, dropped, changed, or two swapped) between
-// two names.
+// The edits (a letter added, dropped or changed) between two names; a
+// name longer than any option's is as far as its length.
 std::size_t EditDistance(std::string_view from, std::string_view to) {
-  std::vector<std::vector<std::size_t>> distance(from.size() + 1,
-                                                 std::vector<std::size_t>(to.size() + 1));
-  for (std::size_t i = 0; i <= from.size(); ++i) distance[i][0] = i;
-  for (std::size_t j = 0; j <= to.size(); ++j) distance[0][j] = j;
+  constexpr std::size_t kLongest = 32;
+  if (from.size() > kLongest || to.size() > kLongest) return std::max(from.size(), to.size());
+  std::size_t previous[kLongest + 1];
+  std::size_t current[kLongest + 1];
+  for (std::size_t j = 0; j <= to.size(); ++j) previous[j] = j;
   for (std::size_t i = 1; i <= from.size(); ++i) {
+    current[0] = i;
     for (std::size_t j = 1; j <= to.size(); ++j) {
-      const std::size_t changed = from[i - 1] == to[j - 1] ? 0 : 1;
-      distance[i][j] = std::min({distance[i - 1][j] + 1, distance[i][j - 1] + 1,
-                                 distance[i - 1][j - 1] + changed});
-      if (i > 1 && j > 1 && from[i - 1] == to[j - 2] && from[i - 2] == to[j - 1]) {
-        distance[i][j] = std::min(distance[i][j], distance[i - 2][j - 2] + 1);
-      }
+      const std::size_t changed = previous[j - 1] + (from[i - 1] == to[j - 1] ? 0 : 1);
+      current[j] = std::min(changed, std::min(previous[j], current[j - 1]) + 1);
     }
+    std::copy(current, current + to.size() + 1, previous);
   }
-  return distance[from.size()][to.size()];
+  return previous[to.size()];
 }
 
 // " (did you mean --NAME?)" for the known option nearest to an unknown
