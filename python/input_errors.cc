@@ -1,5 +1,7 @@
 #include "python/input_errors.h"
 
+#include "tables/command_line.h"
+
 namespace py = pybind11;
 
 namespace {
@@ -70,9 +72,19 @@ std::string_view KindName(nbl::ErrorKind kind) {
   return "unknown_input";
 }
 
+std::string MetricHintInPython(const nbl::InputError& error, Units units) {
+  // nbl-table's hint, with the keyword in place of its option.
+  std::string hint = MetricHint(error, units);
+  constexpr std::string_view kOption = "--units metric";
+  if (const std::size_t at = hint.find(kOption); at != std::string::npos) {
+    hint.replace(at, kOption.size(), "units=\"metric\"");
+  }
+  return hint;
+}
+
 void RaiseInputError(const nbl::InputError& error, Units units,
                      const std::optional<ElementPlace>& place) {
-  const std::string worded = ErrorInUnits(error, units);
+  const std::string worded = ErrorInUnits(error, units) + MetricHintInPython(error, units);
   std::string message = worded;
   py::object index = py::none();
   if (place && !place->index.empty()) {

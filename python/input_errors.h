@@ -47,3 +47,9 @@ struct ElementPlace {
 // Raises TypeError: "`argument` must be `expected`, not `typeName`".
 [[noreturn]] void RaiseTypeError(std::string_view argument, std::string_view expected,
                                  pybind11::handle given);
+
+// The words that end the message of an English diameter refused as
+// beyond the model's range when the same number, read as millimetres, is
+// inside it, in Python's words: "; did you mean units=\"metric\"?".
+// Empty otherwise.
+[[nodiscard]] std::string MetricHintInPython(const nbl::InputError& error, Units units);

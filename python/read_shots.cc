@@ -65,7 +65,8 @@ py::list ReadShots(const py::bytes& data, const py::object& source,
         requests.push_back(std::move(request));
       } else if (faults.size() < kMostBadRowsListed) {
         faults.push_back("row " + std::to_string(listed.row) + ": " +
-                         ErrorInUnits(prepared.error(), request.units));
+                         ErrorInUnits(prepared.error(), request.units) +
+                         MetricHintInPython(prepared.error(), request.units));
       }
     }
   }

@@ -1,5 +1,6 @@
 #include "tables/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -17,7 +18,8 @@ namespace {
 
 enum class OptionId {
   kNose, kUnits, kDiameter, kWeight, kQuality, kDensity, kShatter, kShots, kObliquity,
-  kThickness, kPlate, kVelocity, kPerforatedBy, kFormat, kPlot, kQuiet, kHelp, kVersion,
+  kThickness, kPlate, kPlateIn, kPlateMm, kVelocity, kPerforatedBy, kFormat, kOutput, kPlot,
+  kQuiet, kHelp, kVersion,
 };
 
 struct OptionDefinition {
@@ -29,6 +31,7 @@ struct OptionDefinition {
   // With metric units, for a value in a metric unit; empty: as above.
   std::string_view metricValueName = {};
   std::string_view metricAccepted = {};
+  std::string_view shortName = {};  // "-h"; empty: none
 };
 
 constexpr nbl::detail::FormedText kObliquityAccepted =
@@ -51,8 +54,19 @@ constexpr std::string_view kShotsMeaning =
 
 constexpr std::string_view kPerforatedByMeaning =
     "instead of a table, which plates of 0.001 to 6 calibers by 0.001 (inches = CAL x D "
-    "rounded to 0.001) this striking velocity perforates, one row per obliquity; not "
-    "with --thickness, --plate, --velocity or --plot";
+    "rounded to 0.001) each striking velocity perforates, one row per obliquity, the "
+    "velocities in the order given; not with --thickness, --plate, --plate-in, "
+    "--velocity or --plot";
+
+constexpr std::string_view kPlateInMeaning =
+    "plates instead of --thickness, each a row, as the dialogue's single-plate entry "
+    "takes them: its calibers are T / D rounded to 0.001; English units only (metric: "
+    "--plate-mm)";
+
+constexpr std::string_view kPlateMmMeaning =
+    "with --units metric, plates as --plate-in takes them";
+
+
 
 // In the order of the help, which is also the order values are checked:
 // the units before every value given in them.
@@ -72,33 +86,43 @@ constexpr OptionDefinition kOptions[] = {
     {OptionId::kShatter, "shatter", "CAL", "right-angles shatter thickness",
      "calibers, greater than 0"},
     {OptionId::kShots, "shots", "FILE|-", kShotsMeaning, "a file name, or - for standard input"},
-    {OptionId::kObliquity, "obliquity", "DEG[,DEG...]",
-     "obliquities, each a table of its own",
+    {OptionId::kObliquity, "obliquity", "DEG[,DEG...]|FROM:TO:STEP",
+     "obliquities, each a table of its own; FROM:TO:STEP gives FROM, FROM + STEP, ... "
+     "and TO exactly last, with STEP from 0.01 to TO - FROM",
      kObliquityAccepted},
     {OptionId::kThickness, "thickness", "FROM:TO:STEP",
      "plates from FROM to TO by STEP, the last plate exactly TO",
      "calibers: FROM 0 to 2, TO FROM + 0.001 to 6, STEP 0.001 to TO - FROM, "
      "each rounded to 0.001"},
-    {OptionId::kPlate, "plate", "CAL",
-     "one plate instead of --thickness; its thickness in inches is CAL x D "
+    {OptionId::kPlate, "plate", "CAL[,CAL...]",
+     "plates instead of --thickness, each a row; its thickness in inches is CAL x D "
      "rounded to 0.001",
      "calibers, 0.001 to 6, rounded to 0.001"},
-    {OptionId::kVelocity, "velocity", "FPS",
-     "striking velocity; adds the single-plate report's values to every row",
+    {OptionId::kPlateIn, "plate-in", "IN[,IN...]", kPlateInMeaning,
+     "inches, rounded to 0.001, then 0.001 to 6 calibers of the diameter"},
+    {OptionId::kPlateMm, "plate-mm", "MM[,MM...]", kPlateMmMeaning,
+     "millimetres, as inches rounded to 0.001, then 0.001 to 6 calibers of the diameter"},
+    {OptionId::kVelocity, "velocity", "FPS[,FPS...]",
+     "striking velocities; adds the single-plate report's values to every row, the "
+     "tables of each velocity in turn in the order given",
      kVelocityAccepted, "MPS", kMetricVelocityAccepted},
-    {OptionId::kPerforatedBy, "perforated-by", "FPS", kPerforatedByMeaning,
+    {OptionId::kPerforatedBy, "perforated-by", "FPS[,FPS...]", kPerforatedByMeaning,
      kVelocityAccepted, "MPS", kMetricVelocityAccepted},
     {OptionId::kFormat, "format", "text|csv|json",
      "text: an aligned table per obliquity; csv: RFC 4180 with a header row "
      "and CRLF line ends; json: one object with the inputs and an array of rows",
      "text, csv or json"},
-    {OptionId::kPlot, "plot", "FILE.svg",
-     "also write an SVG chart of both limits against thickness to FILE.svg",
-     "a file name"},
+    {OptionId::kOutput, "output", "FILE",
+     "write the tables to FILE instead of standard output (- for standard output)",
+     "a file name, or - for standard output", {}, {}, "-o"},
+    {OptionId::kPlot, "plot", "FILE.svg|-",
+     "also write an SVG chart of both limits against thickness to FILE.svg; - writes "
+     "it to standard output instead of the tables, which then go only to --output",
+     "a file name ending in .svg, or - for standard output"},
     {OptionId::kQuiet, "quiet", "",
      "write no note on standard error when an input lies outside the model's data", ""},
-    {OptionId::kHelp, "help", "", "print this text and exit", ""},
-    {OptionId::kVersion, "version", "", "print the version and exit", ""},
+    {OptionId::kHelp, "help", "", "print this text and exit", "", {}, {}, "-h"},
+    {OptionId::kVersion, "version", "", "print the version and exit", "", {}, {}, "-V"},
 };
 
 constexpr std::size_t kOptionCount = std::size(kOptions);
@@ -177,6 +201,48 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
 }
 
+bool IsDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Whether a list reads more naturally as one number written with a
+// decimal comma: two items of digits alone, the second of one or two
+// digits, no greater than the first or with a leading zero ("22,5",
+// "1500,5", "2,05"). A list in rising order ("0,30"), one whose second
+// item has three digits or more ("2200,1500"), one of three or more items,
+// and one written with a blank after the comma ("22, 5") is a list.
+bool LooksLikeCommaDecimal(std::string_view text) {
+  const std::vector<std::string_view> items = Split(text, ',');
+  if (items.size() != 2 || !IsDigits(items[0]) || !IsDigits(items[1])) return false;
+  if (items[1].size() > 2) return false;
+  if (items[1].size() > 1 && items[1].front() == '0') return true;
+  const std::optional<double> first = ReadWholeNumber(items[0]);
+  const std::optional<double> second = ReadWholeNumber(items[1]);
+  return first && second && *second <= *first;
+}
+
+// The fault of a list that looks like one number with a decimal comma.
+std::string CommaDecimalFault(OptionId id, std::string_view text) {
+  const std::vector<std::string_view> items = Split(text, ',');
+  return OptionName(id) + ": " + Quoted(text) +
+         " looks like a number with a decimal comma (accepted: a decimal point, as in " +
+         std::string(items[0]) + "." + std::string(items[1]) + "; for the two values " +
+         std::string(items[0]) + " and " + std::string(items[1]) + ", write " +
+         Quoted(std::string(items[0]) + ", " + std::string(items[1])) + ")";
+}
+
+// The items of a list separated by commas; blanks around an item are
+// dropped when there are several (a single value keeps the number rule).
+std::vector<std::string_view> ListItems(std::string_view text) {
+  std::vector<std::string_view> items = Split(text, ',');
+  if (items.size() < 2) return items;
+  for (std::string_view& item : items) {
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+  }
+  return items;
+}
+
 // The values that need no other value to be checked, and what each
 // measures: the given number is converted from the request's units first.
 struct SimpleValue {
@@ -241,10 +307,52 @@ bool CheckSimpleValue(const SimpleValue& simple, std::string_view text, TableReq
   return true;
 }
 
+// The obliquities FROM:TO:STEP: FROM, FROM + STEP, ... below TO, and TO
+// itself last, as a table's plates run.
+bool CheckObliquityRange(std::string_view text, TableRequest& request, std::string& error) {
+  const std::vector<std::string_view> texts = Split(text, ':');
+  constexpr nbl::detail::FormedText kRangeAccepted =
+      nbl::detail::FormedText("degrees: FROM ") + nbl::detail::kObliquityRangeText +
+      ", TO greater than FROM up to " + nbl::detail::kMaximumObliquityText +
+      ", STEP 0.01 to TO - FROM";
+  if (texts.size() != 3) {
+    error = Fault(OptionId::kObliquity, {}, text, "is not FROM:TO:STEP", kRangeAccepted);
+    return false;
+  }
+  constexpr std::string_view kWhat[] = {"FROM", "TO", "STEP"};
+  double values[3] = {};
+  for (std::size_t index = 0; index < 3; ++index) {
+    const std::optional<double> value =
+        ReadGiven(OptionId::kObliquity, kWhat[index], texts[index], kRangeAccepted, error);
+    if (!value) return false;
+    values[index] = *value;
+  }
+  const double fromDeg = values[0], toDeg = values[1], stepDeg = values[2];
+  const bool fromGood = !Rejected(nbl::Input::kObliquity, fromDeg);
+  const bool toGood = !Rejected(nbl::Input::kObliquity, toDeg) && toDeg > fromDeg;
+  const bool stepGood = stepDeg >= 0.01 && stepDeg <= toDeg - fromDeg;
+  for (std::size_t index = 0; index < 3; ++index) {
+    if (!(index == 0 ? fromGood : index == 1 ? toGood : stepGood)) {
+      return OutOfRange(OptionId::kObliquity, kWhat[index], texts[index], kRangeAccepted, error);
+    }
+  }
+  request.obliquitiesDeg.clear();
+  // Each obliquity from FROM by a whole number of steps, so that no
+  // error gathers; one closer to TO than a millionth of a step is TO.
+  for (double count = 0;; ++count) {
+    const double obliquityDeg = fromDeg + count * stepDeg;
+    if (obliquityDeg >= toDeg - stepDeg * 1e-6) break;
+    request.obliquitiesDeg.push_back(obliquityDeg);
+  }
+  request.obliquitiesDeg.push_back(toDeg);
+  return true;
+}
+
 bool CheckObliquities(std::string_view text, TableRequest& request, std::string& error) {
+  if (text.find(':') != std::string_view::npos) return CheckObliquityRange(text, request, error);
   const std::string_view accepted = Accepted(OptionId::kObliquity, request.units);
   request.obliquitiesDeg.clear();
-  for (const std::string_view item : Split(text, ',')) {
+  for (const std::string_view item : ListItems(text)) {
     const std::optional<double> obliquityDeg =
         ReadGiven(OptionId::kObliquity, {}, item, accepted, error);
     if (!obliquityDeg) return false;
@@ -296,15 +404,64 @@ bool CheckThicknessRange(std::string_view text, TableRequest& request, std::stri
   return true;
 }
 
-bool CheckPlate(std::string_view text, TableRequest& request, std::string& error) {
+bool CheckPlates(std::string_view text, TableRequest& request, std::string& error) {
   const std::string_view accepted = Accepted(OptionId::kPlate, request.units);
-  const std::optional<double> plateCal = ReadGiven(OptionId::kPlate, {}, text, accepted, error);
-  if (!plateCal) return false;
-  if (Rejected(nbl::Input::kPlateThickness, *plateCal)) {
-    return OutOfRange(OptionId::kPlate, {}, text, accepted, error);
+  for (const std::string_view item : ListItems(text)) {
+    const std::optional<double> plateCal = ReadGiven(OptionId::kPlate, {}, item, accepted, error);
+    if (!plateCal) return false;
+    if (Rejected(nbl::Input::kPlateThickness, *plateCal)) {
+      return OutOfRange(OptionId::kPlate, {}, item, accepted, error);
+    }
+    request.platesCal.push_back(*plateCal);
   }
-  request.plateCal = *plateCal;
   return true;
+}
+
+// Plates in inches (--plate-in) or millimetres (--plate-mm), kept in
+// inches. Alone a plate must round to a positive number of thousandths
+// of an inch; the shot's check judges it against the diameter.
+bool CheckPlatesIn(OptionId id, std::string_view text, TableRequest& request,
+                   std::string& error) {
+  const std::string_view accepted = Accepted(id, request.units);
+  for (const std::string_view item : ListItems(text)) {
+    const std::optional<double> given = ReadGiven(id, {}, item, accepted, error);
+    if (!given) return false;
+    const double plateIn =
+        id == OptionId::kPlateMm ? ToModelUnits(Units::kMetric, Quantity::kLength, *given) : *given;
+    if (Rejected(nbl::Input::kPlateThicknessIn, plateIn)) {
+      return OutOfRange(id, {}, item, accepted, error);
+    }
+    request.platesIn.push_back(plateIn);
+  }
+  return true;
+}
+
+// Striking velocities (--velocity, --perforated-by), each read as the
+// option's single value is; the first also stands in the request.
+bool CheckVelocities(OptionId id, std::string_view text, CommandLine& commandLine,
+                     std::string& error) {
+  const bool table = id == OptionId::kVelocity;
+  std::vector<double>& velocitiesFps =
+      table ? commandLine.velocitiesFps : commandLine.perforatedByFps;
+  for (const SimpleValue& simple : kSimpleValues) {
+    if (simple.id != id) continue;
+    for (const std::string_view item : ListItems(text)) {
+      const std::optional<double> velocityFps =
+          CheckedSimpleValue(simple, item, commandLine.request.units, error);
+      if (!velocityFps) return false;
+      velocitiesFps.push_back(*velocityFps);
+    }
+  }
+  (table ? commandLine.request.velocityFps : commandLine.request.perforatedByFps) =
+      velocitiesFps.front();
+  return true;
+}
+
+bool EndsWithSvg(std::string_view text) {
+  if (text.size() <= 4) return false;
+  std::string end(text.substr(text.size() - 4));
+  for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return end == ".svg";
 }
 
 bool CheckWord(OptionId id, std::string_view text, std::string& error) {
@@ -348,10 +505,18 @@ bool CheckValue(OptionId id, std::string_view text, CommandLine& commandLine,
     case OptionId::kUnits: return CheckUnits(text, request, error);
     case OptionId::kObliquity: return CheckObliquities(text, request, error);
     case OptionId::kThickness: return CheckThicknessRange(text, request, error);
-    case OptionId::kPlate: return CheckPlate(text, request, error);
+    case OptionId::kPlate: return CheckPlates(text, request, error);
+    case OptionId::kPlateIn:
+    case OptionId::kPlateMm: return CheckPlatesIn(id, text, request, error);
+    case OptionId::kVelocity:
+    case OptionId::kPerforatedBy: return CheckVelocities(id, text, commandLine, error);
     case OptionId::kFormat: return CheckFormat(text, commandLine.format, error);
-    case OptionId::kPlot:
+    case OptionId::kOutput:
       if (text.empty()) return CheckWord(id, text, error);
+      commandLine.outputPath = std::string(text);
+      return true;
+    case OptionId::kPlot:
+      if (text != "-" && !EndsWithSvg(text)) return CheckWord(id, text, error);
       commandLine.plotPath = std::string(text);
       return true;
     case OptionId::kQuiet: commandLine.quiet = true; return true;
@@ -385,12 +550,37 @@ bool Given(const RawValues& raw, OptionId id) {
 // The inverse question takes no plates and no table velocity: the first
 // of them given excludes it.
 std::optional<std::string> PerforatedByConflict(const RawValues& raw) {
-  for (const OptionId other :
-       {OptionId::kThickness, OptionId::kPlate, OptionId::kVelocity, OptionId::kPlot}) {
+  for (const OptionId other : {OptionId::kThickness, OptionId::kPlate, OptionId::kPlateIn,
+                               OptionId::kPlateMm, OptionId::kVelocity, OptionId::kPlot}) {
     if (Given(raw, other)) {
       return OptionName(OptionId::kPerforatedBy) + " and " + OptionName(other) +
              " exclude each other (accepted: one of them)";
     }
+  }
+  return std::nullopt;
+}
+
+// The options whose value is a list separated by commas.
+bool TakesList(OptionId id) {
+  switch (id) {
+    case OptionId::kObliquity:
+    case OptionId::kPlate:
+    case OptionId::kPlateIn:
+    case OptionId::kPlateMm:
+    case OptionId::kVelocity:
+    case OptionId::kPerforatedBy: return true;
+    default: return false;
+  }
+}
+
+// Plates in inches belong to English units and in millimetres to metric.
+std::optional<std::string> UnitsFault(const RawValues& raw, Units units) {
+  if (units == Units::kMetric && Given(raw, OptionId::kPlateIn)) {
+    return "--plate-in is in inches, not with --units metric (accepted: --plate-mm MM[,MM...])";
+  }
+  if (units == Units::kEnglish && Given(raw, OptionId::kPlateMm)) {
+    return "--plate-mm is in millimetres, only with --units metric (accepted: --plate-in "
+           "IN[,IN...], or --units metric)";
   }
   return std::nullopt;
 }
@@ -401,9 +591,20 @@ ParsedCommandLine CheckValues(const RawValues& raw) {
   std::string error;
   for (const OptionDefinition& option : kOptions) {
     const std::optional<std::string_view>& text = raw[static_cast<std::size_t>(option.id)];
-    if (text && !CheckValue(option.id, *text, parsed.commandLine, error)) {
-      return BadArguments(error);
+    if (!text) continue;
+    if (TakesList(option.id) && LooksLikeCommaDecimal(*text)) {
+      return BadArguments(CommaDecimalFault(option.id, *text));
     }
+    if (!CheckValue(option.id, *text, parsed.commandLine, error)) return BadArguments(error);
+  }
+  if (const std::optional<std::string> fault = UnitsFault(raw, parsed.commandLine.request.units)) {
+    return BadArguments(*fault);
+  }
+  if (Given(raw, OptionId::kPlot) && Given(raw, OptionId::kOutput) &&
+      *raw[static_cast<std::size_t>(OptionId::kPlot)] == "-" &&
+      *raw[static_cast<std::size_t>(OptionId::kOutput)] == "-") {
+    return BadArguments(
+        "--plot - and --output - both write to standard output (accepted: one of them)");
   }
   if (Given(raw, OptionId::kPerforatedBy)) {
     if (const std::optional<std::string> conflict = PerforatedByConflict(raw)) {
@@ -411,12 +612,18 @@ ParsedCommandLine CheckValues(const RawValues& raw) {
     }
     return parsed;
   }
-  const bool hasRange = Given(raw, OptionId::kThickness);
-  const bool hasPlate = Given(raw, OptionId::kPlate);
-  if (hasRange && hasPlate) {
-    return BadArguments("--thickness and --plate exclude each other (accepted: one of them)");
+  // The ways to give plates exclude each other.
+  std::optional<OptionId> plates;
+  for (const OptionId way :
+       {OptionId::kThickness, OptionId::kPlate, OptionId::kPlateIn, OptionId::kPlateMm}) {
+    if (!Given(raw, way)) continue;
+    if (plates) {
+      return BadArguments(OptionName(*plates) + " and " + OptionName(way) +
+                          " exclude each other (accepted: one of them)");
+    }
+    plates = way;
   }
-  if (!hasRange && !hasPlate) {
+  if (!plates) {
     return BadArguments("no plates given (accepted: --thickness FROM:TO:STEP or --plate CAL)");
   }
   return parsed;
@@ -460,28 +667,105 @@ std::string DefaultText(OptionId id) {
   }
 }
 
+// An argument read as an option: the option (null when unknown), the
+// name as given without its dashes, and the value after "=" if any.
+struct NamedOption {
+  const OptionDefinition* option = nullptr;
+  std::string_view name;
+  std::optional<std::string_view> value;
+};
+
+// The option an argument names: "--name", "--name=VALUE" or a short form
+// ("-h"); empty for an argument that is no option ("0.7", "-", "-5").
+std::optional<NamedOption> NameOfOption(std::string_view argument) {
+  if (argument.size() < 2 || argument[0] != '-') return std::nullopt;
+  if (argument[1] != '-') {
+    const char letter = argument[1];
+    const bool isLetter = (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z');
+    if (!isLetter) return std::nullopt;
+    for (const OptionDefinition& option : kOptions) {
+      if (option.shortName == argument) return NamedOption{&option, argument.substr(1), {}};
+    }
+    return NamedOption{nullptr, argument.substr(1), {}};
+  }
+  const std::size_t equals = argument.find('=');
+  NamedOption named;
+  named.name = argument.substr(2, equals == std::string_view::npos ? std::string_view::npos
+                                                                   : equals - 2);
+  if (equals != std::string_view::npos) named.value = argument.substr(equals + 1);
+  named.option = FindOption(named.name);
+  return named;
+}
+
+// The edits (a letter added, dropped or changed) between two names; a
+// name longer than any option's is as far as its length.
+std::size_t EditDistance(std::string_view from, std::string_view to) {
+  constexpr std::size_t kLongest = 32;
+  if (from.size() > kLongest || to.size() > kLongest) return std::max(from.size(), to.size());
+  std::size_t previous[kLongest + 1];
+  std::size_t current[kLongest + 1];
+  for (std::size_t j = 0; j <= to.size(); ++j) previous[j] = j;
+  for (std::size_t i = 1; i <= from.size(); ++i) {
+    current[0] = i;
+    for (std::size_t j = 1; j <= to.size(); ++j) {
+      const std::size_t changed = previous[j - 1] + (from[i - 1] == to[j - 1] ? 0 : 1);
+      current[j] = std::min(changed, std::min(previous[j], current[j - 1]) + 1);
+    }
+    std::copy(current, current + to.size() + 1, previous);
+  }
+  return previous[to.size()];
+}
+
+// " (did you mean --NAME?)" for the known option nearest to an unknown
+// name: the first whose name begins with it (three letters at least),
+// else the nearest within one edit, or two for a name of five letters or
+// more; empty when none is that near.
+std::string Suggestion(std::string_view name) {
+  while (name.starts_with('-')) name.remove_prefix(1);
+  const OptionDefinition* nearest = nullptr;
+  std::size_t nearestDistance = name.size() >= 5 ? 2 : 1;
+  for (const OptionDefinition& option : kOptions) {
+    if (name.size() >= 3 && option.name.starts_with(name)) {
+      nearest = &option;
+      break;
+    }
+    const std::size_t distance = EditDistance(name, option.name);
+    if (distance <= nearestDistance && (nearest == nullptr || distance < nearestDistance)) {
+      nearest = &option;
+      nearestDistance = distance;
+    }
+  }
+  if (nearest == nullptr) return {};
+  return " (did you mean " + OptionName(nearest->id) + "?)";
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   RawValues raw;
+  bool optionsEnded = false;
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     const std::string_view argument = arguments[index];
-    if (!argument.starts_with("--")) {
+    if (argument == "--" && !optionsEnded) {
+      optionsEnded = true;
+      continue;
+    }
+    const std::optional<NamedOption> named =
+        optionsEnded ? std::nullopt : NameOfOption(argument);
+    if (!named) {
       return BadArguments("unexpected argument " + Quoted(argument) +
                           " (accepted: options beginning with --)");
     }
-    const std::size_t equals = argument.find('=');
-    const std::string_view name = argument.substr(2, equals == std::string_view::npos
-                                                         ? std::string_view::npos
-                                                         : equals - 2);
-    const OptionDefinition* option = FindOption(name);
-    if (option == nullptr) return BadArguments("unknown option " + Quoted(argument));
+    const OptionDefinition* option = named->option;
+    if (option == nullptr) {
+      return BadArguments("unknown option " + Quoted(argument) + Suggestion(named->name));
+    }
     if (option->valueName.empty()) {
-      if (equals != std::string_view::npos) {
-        return BadArguments(OptionName(option->id) + " takes no value");
-      }
+      if (named->value) return BadArguments(OptionName(option->id) + " takes no value");
       if (option->id == OptionId::kQuiet) {
-        raw[static_cast<std::size_t>(option->id)] = std::string_view();
+        std::optional<std::string_view>& quiet = raw[static_cast<std::size_t>(option->id)];
+        if (quiet) return BadArguments(OptionName(option->id) + " is given twice (accepted: once)");
+        quiet = std::string_view();
         continue;
       }
       return {.action = option->id == OptionId::kHelp ? CommandAction::kHelp
@@ -489,10 +773,17 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
               .commandLine = {},
               .error = {}};
     }
-    if (equals != std::string_view::npos) {
-      raw[static_cast<std::size_t>(option->id)] = argument.substr(equals + 1);
+    std::optional<std::string_view>& value = raw[static_cast<std::size_t>(option->id)];
+    if (value) {
+      return BadArguments(OptionName(option->id) + " is given twice (accepted: once" +
+                          (TakesList(option->id) ? "; several values as one list, separated "
+                                                   "by commas)"
+                                                 : ")"));
+    }
+    if (named->value) {
+      value = named->value;
     } else if (index + 1 < arguments.size() && !arguments[index + 1].starts_with("--")) {
-      raw[static_cast<std::size_t>(option->id)] = arguments[++index];
+      value = arguments[++index];
     } else {
       const Units units = UnitsAmong(arguments);
       return BadArguments(OptionName(option->id) + " needs a value " +
@@ -508,14 +799,18 @@ std::vector<OptionHelp> OptionsHelp() {
   for (const OptionDefinition& option : kOptions) {
     std::string text(option.meaning);
     // A list of words in the value's name already says what is accepted.
-    const bool wordsInName = option.valueName.find('|') != std::string_view::npos;
+    const bool wordsInName = option.valueName.find('|') != std::string_view::npos &&
+                             option.id != OptionId::kObliquity;
     if (!option.accepted.empty() && !wordsInName && option.id != OptionId::kPlot &&
-        option.id != OptionId::kShots) {
+        option.id != OptionId::kShots && option.id != OptionId::kOutput) {
       text += "; " + std::string(option.accepted);
     }
     const std::string defaultText = DefaultText(option.id);
     if (!defaultText.empty()) text += " (default " + defaultText + ")";
-    options.push_back({.name = option.name, .valueName = option.valueName, .text = text});
+    options.push_back({.name = option.name,
+                       .shortName = option.shortName,
+                       .valueName = option.valueName,
+                       .text = text});
   }
   return options;
 }
@@ -565,4 +860,14 @@ std::optional<std::string> SetShotValue(std::string_view column, std::string_vie
     }
   }
   return "is not a column of a shot";
+}
+
+std::string MetricHint(const nbl::InputError& error, Units units) {
+  if (units != Units::kEnglish || error.kind != nbl::ErrorKind::kBeyondModelRange ||
+      error.input != nbl::Input::kDiameter || !error.highest) {
+    return {};
+  }
+  const double asMillimetresIn = ToModelUnits(Units::kMetric, Quantity::kLength, error.value);
+  if (!(asMillimetresIn <= *error.highest)) return {};
+  return "; did you mean --units metric?";
 }

@@ -1,5 +1,5 @@
 // The command line of nbl-table: long options with values (`--name VALUE`
-// or `--name=VALUE`). A value must be a number as a whole by the reading
+// or `--name=VALUE`), -h, -V and -o FILE, and `--` to end the options. A value must be a number as a whole by the reading
 // rule the dialogue and the core share ("3abc", "inf" and blanks are
 // refused); a metric value is converted to the model's English unit
 // (units.h), and every number is then checked by the core's accept rule,
@@ -20,11 +20,18 @@
 #include "tables/thickness_tables.h"
 
 struct CommandLine {
+  // The request of the first run: its velocityFps and perforatedByFps are
+  // the first of the lists below.
   TableRequest request;
+  // --velocity and --perforated-by, feet/second: each value a run of its
+  // own, in the order given; empty when not given.
+  std::vector<double> velocitiesFps;
+  std::vector<double> perforatedByFps;
   OutputFormat format = OutputFormat::kText;
-  std::optional<std::string> plotPath;   // --plot: also write the chart here
-  std::optional<std::string> shotsPath;  // --shots: the list of shots; "-": standard input
-  bool quiet = false;                    // --quiet: no note on standard error
+  std::optional<std::string> plotPath;    // --plot: also write the chart here; "-": standard output
+  std::optional<std::string> shotsPath;   // --shots: the list of shots; "-": standard input
+  std::optional<std::string> outputPath;  // -o: the tables go here; "-": standard output
+  bool quiet = false;                     // --quiet: no note on standard error
 };
 
 enum class CommandAction { kRun, kHelp, kVersion, kBadArguments };
@@ -36,16 +43,20 @@ struct ParsedCommandLine {
 };
 
 // Reads the arguments after the program name. Options are taken in the
-// order given, a later one replacing an earlier one; --help and --version
-// end the reading where they stand. The values are checked after all are
+// order given; an option given twice, an unknown one (with the nearest
+// known name when one is close) and an argument that is not an option
+// are faults where they stand, and --help (-h) and --version (-V) end
+// the reading where they stand. The values are checked after all are
 // read, in the order the help lists them, and the first fault is reported.
 [[nodiscard]] ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
-// One option as a help lists it: its name without the leading "--", the
-// name of its value (empty: it takes none), and one text saying what it
-// means, what it accepts in English units and its default.
+// One option as a help lists it: its name without the leading "--", its
+// short form ("-h"; empty when none), the name of its value (empty: it
+// takes none), and one text saying what it means, what it accepts in
+// English units and its default.
 struct OptionHelp {
   std::string_view name;
+  std::string_view shortName;
   std::string_view valueName;
   std::string text;
 };
@@ -65,3 +76,9 @@ struct OptionHelp {
 [[nodiscard]] std::optional<std::string> SetShotValue(std::string_view column,
                                                       std::string_view text, Units units,
                                                       ShotValues& values);
+
+// The words that end the message of a diameter refused as beyond the
+// model's range in English units when the same number, read as
+// millimetres, is inside it: "; did you mean --units metric?". Empty
+// otherwise.
+[[nodiscard]] std::string MetricHint(const nbl::InputError& error, Units units);

@@ -76,8 +76,19 @@ std::vector<ExtrapolatedInput> ExtrapolatedInTables(const TableRequest& request)
   std::vector<ExtrapolatedInput> found;
   for (const double obliquityDeg : request.obliquitiesDeg) {
     const nbl::ShotAndPlate shot = ShotAt(request, obliquityDeg);
-    AddAll(found, request.plateCal ? nbl::DataRange(shot, *request.plateCal)
-                                   : nbl::DataRange(shot, request.range));
+    if (!GivesPlates(request)) {
+      AddAll(found, nbl::DataRange(shot, request.range));
+      continue;
+    }
+    for (const double plateCal : request.platesCal) AddAll(found, nbl::DataRange(shot, plateCal));
+    if (request.platesIn.empty()) continue;
+    // A plate in inches is judged by the calibers the core makes of it.
+    const nbl::Result<nbl::PreparedShot> prepared = nbl::PrepareShot(shot);
+    if (!prepared.ok()) continue;
+    for (const double plateIn : request.platesIn) {
+      const nbl::Result<nbl::PlateLimits> limits = prepared.value().EvaluateInches(plateIn);
+      if (limits.ok()) AddAll(found, nbl::DataRange(shot, limits.value().thicknessCal));
+    }
   }
   return found;
 }

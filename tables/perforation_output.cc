@@ -114,9 +114,11 @@ void WriteAnswerText(OutputText& out, Units units, const ObliquityAnswer& obliqu
   }
 }
 
-void WriteRunText(OutputText& out, const PerforationSet& set, const ShotLabel* shot) {
+void WriteRunText(OutputText& out, const PerforationSet& set, const ShotLabel* shot,
+                  bool first) {
   const Units units = set.request.units;
   if (shot != nullptr) WriteShotHeading(out, *shot);
+  else if (!first) out << '\n';
   WriteInputsLine(out, set.request, set.answers.front().run,
                   set.answers.front().answer.velocityFps);
   out << "Plates from 0.001 to 6 cal by 0.001 cal; a plate is perforated when the striking "
@@ -140,9 +142,10 @@ void WriteRunCsv(OutputText& out, const PerforationSet& set, const ShotLabel* sh
 }
 
 // The object without the line end after it.
-void WriteRunJson(OutputText& out, const PerforationSet& set, const ShotLabel* shot) {
+void WriteRunJson(OutputText& out, const PerforationSet& set, const ShotLabel* shot,
+                  bool first) {
   const std::vector<nbl::RunValues> runs = RunsOf(set);
-  if (shot != nullptr && !shot->first) out << ",\n";
+  if (shot != nullptr ? !shot->first : !first) out << ",\n";
   out << "{\n  " << JsonKey("program") << "\"nbl-table\",\n";
   WriteJsonInputsStart(out, set.request, runs, shot);
   WriteJsonExtrapolated(out, set.request.units, ExtrapolatedInPerforation(set));
@@ -169,7 +172,7 @@ std::vector<PerforationColumn> PerforationColumns() {
 }
 
 void PerforationWriter::Start(OutputText& out) const {
-  if (format_ == OutputFormat::kJson && shots_) out << "[\n";
+  if (format_ == OutputFormat::kJson && (shots_ || velocities_)) out << "[\n";
   if (format_ != OutputFormat::kCsv) return;
   if (shots_) out << ShotCsvHeader(units_, named_);
   for (std::size_t column = 0; column < std::size(kColumns); ++column) {
@@ -178,17 +181,17 @@ void PerforationWriter::Start(OutputText& out) const {
   out << kCsvLineEnd;
 }
 
-void PerforationWriter::Run(const PerforationSet& set, const ShotLabel* shot,
-                            OutputText& out) const {
+void PerforationWriter::Run(const PerforationSet& set, const ShotLabel* shot, OutputText& out,
+                            bool first) const {
   switch (format_) {
-    case OutputFormat::kText: WriteRunText(out, set, shot); return;
+    case OutputFormat::kText: WriteRunText(out, set, shot, first); return;
     case OutputFormat::kCsv: WriteRunCsv(out, set, shot); return;
-    case OutputFormat::kJson: WriteRunJson(out, set, shot); return;
+    case OutputFormat::kJson: WriteRunJson(out, set, shot, first); return;
   }
 }
 
 void PerforationWriter::End(OutputText& out) const {
-  if (format_ == OutputFormat::kJson) out << (shots_ ? "\n]\n" : "\n");
+  if (format_ == OutputFormat::kJson) out << (shots_ || velocities_ ? "\n]\n" : "\n");
 }
 
 void WritePerforation(OutputText& out, const PerforationSet& set, OutputFormat format) {

@@ -28,14 +28,19 @@ struct PerforationColumn {
 // The writer of one format, piece by piece: Start, each run's answers,
 // End. For a list of shots, as the tables' writer does (table_output.h):
 // CSV rows begin with the shot's values, JSON is an array of one object
-// per shot, text heads each shot's part.
+// per shot, text heads each shot's part. Several velocities are runs of
+// their own in the same way (`velocities`): JSON is an array of one object
+// per run, and a blank line parts the text of one run from the next.
 class PerforationWriter {
  public:
-  PerforationWriter(OutputFormat format, Units units, bool shots = false, bool named = false)
-      : format_(format), units_(units), shots_(shots), named_(named) {}
+  PerforationWriter(OutputFormat format, Units units, bool shots = false, bool named = false,
+                    bool velocities = false)
+      : format_(format), units_(units), shots_(shots), named_(named), velocities_(velocities) {}
 
   void Start(OutputText& out) const;
-  void Run(const PerforationSet& set, const ShotLabel* shot, OutputText& out) const;
+  // `first`: the first run of the output, where no shot labels it.
+  void Run(const PerforationSet& set, const ShotLabel* shot, OutputText& out,
+           bool first = true) const;
   void End(OutputText& out) const;
 
  private:
@@ -43,6 +48,7 @@ class PerforationWriter {
   const Units units_;
   const bool shots_;
   const bool named_;
+  const bool velocities_;
 };
 
 // A whole answer in one format.

@@ -34,42 +34,90 @@ std::string Reason(int reason) {
 }
 
 // The runs of a command: the command line's own, or one per shot of a
-// list, each with the command line's values where the shot gives none.
+// list, each with the command line's values where the shot gives none;
+// with several striking velocities, one run per velocity of each shot in
+// turn, each with that velocity in `velocityField` of its request.
 class Runs {
  public:
-  Runs(const TableRequest& request, const ShotList* shots) : request_(request), shots_(shots) {}
+  Runs(const TableRequest& request, const ShotList* shots,
+       const std::vector<double>& velocitiesFps = {},
+       std::optional<double> TableRequest::* velocityField = &TableRequest::velocityFps)
+      : request_(request),
+        shots_(shots),
+        velocitiesFps_(velocitiesFps),
+        velocityField_(velocityField) {}
 
   [[nodiscard]] bool Shots() const { return shots_ != nullptr; }
   [[nodiscard]] bool Named() const { return shots_ != nullptr && shots_->named; }
-  [[nodiscard]] std::size_t Count() const { return shots_ ? shots_->shots.size() : 1; }
+  [[nodiscard]] bool Velocities() const { return velocitiesFps_.size() > 1; }
+  [[nodiscard]] std::size_t ShotCount() const { return shots_ ? shots_->shots.size() : 1; }
+  [[nodiscard]] std::size_t Count() const { return ShotCount() * VelocityCount(); }
   [[nodiscard]] TableRequest RequestOf(std::size_t index) const {
-    return shots_ ? WithShot(request_, shots_->shots[index].values) : request_;
+    TableRequest request = RequestOfShot(index / VelocityCount());
+    if (Velocities()) request.*velocityField_ = velocitiesFps_[index % VelocityCount()];
+    return request;
+  }
+  // The request of a shot at the first velocity.
+  [[nodiscard]] TableRequest RequestOfShot(std::size_t shot) const {
+    return shots_ ? WithShot(request_, shots_->shots[shot].values) : request_;
   }
   // The shot's row in the list; none for the command line's own.
   [[nodiscard]] std::optional<std::size_t> RowOf(std::size_t index) const {
     if (!shots_) return std::nullopt;
-    return shots_->shots[index].row;
+    return shots_->shots[index / VelocityCount()].row;
   }
+  // Whether the run is its shot's first, the one the data note judges:
+  // the velocities of a shot share its data.
+  [[nodiscard]] bool FirstOfShot(std::size_t index) const { return index % VelocityCount() == 0; }
   // How the run is headed: nothing for the command line's own.
   [[nodiscard]] std::optional<ShotLabel> LabelOf(std::size_t index) const {
     if (!shots_) return std::nullopt;
-    const ListedShot& shot = shots_->shots[index];
+    const ListedShot& shot = shots_->shots[index / VelocityCount()];
     return ShotLabel{
         .row = shot.row, .name = shot.name, .named = shots_->named, .first = index == 0};
   }
   // The shot's name in a chart's legend: its name, or its row.
-  [[nodiscard]] std::string LegendName(std::size_t index) const {
-    const ListedShot& shot = shots_->shots[index];
+  [[nodiscard]] std::string LegendName(std::size_t shotIndex) const {
+    const ListedShot& shot = shots_->shots[shotIndex];
     return shot.name.empty() ? "row " + std::to_string(shot.row) : shot.name;
   }
 
  private:
+  [[nodiscard]] std::size_t VelocityCount() const { return Velocities() ? velocitiesFps_.size() : 1; }
+
   const TableRequest& request_;
   const ShotList* shots_;
+  const std::vector<double>& velocitiesFps_;
+  std::optional<double> TableRequest::* velocityField_;
 };
 
-// Writes the chart; on failure says why on `err`.
-bool WriteChartFile(const std::string& path, const ChartLines& lines, std::ostream& err) {
+// A refusal of the core in the units of the command line, with the hint
+// of a diameter that reads as millimetres.
+std::string Refusal(const nbl::InputError& error, Units units) {
+  return ErrorInUnits(error, units) + MetricHint(error, units);
+}
+
+// Writes the chart to standard output (`out`).
+bool WriteChartOut(const ChartLines& lines, std::ostream& out, std::ostream& err) {
+  OutputText text(&out);
+  if (const std::optional<nbl::InputError> error = WriteSvgChart(text, lines)) {
+    err << "nbl-table: " << error->message << '\n';
+    return false;
+  }
+  text.Flush();
+  if (!text.Failed()) return true;
+  if (text.FailureErrno() != EPIPE) {
+    err << "nbl-table: cannot write the chart to standard output" << Reason(text.FailureErrno())
+        << '\n';
+  }
+  return false;
+}
+
+// Writes the chart to `path` ("-": standard output); on failure says why
+// on `err`.
+bool WriteChartFile(const std::string& path, const ChartLines& lines, std::ostream& out,
+                    std::ostream& err) {
+  if (path == "-") return WriteChartOut(lines, out, err);
   errno = 0;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   int reason = errno;
@@ -98,12 +146,12 @@ ChartLines LinesOf(const Runs& runs, const PreparedTables& first) {
   ChartLines lines;
   lines.units = first.Request().units;
   lines.shots = true;
-  for (std::size_t index = 0; index < runs.Count(); ++index) {
-    const nbl::Result<PreparedTables> run = PreparedTables::Prepare(runs.RequestOf(index));
+  for (std::size_t index = 0; index < runs.ShotCount(); ++index) {
+    const nbl::Result<PreparedTables> run = PreparedTables::Prepare(runs.RequestOfShot(index));
     lines.lines.push_back({.run = run.value().Runs().front(), .shot = runs.LegendName(index)});
   }
   lines.table = [&runs](std::size_t index) -> nbl::Result<nbl::Table> {
-    const nbl::Result<PreparedTables> run = PreparedTables::Prepare(runs.RequestOf(index));
+    const nbl::Result<PreparedTables> run = PreparedTables::Prepare(runs.RequestOfShot(index));
     if (!run.ok()) return run.error();
     return run.value().ComputeTable(0);
   };
@@ -112,11 +160,11 @@ ChartLines LinesOf(const Runs& runs, const PreparedTables& first) {
 
 // How the tables' writing ended: a reader that went away (a closed pipe)
 // ends the run quietly, as it ends any other program that writes to it.
-TableRunOutcome Finished(OutputText& text, std::ostream& err) {
+TableRunOutcome Finished(OutputText& text, std::string_view where, std::ostream& err) {
   text.Flush();
   if (!text.Failed()) return TableRunOutcome::kWritten;
   if (text.FailureErrno() == EPIPE) return TableRunOutcome::kOutputClosed;
-  err << "nbl-table: cannot write the tables to standard output" << Reason(text.FailureErrno())
+  err << "nbl-table: cannot write the tables to " << where << Reason(text.FailureErrno())
       << '\n';
   return TableRunOutcome::kCannotWrite;
 }
@@ -140,7 +188,7 @@ std::optional<nbl::InputError> WritePerforations(const CommandLine& commandLine,
                                                  const Runs& runs, DataNote& note,
                                                  OutputText& text) {
   const PerforationWriter writer(commandLine.format, commandLine.request.units, runs.Shots(),
-                                 runs.Named());
+                                 runs.Named(), runs.Velocities());
   writer.Start(text);
   const MakePieces makeRuns = [&writer, &runs, &note](std::size_t first, std::size_t end,
                                                       OutputText& piece)
@@ -149,9 +197,9 @@ std::optional<nbl::InputError> WritePerforations(const CommandLine& commandLine,
       const nbl::Result<PerforationSet> set = ComputePerforation(runs.RequestOf(index));
       if (!set.ok()) return set.error();
       note.Add(set.value().request.nose, ExtrapolatedInPerforation(set.value()),
-               runs.RowOf(index), runs.Count());
+               runs.RowOf(index), runs.ShotCount());
       const std::optional<ShotLabel> label = runs.LabelOf(index);
-      writer.Run(set.value(), label ? &*label : nullptr, piece);
+      writer.Run(set.value(), label ? &*label : nullptr, piece, index == 0);
     }
     return std::nullopt;
   };
@@ -166,30 +214,34 @@ std::optional<nbl::InputError> WritePerforations(const CommandLine& commandLine,
 std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const Runs& runs,
                                            const PreparedTables& first, DataNote& note,
                                            OutputText& text) {
-  const TableWriter writer(commandLine.format, commandLine.request, runs.Shots(), runs.Named());
+  const TableWriter writer(commandLine.format, commandLine.request, runs.Shots(), runs.Named(),
+                           runs.Velocities());
   writer.Start(text);
   const std::size_t tablesPerRun = first.TableCount();
   const MakePieces makeTables = [&](std::size_t firstPiece, std::size_t end,
                                     OutputText& piece) -> std::optional<nbl::InputError> {
-    // The run of the pieces at hand: prepared again for each shot.
-    std::optional<PreparedTables> shotRun;
-    std::size_t shotIndex = std::numeric_limits<std::size_t>::max();
+    // The run of the pieces at hand: prepared again for each shot and
+    // velocity.
+    std::optional<PreparedTables> preparedRun;
+    std::size_t preparedIndex = std::numeric_limits<std::size_t>::max();
     for (std::size_t index = firstPiece; index < end && !piece.Failed(); ++index) {
       const std::size_t runIndex = index / tablesPerRun;
       const std::size_t tableIndex = index % tablesPerRun;
-      if (runs.Shots() && runIndex != shotIndex) {
+      if (runs.Count() > 1 && runIndex != preparedIndex) {
         nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(runs.RequestOf(runIndex));
         if (!prepared.ok()) return prepared.error();
-        shotRun = std::move(prepared).value();
-        shotIndex = runIndex;
+        preparedRun = std::move(prepared).value();
+        preparedIndex = runIndex;
       }
-      const PreparedTables& run = shotRun ? *shotRun : first;
+      const PreparedTables& run = preparedRun ? *preparedRun : first;
       const std::optional<ShotLabel> label = runs.LabelOf(runIndex);
       const ShotLabel* shot = label ? &*label : nullptr;
       if (tableIndex == 0) {
-        note.Add(run.Request().nose, ExtrapolatedInTables(run.Request()), runs.RowOf(runIndex),
-                 runs.Count());
-        writer.RunStart(run, shot, piece);
+        if (runs.FirstOfShot(runIndex)) {
+          note.Add(run.Request().nose, ExtrapolatedInTables(run.Request()), runs.RowOf(runIndex),
+                   runs.ShotCount());
+        }
+        writer.RunStart(run, shot, piece, runIndex == 0);
       }
       const nbl::Result<nbl::Table> table = run.ComputeTable(tableIndex);
       if (!table.ok()) return table.error();
@@ -214,17 +266,17 @@ std::vector<std::string> ShotFaults(const Runs& runs, const ShotList& list) {
                                                OutputText& lines)
       -> std::optional<nbl::InputError> {
     for (std::size_t index = first; index < end; ++index) {
-      const TableRequest request = runs.RequestOf(index);
+      const TableRequest request = runs.RequestOfShot(index);
       const nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(request);
       if (prepared.ok()) continue;
       lines << "row " << std::to_string(list.shots[index].row) << ": "
-            << ErrorInUnits(prepared.error(), request.units) << '\n';
+            << Refusal(prepared.error(), request.units) << '\n';
     }
     return std::nullopt;
   };
   OutputText lines(nullptr);
   // One row a shot: a list long enough for threads to pay is checked on them.
-  (void)WritePiecesInOrder(runs.Count(), 1, checkShots, lines);
+  (void)WritePiecesInOrder(runs.ShotCount(), 1, checkShots, lines);
   std::vector<std::string> faults;
   const std::string text = lines.Text();
   for (std::size_t start = 0; start < text.size() && faults.size() < kMostBadRowsListed;) {
@@ -264,38 +316,93 @@ std::optional<ShotList> ReadShots(const std::string& path, Units units, std::ist
   return std::move(read.list);
 }
 
+// Where the tables go: standard output, the file of --output, or nowhere
+// when the chart takes standard output and no --output is given.
+class TablesOutput {
+ public:
+  // Opens the file of --output; on failure says why on `err`.
+  bool Open(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
+    const std::optional<std::string>& path = commandLine.outputPath;
+    if (!path || *path == "-") {
+      if (!path && commandLine.plotPath == "-") return true;
+      stream_ = &out;
+      return true;
+    }
+    where_ = "'" + *path + "'";
+    errno = 0;
+    file_.open(*path, std::ios::binary | std::ios::trunc);
+    if (file_) {
+      stream_ = &file_;
+      return true;
+    }
+    err << "nbl-table: cannot write the tables to " << where_ << Reason(errno) << '\n';
+    return false;
+  }
+  // Null when the tables are not written.
+  [[nodiscard]] std::ostream* Stream() const { return stream_; }
+  [[nodiscard]] const std::string& Where() const { return where_; }
+  // Closes the file, with any fault the close finds.
+  [[nodiscard]] int Close() {
+    if (!file_.is_open()) return 0;
+    errno = 0;
+    file_.close();
+    return file_ ? 0 : (errno != 0 ? errno : EIO);
+  }
+
+ private:
+  std::ofstream file_;
+  std::ostream* stream_ = nullptr;
+  std::string where_ = "standard output";
+};
+
+// The end of a run written to `output`: a file that cannot be closed
+// whole is a write that failed.
+TableRunOutcome Closed(TableRunOutcome outcome, TablesOutput& output, std::ostream& err) {
+  const int reason = output.Close();
+  if (outcome != TableRunOutcome::kWritten || reason == 0) return outcome;
+  err << "nbl-table: cannot write the tables to " << output.Where() << Reason(reason) << '\n';
+  return TableRunOutcome::kCannotWrite;
+}
+
 TableRunOutcome Answer(const CommandLine& commandLine, const ShotList* shots,
                        std::ostream& out, std::ostream& err) {
-  const Runs runs(commandLine.request, shots);
+  const Units units = commandLine.request.units;
+  const bool inverse = commandLine.request.perforatedByFps.has_value();
+  const Runs runs(commandLine.request, shots,
+                  inverse ? commandLine.perforatedByFps : commandLine.velocitiesFps,
+                  inverse ? &TableRequest::perforatedByFps : &TableRequest::velocityFps);
   if (shots != nullptr) {
     const std::vector<std::string> faults = ShotFaults(runs, *shots);
     for (const std::string& fault : faults) err << "nbl-table: --shots: " << fault << '\n';
     if (!faults.empty()) return TableRunOutcome::kBadArguments;
   }
-  OutputText text(&out);
+  TablesOutput output;
   DataNote note;
-  if (commandLine.request.perforatedByFps) {
+  if (inverse) {
+    if (!output.Open(commandLine, out, err)) return TableRunOutcome::kCannotWrite;
+    OutputText text(output.Stream());
     if (const std::optional<nbl::InputError> error =
             WritePerforations(commandLine, runs, note, text)) {
-      return BadArguments(ErrorInUnits(*error, commandLine.request.units), err);
+      return BadArguments(Refusal(*error, units), err);
     }
-    return Noted(Finished(text, err), commandLine, note, err);
+    return Noted(Closed(Finished(text, output.Where(), err), output, err), commandLine, note, err);
   }
   const nbl::Result<PreparedTables> first = PreparedTables::Prepare(runs.RequestOf(0));
-  if (!first.ok()) {
-    return BadArguments(ErrorInUnits(first.error(), commandLine.request.units), err);
-  }
+  if (!first.ok()) return BadArguments(Refusal(first.error(), units), err);
   // The chart comes first, so a chart that cannot be written leaves no
   // half-finished run on standard output.
   if (commandLine.plotPath &&
-      !WriteChartFile(*commandLine.plotPath, LinesOf(runs, first.value()), err)) {
+      !WriteChartFile(*commandLine.plotPath, LinesOf(runs, first.value()), out, err)) {
     return TableRunOutcome::kCannotWrite;
   }
+  if (!output.Open(commandLine, out, err)) return TableRunOutcome::kCannotWrite;
+  if (output.Stream() == nullptr) return TableRunOutcome::kWritten;
+  OutputText text(output.Stream());
   if (const std::optional<nbl::InputError> error =
           WriteTables(commandLine, runs, first.value(), note, text)) {
     return BadArguments(error->message, err);
   }
-  return Noted(Finished(text, err), commandLine, note, err);
+  return Noted(Closed(Finished(text, output.Where(), err), output, err), commandLine, note, err);
 }
 
 }  // namespace

@@ -54,13 +54,26 @@ std::optional<float> KeptVelocity(const TableRequest& request) {
   return KeptValue(nbl::Input::kVelocity, *request.velocityFps, request);
 }
 
-// The plates of the request as the core keeps them.
+// The plates of the request as the core keeps them: a plate given alone
+// as a number, several as an array; plates in inches as rounded to 0.001
+// inch (in metric converted back to millimetres).
 void WriteJsonPlates(OutputText& out, const TableRequest& request) {
   const auto member = [&out](std::string_view key, float value) {
     out << "    " << JsonKey(key) << JsonNumber(value) << ",\n";
   };
-  if (request.plateCal) {
-    member("plate_cal", KeptValue(nbl::Input::kPlateThickness, *request.plateCal, request));
+  if (GivesPlates(request)) {
+    const bool inches = !request.platesIn.empty();
+    const std::vector<double>& plates = inches ? request.platesIn : request.platesCal;
+    const nbl::Input input = inches ? nbl::Input::kPlateThicknessIn : nbl::Input::kPlateThickness;
+    const Quantity quantity = inches ? Quantity::kLength : Quantity::kPlain;
+    out << "    " << JsonKey(UnitName(request.units, inches ? "plate_in" : "plate_cal"));
+    if (plates.size() > 1) out << "[";
+    for (std::size_t index = 0; index < plates.size(); ++index) {
+      if (index > 0) out << ", ";
+      const float kept = KeptValue(input, plates[index], request);
+      out << JsonNumber(FromModelUnits(request.units, quantity, kept));
+    }
+    out << (plates.size() > 1 ? "],\n" : ",\n");
     return;
   }
   member("thickness_from_cal", KeptValue(nbl::Input::kRangeFrom, request.range.fromCal, request));
@@ -112,11 +125,12 @@ std::vector<Column> TableColumns(const TableRequest& request) {
 std::vector<Column> TableColumns(const TableSet& set) { return TableColumns(set.request); }
 
 TableWriter::TableWriter(OutputFormat format, const TableRequest& request, bool shots,
-                         bool named)
+                         bool named, bool velocities)
     : format_(format),
       units_(request.units),
       shots_(shots),
       named_(named),
+      velocities_(velocities),
       columns_(TableColumns(request)) {
   for (std::size_t column = 0; column < columns_.size(); ++column) {
     textNames_.push_back(UnitName(units_, columns_[column].name));
@@ -125,9 +139,10 @@ TableWriter::TableWriter(OutputFormat format, const TableRequest& request, bool 
 }
 
 void TableWriter::Start(OutputText& out) const {
-  if (format_ == OutputFormat::kJson && shots_) out << "[\n";
+  if (format_ == OutputFormat::kJson && (shots_ || velocities_)) out << "[\n";
   if (format_ != OutputFormat::kCsv) return;
   if (shots_) out << ShotCsvHeader(units_, named_);
+  if (velocities_) out << CsvField(UnitName(units_, "velocity_fps")) << ',';
   for (std::size_t column = 0; column < columns_.size(); ++column) {
     if (column > 0) out << ',';
     out << CsvField(textNames_[column]);
@@ -135,21 +150,22 @@ void TableWriter::Start(OutputText& out) const {
   out << kCsvLineEnd;
 }
 
-void TableWriter::RunStart(const PreparedTables& run, const ShotLabel* shot,
-                           OutputText& out) const {
-  RunStart(run.Request(), run.Runs(), shot, out);
+void TableWriter::RunStart(const PreparedTables& run, const ShotLabel* shot, OutputText& out,
+                           bool first) const {
+  RunStart(run.Request(), run.Runs(), shot, out, first);
 }
 
 void TableWriter::RunStart(const TableRequest& request, const std::vector<nbl::RunValues>& runs,
-                           const ShotLabel* shot, OutputText& out) const {
+                           const ShotLabel* shot, OutputText& out, bool first) const {
   switch (format_) {
     case OutputFormat::kText:
       if (shot != nullptr) WriteShotHeading(out, *shot);
+      else if (!first) out << '\n';
       WriteInputsLine(out, request, runs.front(), KeptVelocity(request));
       return;
     case OutputFormat::kCsv: return;
     case OutputFormat::kJson:
-      if (shot != nullptr && !shot->first) out << ",\n";
+      if (shot != nullptr ? !shot->first : !first) out << ",\n";
       out << "{\n  " << JsonKey("program") << "\"nbl-table\",\n";
       WriteJsonInputsStart(out, request, runs, shot);
       WriteJsonExtrapolated(out, units_, ExtrapolatedInTables(request));
@@ -167,10 +183,19 @@ void TableWriter::Table(const PreparedTables& run, const ShotLabel* shot, std::s
   switch (format_) {
     case OutputFormat::kText: TextTable(table, out); return;
     case OutputFormat::kCsv: {
-      const std::string prefix =
+      std::string prefix =
           shot != nullptr
               ? ShotCsvCells(units_, *shot, run.Request().nose, run.Runs().front())
               : std::string();
+      if (velocities_) {
+        const std::optional<float> velocityFps = KeptVelocity(run.Request());
+        std::array<char, kCellRoom> cell;
+        const char* end = WriteCsvCell(
+            InUnits(velocityFps ? NumberCell(*velocityFps) : kNoValue, units_, Quantity::kVelocity),
+            cell.data());
+        prefix.append(static_cast<const char*>(cell.data()), end);
+        prefix += ',';
+      }
       CsvRows(prefix, table, out);
       return;
     }
@@ -183,7 +208,7 @@ void TableWriter::RunEnd(OutputText& out) const {
 }
 
 void TableWriter::End(OutputText& out) const {
-  if (format_ == OutputFormat::kJson) out << (shots_ ? "\n]\n" : "\n");
+  if (format_ == OutputFormat::kJson) out << (shots_ || velocities_ ? "\n]\n" : "\n");
 }
 
 // The obliquity stands above the table; every other column is shown, each

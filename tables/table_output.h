@@ -54,17 +54,23 @@ struct Column {
 // joined in order. For a list of shots, `shot` labels each run: CSV rows
 // begin with the shot's values, JSON is an array of one run's object per
 // shot (with its name among the inputs), and text heads each shot's part.
+// Several striking velocities are runs of their own (`velocities`): CSV
+// rows begin with the run's velocity (after the shot's values), JSON is
+// an array of one object per run, and a blank line parts the text of one
+// run from the next.
 class TableWriter {
  public:
   // `shots`: the runs are shots of a list; `named`: it has a name column.
   TableWriter(OutputFormat format, const TableRequest& request, bool shots = false,
-              bool named = false);
+              bool named = false, bool velocities = false);
 
   void Start(OutputText& out) const;
-  void RunStart(const PreparedTables& run, const ShotLabel* shot, OutputText& out) const;
+  // `first`: the first run of the output, where no shot labels it.
+  void RunStart(const PreparedTables& run, const ShotLabel* shot, OutputText& out,
+                bool first = true) const;
   // The same from a request and its run values, one per obliquity.
   void RunStart(const TableRequest& request, const std::vector<nbl::RunValues>& runs,
-                const ShotLabel* shot, OutputText& out) const;
+                const ShotLabel* shot, OutputText& out, bool first = true) const;
   // The table of the obliquity at `index` of the run.
   void Table(const PreparedTables& run, const ShotLabel* shot, std::size_t index,
              const nbl::Table& table, OutputText& out) const;
@@ -80,6 +86,7 @@ class TableWriter {
   const Units units_;
   const bool shots_;
   const bool named_;
+  const bool velocities_;
   const std::vector<Column> columns_;
   // Each column's name in the units, as text, CSV and JSON write it: the
   // JSON key with the separator before it.

@@ -6,20 +6,33 @@
 
 namespace {
 
-// The one plate of a single-plate request as a table of one row: the run
-// values of the shot prepared when the request was, and the plate's
-// limits, with its report when a velocity is given.
-nbl::Result<nbl::Table> SinglePlateTable(const nbl::PreparedShot& shot, double plateCal,
-                                         std::optional<double> velocityFps) {
-  nbl::Table table{.run = shot.Run(), .rows = {}};
+// The limits of one plate given alone, with its report when a velocity
+// is given: in calibers, or in inches as the single-plate entry takes it.
+nbl::Result<nbl::TableRow> PlateRow(const nbl::PreparedShot& shot, double thickness, bool inches,
+                                    std::optional<double> velocityFps) {
   if (velocityFps) {
-    const nbl::Result<nbl::PlateReport> report = shot.Report(plateCal, *velocityFps);
+    const nbl::Result<nbl::PlateReport> report =
+        inches ? shot.ReportInches(thickness, *velocityFps) : shot.Report(thickness, *velocityFps);
     if (!report.ok()) return report.error();
-    table.rows.push_back({.limits = report.value().limits, .report = report.value()});
-  } else {
-    const nbl::Result<nbl::PlateLimits> limits = shot.Evaluate(plateCal);
-    if (!limits.ok()) return limits.error();
-    table.rows.push_back({.limits = limits.value(), .report = {}});
+    return nbl::TableRow{.limits = report.value().limits, .report = report.value()};
+  }
+  const nbl::Result<nbl::PlateLimits> limits =
+      inches ? shot.EvaluateInches(thickness) : shot.Evaluate(thickness);
+  if (!limits.ok()) return limits.error();
+  return nbl::TableRow{.limits = limits.value(), .report = {}};
+}
+
+// The plates given one by one as a table, a row each in the order given:
+// the run values of the shot prepared when the request was.
+nbl::Result<nbl::Table> PlatesTable(const nbl::PreparedShot& shot, const TableRequest& request) {
+  const bool inches = !request.platesIn.empty();
+  const std::vector<double>& plates = inches ? request.platesIn : request.platesCal;
+  nbl::Table table{.run = shot.Run(), .rows = {}};
+  table.rows.reserve(plates.size());
+  for (const double thickness : plates) {
+    nbl::Result<nbl::TableRow> row = PlateRow(shot, thickness, inches, request.velocityFps);
+    if (!row.ok()) return row.error();
+    table.rows.push_back(std::move(row).value());
   }
   return table;
 }
@@ -85,9 +98,18 @@ nbl::Result<PreparedTables> PreparedTables::Prepare(const TableRequest& request)
     const nbl::Result<float> velocity = nbl::AcceptInput(nbl::Input::kVelocity, *request.velocityFps);
     if (!velocity.ok()) return velocity.error();
   }
-  if (request.plateCal) {
-    const nbl::Result<float> plate = nbl::AcceptInput(nbl::Input::kPlateThickness, *request.plateCal);
+  for (const double plateCal : request.platesCal) {
+    const nbl::Result<float> plate = nbl::AcceptInput(nbl::Input::kPlateThickness, plateCal);
     if (!plate.ok()) return plate.error();
+  }
+  // A plate in inches is judged against the diameter, the same at every
+  // obliquity.
+  for (const double plateIn : request.platesIn) {
+    const nbl::Result<nbl::PlateLimits> plate = prepared.shots_.front().EvaluateInches(plateIn);
+    if (!plate.ok()) return plate.error();
+  }
+  if (GivesPlates(request)) {
+    prepared.rowsPerTable_ = request.platesCal.size() + request.platesIn.size();
     return prepared;
   }
   // The core checks the whole range with any one of its values.
@@ -99,9 +121,7 @@ nbl::Result<PreparedTables> PreparedTables::Prepare(const TableRequest& request)
 }
 
 nbl::Result<nbl::Table> PreparedTables::ComputeTable(std::size_t index) const {
-  if (request_.plateCal) {
-    return SinglePlateTable(shots_[index], *request_.plateCal, request_.velocityFps);
-  }
+  if (GivesPlates(request_)) return PlatesTable(shots_[index], request_);
   return nbl::ComputeTable(ShotAt(request_, request_.obliquitiesDeg[index]), request_.range,
                            request_.velocityFps);
 }

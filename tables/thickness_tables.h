@@ -28,9 +28,14 @@ struct TableRequest {
   std::optional<double> plateDensityLbPerIn3;
   std::optional<double> shatterNormalCal;
   std::vector<double> obliquitiesDeg{0};
-  // The plates: one plate of plateCal calibers, or the range.
+  // The plates: the range, or plates given one by one, each a row of
+  // every table in the order given: in calibers (as a table's plate), or
+  // in inches as the dialogue's single-plate entry takes them (rounded to
+  // 0.001 inch, then RoundThousandth(T / D) calibers). At most one of the
+  // two lists holds plates; with neither, the range.
   nbl::ThicknessRange range;
-  std::optional<double> plateCal;
+  std::vector<double> platesCal;
+  std::vector<double> platesIn;
   // Feet/second; with it every plate carries the report's values.
   std::optional<double> velocityFps;
   // Feet/second; asks which grid plates it perforates instead of a table.
@@ -58,10 +63,15 @@ struct ShotValues {
 // range where the input is FROM, TO or STEP. Requires: an accepted value.
 [[nodiscard]] float KeptValue(nbl::Input input, double given, const TableRequest& request);
 
+// Whether the request gives its plates one by one rather than as a range.
+[[nodiscard]] inline bool GivesPlates(const TableRequest& request) {
+  return !request.platesCal.empty() || !request.platesIn.empty();
+}
+
 struct TableSet {
   TableRequest request;
-  // One per obliquity, in the request's order. A single plate's table has
-  // that plate as its only row.
+  // One per obliquity, in the request's order. Plates given one by one
+  // are the rows of each table, in the order given.
   std::vector<nbl::Table> tables;
 };
 
@@ -77,8 +87,8 @@ class PreparedTables {
   PreparedTables() = default;
 
   // Checks every value of `request` as computing its tables would: the
-  // shot at each obliquity, the plates and the velocity; the error of the
-  // first bad value.
+  // shot at each obliquity, the velocity and the plates (plates in inches
+  // against the diameter); the error of the first bad value.
   [[nodiscard]] static nbl::Result<PreparedTables> Prepare(const TableRequest& request);
 
   [[nodiscard]] const TableRequest& Request() const { return request_; }

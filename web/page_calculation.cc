@@ -76,7 +76,7 @@ nbl::Result<TableSet> ReportsInInches(const TableRequest& request, double plateI
     table.rows.push_back({report.value().limits, report.value()});
   }
   // The columns of a report of one plate: its calibers, as the core took them.
-  set.request.plateCal = set.tables.front().rows.front().limits.thicknessCal;
+  set.request.platesCal = {set.tables.front().rows.front().limits.thicknessCal};
   return set;
 }
 
@@ -251,7 +251,7 @@ bool PageCalculation::Step(std::size_t rowBudget) {
   }
   if (request.velocityFps && checked_.plateCal) {
     TableRequest plate = request;
-    plate.plateCal = checked_.plateCal;
+    plate.platesCal = {*checked_.plateCal};
     nbl::Result<TableSet> reports = ComputeTables(plate);
     if (reports.ok()) report_ = reports.value();
     else messages_.push_back(CoreRefusal(reports.error(), request.units, fields_));

@@ -333,7 +333,9 @@ std::optional<double> PlateOf(const PageFields& fields) {
   if (fields.Text(PageField::kPlate).empty() || fields.plateAsLength) return std::nullopt;
   const ParsedCommandLine parsed = Parse({Joined("plate", fields.Text(PageField::kPlate))});
   if (parsed.action != CommandAction::kRun) return std::nullopt;
-  return parsed.commandLine.request.plateCal;
+  const std::vector<double>& plates = parsed.commandLine.request.platesCal;
+  if (plates.size() != 1) return std::nullopt;
+  return plates.front();
 }
 
 std::string ValueText(float value) { return CsvCell(NumberCell(value)); }

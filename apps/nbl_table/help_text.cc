@@ -43,7 +43,9 @@ void AppendWrapped(std::string& help, std::size_t column, std::string_view text,
 }
 
 void AppendOption(std::string& help, const OptionHelp& option) {
-  std::string head = "  --" + std::string(option.name);
+  std::string head = "  ";
+  if (!option.shortName.empty()) head += std::string(option.shortName) + ", ";
+  head += "--" + std::string(option.name);
   if (!option.valueName.empty()) head += " " + std::string(option.valueName);
   if (head.size() + 2 > kHelpIndent) {
     help += head + "\n";
@@ -116,6 +118,21 @@ constexpr std::string_view kUnitsText =
     "The defaults are the same values: 3 in is 76.2 mm, 13 lb 5.896701 kg "
     "and 0.2833 lb/in3 7841.717 kg/m3.";
 
+constexpr std::string_view kListsText =
+    "A list is written with commas and no blanks (0,30,60); an option given twice "
+    "is an error. Two whole numbers whose second has one or two digits and is no "
+    "greater than the first or begins with 0 (22,5 or 2,05) read as a decimal "
+    "written with a comma and are refused: write 22.5, or \"22, 5\" for the two values. Each velocity "
+    "of --velocity gives its own run, in the order given: in csv each row then "
+    "begins with velocity_fps, json is an array of one object per velocity, and "
+    "text gives the runs one after the other. --perforated-by takes a list the "
+    "same way. Plates of --plate or --plate-in are rows of every table, in the "
+    "order given; their thickness_cal and thickness_in columns show each plate as "
+    "the model keeps it.";
+
+constexpr std::string_view kLineEndsText =
+    "CSV rows end in CRLF (RFC 4180); text and json lines end in LF.";
+
 }  // namespace
 
 std::string HelpText() {
@@ -128,6 +145,7 @@ std::string HelpText() {
       "(tapered flat nose), without their dialogue, and writes it as a text table,\n"
       "CSV or JSON. Unlike those tables it does not stop at 3500 feet/second.\n"
       "Give the plates with --thickness or --plate.\n"
+      "Plates in inches go with --plate-in (in millimetres, --plate-mm).\n"
       "With --perforated-by it answers the inverse question instead: which plates\n"
       "a striking velocity perforates.\n"
       "\n"
@@ -143,6 +161,15 @@ std::string HelpText() {
   AppendParagraph(help, kMissingText);
   help += "\nUnits:\n";
   AppendParagraph(help, kUnitsText);
+  help += "\nLists and line ends:\n";
+  AppendParagraph(help, kListsText);
+  AppendParagraph(help, kLineEndsText);
+  help +=
+      "\nExamples:\n"
+      "  nbl-table --diameter 16 --weight 2700 --plate-in 13,14.5 --obliquity 0:60:30\n"
+      "      --velocity 1500,2000 --format csv -o plates.csv\n"
+      "  nbl-table --units metric --diameter 152 --weight 45.4 --thickness 0.1:2:0.1\n"
+      "      --obliquity 0,30 --plot - > chart.svg\n";
   help +=
       "\nExit status: 0 when done, 1 when the chart cannot be written, 2 for bad\n"
       "arguments (a message on standard error, nothing on standard output).\n"

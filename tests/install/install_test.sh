@@ -61,7 +61,7 @@ done
 page="$prefix/$mandir/man1/nbl-table.1"
 if [[ -f $page && -x "$prefix/$bindir/nbl-table" ]]; then
   tags=$(awk '/^\.TP$/ { getline; print $2 }' "$page")
-  for option in $("$prefix/$bindir/nbl-table" --help | sed -n 's/^  --\([a-z-]*\).*/\1/p'); do
+  for option in $("$prefix/$bindir/nbl-table" --help | sed -n 's/^  \(-[a-zA-Z], \)\{0,1\}--\([a-z-]*\).*/\2/p'); do
     groff_option=$(sed 's/-/\\-/g' <<<"--$option")
     grep -qxF -e "$groff_option" <<<"$tags" || fail "nbl-table.1 has no entry for --$option"
   done

@@ -75,7 +75,10 @@ def nbl_table_faults(program, path, units):
     done = run_nbl_table(program, "--shots", str(path), "--units", units, "--plate", "0.5")
     assert done.returncode == 2, done.stderr
     lines = done.stderr.splitlines()[:-1]  # the last line points to --help
-    return [re.sub(r"^nbl-table: --shots( '[^']*')?: ", "", line) for line in lines]
+    # The hint names Python's keyword rather than nbl-table's option.
+    return [re.sub(r"^nbl-table: --shots( '[^']*')?: ", "", line).replace(
+                "did you mean --units metric?", 'did you mean units="metric"?')
+            for line in lines]
 
 
 # Each case: the list and its units. Bad cells in two rows, a shot whose

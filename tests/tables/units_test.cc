@@ -334,9 +334,12 @@ TEST(BadValues, EveryInputNamesItsErrorInBothUnitSystems) {
         std::string value = bad.value;
         if (value.empty()) value = metric ? input.aboveMetric : input.aboveEnglish;
         if (value == "0" && input.zeroAccepted) continue;
-        // A comma separates obliquities: "1,5e" is two of them there.
-        const std::string shown =
-            std::string(input.option) == "--obliquity" && value == "1,5e" ? "5e" : value;
+        // A comma separates the values of a list: "1,5e" is two of them,
+        // and the second is named.
+        const std::string listed = input.option;
+        const bool list = listed == "--obliquity" || listed == "--plate" ||
+                          listed == "--velocity" || listed == "--perforated-by";
+        const std::string shown = list && value == "1,5e" ? "5e" : value;
         std::vector<std::string> arguments = {"--units", metric ? "metric" : "english",
                                               input.option,
                                               input.before + value + input.after};

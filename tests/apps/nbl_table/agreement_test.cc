@@ -2,6 +2,7 @@
 // typed into corvane or tessary (in-process, with the real models, one run
 // per obliquity) and given to nbl-table --format csv, and every number the
 // dialogue shows must come out of the CSV with the same digits.
+#include <cmath>
 #include <map>
 #include <optional>
 #include <regex>
@@ -273,20 +274,9 @@ void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
 
 class ReportAgreement : public ::testing::TestWithParam<ReportCase> {};
 
-TEST_P(ReportAgreement, TheReportColumnsHoldTheSingleRunsFigures) {
-  const ReportCase& c = GetParam();
-  const std::vector<DialogueReport> reports =
-      ReadDialogueReports(RunDialogue(c.program, SinglePlateScript(c)));
-  std::string obliquities;
-  for (const std::string& obliquity : c.obliquitiesDeg) {
-    obliquities += (obliquities.empty() ? "" : ",") + obliquity;
-  }
-  const nbl_table_test::TableRun table = RunTable(
-      {"--nose", c.program == Program::kCorvane ? "full" : "tapered", "--diameter", c.diameterIn,
-       "--weight", c.weightLb, "--plate", c.plateCal, "--velocity", c.velocity, "--obliquity",
-       obliquities, "--format", "csv"});
-  ASSERT_EQ(table.outcome, TableRunOutcome::kWritten) << table.err;
-  const CsvTable csv = ReadCsv(table.out);
+// Every figure of each dialogue report in the CSV row of its obliquity.
+void ExpectReportsInCsv(const ReportCase& c, const std::vector<DialogueReport>& reports,
+                        const CsvTable& csv) {
   ASSERT_EQ(reports.size(), c.obliquitiesDeg.size());
   ASSERT_EQ(csv.records.size(), reports.size());
   for (std::size_t index = 0; index < reports.size(); ++index) {
@@ -310,7 +300,89 @@ TEST_P(ReportAgreement, TheReportColumnsHoldTheSingleRunsFigures) {
   }
 }
 
+std::string Obliquities(const ReportCase& c) {
+  std::string obliquities;
+  for (const std::string& obliquity : c.obliquitiesDeg) {
+    obliquities += (obliquities.empty() ? "" : ",") + obliquity;
+  }
+  return obliquities;
+}
+
+// nbl-table's CSV for the case, with the plate given by `plateOption`.
+CsvTable ReportCsv(const ReportCase& c, const char* plateOption, const std::string& plate) {
+  const nbl_table_test::TableRun table = RunTable(
+      {"--nose", c.program == Program::kCorvane ? "full" : "tapered", "--diameter", c.diameterIn,
+       "--weight", c.weightLb, plateOption, plate, "--velocity", c.velocity, "--obliquity",
+       Obliquities(c), "--format", "csv"});
+  EXPECT_EQ(table.outcome, TableRunOutcome::kWritten) << table.err;
+  return ReadCsv(table.out);
+}
+
+TEST_P(ReportAgreement, TheReportColumnsHoldTheSingleRunsFigures) {
+  const ReportCase& c = GetParam();
+  const std::vector<DialogueReport> reports =
+      ReadDialogueReports(RunDialogue(c.program, SinglePlateScript(c)));
+  ExpectReportsInCsv(c, reports, ReportCsv(c, "--plate", c.plateCal));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothNoses, ReportAgreement, ::testing::ValuesIn(kReportCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Plates typed in inches whose calibers do not give the inches back
+// (T / D rounded to 0.001, times D, is not T): --plate-in must still give
+// the dialogue's report for the thickness typed. plateCal is unused.
+const ReportCase kInchCases[] = {
+    // A 16-inch shell against 13 inches: 0.8125 calibers round to 0.813,
+    // whose inches would be 13.008.
+    {"corvane_battleship", Program::kCorvane, "16", "2700", "13", "", "1500", {"0", "30", "60"}},
+    {"corvane_rounded_entry", Program::kCorvane, "7.37", "260", "5.0004", "", "1800",
+     {"0", "45"}},
+    {"corvane_no_hole", Program::kCorvane, "4", "30", "2.001", "", "600", {"0", "40"}},
+    {"tessary_cruiser", Program::kTessary, "6", "105", "7.3", "", "2400", {"0", "25", "50"}},
+    {"tessary_thin_plate", Program::kTessary, "4.7", "70", "0.35", "", "900", {"0", "70"}},
+};
+
+class InchAgreement : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(InchAgreement, PlatesInInchesGiveTheDialoguesReportForTheTypedThickness) {
+  const ReportCase& c = GetParam();
+  const std::vector<DialogueReport> reports =
+      ReadDialogueReports(RunDialogue(c.program, SinglePlateScript(c)));
+  const CsvTable csv = ReportCsv(c, "--plate-in", c.thicknessIn);
+  ExpectReportsInCsv(c, reports, csv);
+  // The thickness columns show the plate as the entry keeps it: the inches
+  // typed, rounded to 0.001, and their calibers, T / D rounded to 0.001.
+  const double typedIn = std::stod(c.thicknessIn);
+  const double diameterIn = std::stod(c.diameterIn);
+  for (const auto& row : csv.records) {
+    EXPECT_EQ(ReadFloat(row.at("thickness_in")),
+              static_cast<float>(std::round(typedIn * 1000) / 1000))
+        << c.name;
+    EXPECT_EQ(ReadFloat(row.at("thickness_cal")),
+              static_cast<float>(std::round(typedIn / diameterIn * 1000) / 1000))
+        << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothNoses, InchAgreement, ::testing::ValuesIn(kInchCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The worked example of the battleship: 13 inches at 30 degrees and 1500
+// feet/second give NBL 480 and a plug of 1132.404 pounds, where the same
+// plate as 0.812 calibers (12.992 inches) gives 479 and 1131.738.
+TEST(InchAgreement, TheBattleshipPlateHasTheDialoguesFigures) {
+  const auto row = [](const char* option, const char* plate) {
+    const nbl_table_test::TableRun table =
+        RunTable({"--diameter", "16", "--weight", "2700", option, plate, "--obliquity", "30",
+                  "--velocity", "1500", "--format", "csv"});
+    return ReadCsv(table.out).records.at(0);
+  };
+  const auto inches = row("--plate-in", "13");
+  EXPECT_EQ(inches.at("nbl_actual_fps"), "480");
+  EXPECT_EQ(inches.at("plug_weight_lb"), "1132.404");
+  const auto calibers = row("--plate", "0.812");
+  EXPECT_EQ(calibers.at("nbl_actual_fps"), "479");
+  EXPECT_EQ(calibers.at("plug_weight_lb"), "1131.738");
+}
 
 }  // namespace

@@ -34,6 +34,30 @@ head -c 14 "$work/out" | grep -q '^obliquity_deg,' || fail "chart: no CSV header
 grep -q '^0,0.55,1.65,718,718,false,false,false,false,' "$work/out" || fail "chart: row $(sed -n 2p "$work/out")"
 head -n 1 "$work/chart.svg" | grep -q '^<?xml' || fail "chart: no SVG written"
 
+# The short forms are the long ones; -o writes the tables to a file and
+# nothing to standard output; --plot - writes the chart, and only the
+# chart, to standard output, the tables then going to -o alone.
+cmp -s <("$program" -h) <("$program" --help) || fail "-h is not --help"
+cmp -s <("$program" -V) <("$program" --version) || fail "-V is not --version"
+plate=(--diameter 16 --weight 2700 --plate-in 13 --obliquity 30 --velocity 1500 --format csv --quiet)
+"$program" "${plate[@]}" >"$work/tables.csv"
+"$program" "${plate[@]}" -o "$work/file.csv" >"$work/out" 2>"$work/err"
+status=$?
+[[ $status == 0 && ! -s "$work/out" && ! -s "$work/err" ]] ||
+  fail "-o: status $status, output $(head -c 80 "$work/out") $(cat "$work/err")"
+cmp -s "$work/tables.csv" "$work/file.csv" || fail "-o: the file is not the tables"
+"$program" "${plate[@]}" --plot "$work/chart2.svg" >/dev/null
+"$program" "${plate[@]}" --plot - >"$work/out" 2>"$work/err"
+cmp -s "$work/out" "$work/chart2.svg" || fail "--plot -: standard output is not the chart alone"
+"$program" "${plate[@]}" --plot - -o "$work/file2.csv" >"$work/out"
+cmp -s "$work/out" "$work/chart2.svg" && cmp -s "$work/file2.csv" "$work/tables.csv" ||
+  fail "--plot - -o FILE: the chart and the tables are not where asked"
+"$program" "${plate[@]}" -o "$work/no-such-dir/x.csv" >"$work/out" 2>"$work/err"
+status=$?
+[[ $status == 1 && ! -s "$work/out" ]] || fail "-o into a missing folder: status $status"
+grep -q "^nbl-table: cannot write the tables to '$work/no-such-dir/x.csv': No such file" "$work/err" ||
+  fail "-o into a missing folder: $(cat "$work/err")"
+
 # A write that fails part-way stops the run: a full disk with exit
 # status 1 and one line; a reader that goes away (head) quietly, by
 # SIGPIPE, or with status 1 where SIGPIPE is ignored.

@@ -79,6 +79,11 @@ without_extrapolated() {
           if (kind == "outside-data" && lists > 0 && named == 0) exit 1 }' "$work/$name.out"
 }
 
+# The help without its options' part (from "Options:" to the blank line).
+without_options() {
+  awk '/^Options:$/ { skip = 1 } skip && /^$/ { skip = 0 } !skip' "$1"
+}
+
 # Compares standard output with the capture as the intended change of the
 # case (if any) makes it.
 compare_output() {
@@ -99,11 +104,24 @@ compare_output() {
       cmp -s "$golden/$name.out" "$work/$name.now" &&
         { echo "FAIL: $name: no energy cell to change"; failed=1; }
       compare "$name" "$work/$name.now" "$work/$name.out" ;;
-    not-whole) compare "$name" "$golden/$name.out" "$work/$name.out" ;;
+    not-whole | plot-name | value-list) compare "$name" "$golden/$name.out" "$work/$name.out" ;;
     inside-data | outside-data)
       without_extrapolated "$name" "$change" ||
         { echo "FAIL: $name: the extrapolated lists are not as $change says"; failed=1; }
       compare "$name" "$golden/$name.out" "$work/$name.now" ;;
+    help-options)
+      # The options' part is checked against the manual's copy; around it
+      # every line stays, and every option of the capture is still listed.
+      if ! lines_kept_in_order <(without_options "$golden/$name.out") \
+                               <(without_options "$work/$name.out"); then
+        echo "FAIL: $name: a line outside the options is gone or moved"
+        failed=1
+      fi
+      local option
+      for option in $(grep -o '^  --[a-z-]*' "$golden/$name.out"); do
+        grep -q -- "$option\b" "$work/$name.out" ||
+          { echo "FAIL: $name: $option is no longer listed"; failed=1; }
+      done ;;
     added-lines)
       if ! lines_kept_in_order "$golden/$name.out" "$work/$name.out"; then
         echo "FAIL: $name: a line of the capture is gone or moved"
@@ -118,27 +136,51 @@ compare_output() {
 # case makes it: a velocity with a fraction is named as not whole; a run
 # outside the data ends with the note.
 compare_error() {
-  local name=$1 change
+  local name=$1
+  local change edit
   change=$(awk -v name="$name" '$1 == name { print $2 }' "$golden/intended_changes.txt")
-  if [[ $change == outside-data ]]; then
-    tail -n 1 "$work/$name.err" | grep -qx "note: .* are extrapolated from the model's data" ||
-      { echo "FAIL: $name: standard error does not end with the data note"; failed=1; }
-    head -n -1 "$work/$name.err" >"$work/$name.err.now"
-    compare "$name" "$golden/$name.err" "$work/$name.err.now"
-  elif [[ $change == not-whole ]]; then
-    sed 's/ is out of range (/ is not a whole number (/' "$golden/$name.err" >"$work/$name.err.now"
-    cmp -s "$golden/$name.err" "$work/$name.err.now" &&
-      { echo "FAIL: $name: no range message to change"; failed=1; }
-    compare "$name" "$work/$name.err.now" "$work/$name.err"
-  else
-    compare "$name" "$golden/$name.err" "$work/$name.err"
-  fi
+  case $change in
+    outside-data)
+      tail -n 1 "$work/$name.err" | grep -qx "note: .* are extrapolated from the model's data" ||
+        { echo "FAIL: $name: standard error does not end with the data note"; failed=1; }
+      head -n -1 "$work/$name.err" >"$work/$name.err.now"
+      compare "$name" "$golden/$name.err" "$work/$name.err.now"
+      return ;;
+    not-whole) edit='s/ is out of range (/ is not a whole number (/' ;;
+    plot-name) edit='s/(accepted: a file name)$/(accepted: a file name ending in .svg, or - for standard output)/' ;;
+    value-list) edit='s/ needs a value \([A-Z]*\) (/ needs a value \1[,\1...] (/' ;;
+    *) compare "$name" "$golden/$name.err" "$work/$name.err"; return ;;
+  esac
+  sed "$edit" "$golden/$name.err" >"$work/$name.err.now"
+  cmp -s "$golden/$name.err" "$work/$name.err.now" &&
+    { echo "FAIL: $name: no message to change for $change"; failed=1; }
+  compare "$name" "$work/$name.err.now" "$work/$name.err"
 }
 
-# The kind and input of a case now refused ("refused INPUT" or
-# "beyond-model INPUT"), or empty when the case is not refused.
+# A case that now does what other arguments do ("now-as ARGUMENTS"): its
+# output, error and status are theirs.
+now_as_arguments() {
+  awk -v name="$1" '$1 == name && $2 == "now-as" { $1 = ""; $2 = ""; sub(/^ +/, ""); print }' \
+    "$golden/intended_changes.txt"
+}
+
+compare_now_as() {
+  local name=$1 arguments=$2
+  local -a words
+  read -r -a words <<<"$arguments"
+  "$program" "${words[@]}" >"$work/$name.as.out" 2>"$work/$name.as.err"
+  echo $? >"$work/$name.as.status"
+  local part
+  for part in out err status; do
+    compare "$name" "$work/$name.as.$part" "$work/$name.$part"
+  done
+}
+
+# The kind and input of a case now refused ("refused INPUT",
+# "beyond-model INPUT" or "repeated OPTION"), or empty when the case is
+# not refused.
 refused_input() {
-  awk -v name="$1" '$1 == name && ($2 == "refused" || $2 == "beyond-model") {
+  awk -v name="$1" '$1 == name && ($2 == "refused" || $2 == "beyond-model" || $2 == "repeated") {
     $1 = ""; sub(/^ +/, ""); print }' "$golden/intended_changes.txt"
 }
 
@@ -150,6 +192,7 @@ compare_refused() {
   local name=$1 kind=${2%% *} input=${2#* } first pattern
   pattern='(is too large|is too small|beyond the computable range)'
   [[ $kind == beyond-model ]] && pattern="is beyond the model's range: "
+  [[ $kind == repeated ]] && pattern="is given twice \\(accepted: once"
   [[ -s "$work/$name.out" ]] && { echo "FAIL: $name: refused, yet wrote to standard output"; failed=1; }
   [[ $(<"$work/$name.status") == 2 ]] ||
     { echo "FAIL: $name: refused with status $(<"$work/$name.status"), not 2"; failed=1; }
@@ -179,8 +222,13 @@ while IFS= read -r entry; do
     continue
   fi
   refused=$(refused_input "$name")
+  now_as=$(now_as_arguments "$name")
   for prefix in "" "--units english"; do
     run_case "$name" "$line" "$prefix"
+    if [[ -n $now_as ]]; then
+      compare_now_as "$name" "$now_as"
+      continue
+    fi
     if [[ -n $refused ]]; then
       compare_refused "$name" "$refused"
       continue
