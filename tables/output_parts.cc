@@ -13,11 +13,16 @@ std::string TextValue(Units units, Quantity quantity, float value) {
          std::string(UnitSymbol(units, quantity));
 }
 
+// An input as given, in the request's units, then the unit.
+std::string EchoedText(Units units, Quantity quantity, float value) {
+  return EchoedValue(units, quantity, value) + " " + std::string(UnitSymbol(units, quantity));
+}
+
 // One member of the inputs object, with the separator after it.
 void WriteJsonMember(OutputText& out, Units units, std::string_view englishName,
                      Quantity quantity, float value) {
-  out << "    " << JsonKey(UnitName(units, englishName))
-      << JsonNumber(FromModelUnits(units, quantity, value)) << ",\n";
+  out << "    " << JsonKey(UnitName(units, englishName)) << EchoedValue(units, quantity, value)
+      << ",\n";
 }
 
 }  // namespace
@@ -75,10 +80,10 @@ void WriteInputsLine(OutputText& out, const TableRequest& request, const nbl::Ru
                      std::optional<float> velocityFps) {
   const Units units = request.units;
   out << (request.nose == nbl::Nose::kFullFlat ? "Full flat nose" : "Tapered flat nose")
-      << ": diameter " << TextValue(units, Quantity::kLength, run.diameterIn) << ", weight "
-      << TextValue(units, Quantity::kMass, run.weightLb) << ", quality "
+      << ": diameter " << EchoedText(units, Quantity::kLength, run.diameterIn) << ", weight "
+      << EchoedText(units, Quantity::kMass, run.weightLb) << ", quality "
       << TextNumber(run.plateQuality) << ", density "
-      << TextValue(units, Quantity::kDensity, run.plateDensityLbPerIn3)
+      << EchoedText(units, Quantity::kDensity, run.plateDensityLbPerIn3)
       << ", shatter thickness at right angles " << TextNumber(run.shatterNormalCal) << " cal";
   if (velocityFps) {
     out << ", striking velocity " << TextValue(units, Quantity::kVelocity, *velocityFps);
@@ -177,7 +182,7 @@ std::string ShotCsvCells(Units units, const ShotLabel& shot, nbl::Nose nose,
   std::string cells = shot.named ? CsvField(shot.name) + "," : std::string();
   cells += std::string(NoseName(nose)) + ",";
   for (const ShotColumn& column : kShotColumns) {
-    cells += CsvCell(NumberCell(FromModelUnits(units, column.quantity, run.*column.value))) + ",";
+    cells += EchoedValue(units, column.quantity, run.*column.value) + ",";
   }
   return cells;
 }

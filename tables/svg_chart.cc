@@ -245,10 +245,9 @@ void WriteLine(OutputText& out, std::string_view cssClass, double x1, double y1,
       << "\" " << style << "/>\n";
 }
 
-// A value of `quantity` with its unit, in the chart's units.
-std::string ValueText(Units units, Quantity quantity, float value) {
-  return TextNumber(FromModelUnits(units, quantity, value)) + " " +
-         std::string(UnitSymbol(units, quantity));
+// An input as given, in the chart's units, with its unit.
+std::string EchoedText(Units units, Quantity quantity, float value) {
+  return EchoedValue(units, quantity, value) + " " + std::string(UnitSymbol(units, quantity));
 }
 
 void WriteTitle(OutputText& out, const ChartLines& lines) {
@@ -269,10 +268,10 @@ void WriteTitle(OutputText& out, const ChartLines& lines) {
   WriteText(out, kPlotLeft, 28, "start", "Navy Ballistic Limit against plate thickness, " + nose,
             "font-size=\"16\" font-weight=\"bold\"");
   WriteText(out, kPlotLeft, 48, "start",
-            "diameter " + ValueText(units, Quantity::kLength, run.diameterIn) + ", weight " +
-                ValueText(units, Quantity::kMass, run.weightLb) + ", quality " +
+            "diameter " + EchoedText(units, Quantity::kLength, run.diameterIn) + ", weight " +
+                EchoedText(units, Quantity::kMass, run.weightLb) + ", quality " +
                 TextNumber(run.plateQuality) + ", density " +
-                ValueText(units, Quantity::kDensity, run.plateDensityLbPerIn3) +
+                EchoedText(units, Quantity::kDensity, run.plateDensityLbPerIn3) +
                 ", shatter thickness " + TextNumber(run.shatterNormalCal) +
                 " cal at right angles");
 }
