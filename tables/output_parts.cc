@@ -1,5 +1,6 @@
 #include "tables/output_parts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tables/plain_number.h"
@@ -7,15 +8,15 @@
 namespace {
 
 // A value of `quantity` in text: its number in the request's units, then
-// the unit.
+// the unit, kept on one line.
 std::string TextValue(Units units, Quantity quantity, float value) {
-  return TextNumber(FromModelUnits(units, quantity, value)) + " " +
+  return TextNumber(FromModelUnits(units, quantity, value)) + kTextGlue +
          std::string(UnitSymbol(units, quantity));
 }
 
 // An input as given, in the request's units, then the unit.
 std::string EchoedText(Units units, Quantity quantity, float value) {
-  return EchoedValue(units, quantity, value) + " " + std::string(UnitSymbol(units, quantity));
+  return EchoedValue(units, quantity, value) + kTextGlue + std::string(UnitSymbol(units, quantity));
 }
 
 // One member of the inputs object, with the separator after it.
@@ -76,29 +77,56 @@ std::string_view NoseName(nbl::Nose nose) {
   return nose == nbl::Nose::kFullFlat ? "full" : "tapered";
 }
 
+void WriteWrapped(OutputText& out, std::string_view text, std::size_t indent,
+                  std::size_t hanging) {
+  std::string line(indent, ' ');
+  bool lineHasWord = false;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find(' '), text.size());
+    std::string word(text.substr(0, end));
+    std::replace(word.begin(), word.end(), kTextGlue, ' ');
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (word.empty()) continue;
+    if (lineHasWord && line.size() + 1 + word.size() > kTextColumns) {
+      out << line << '\n';
+      line.assign(hanging, ' ');
+      lineHasWord = false;
+    }
+    if (lineHasWord) line += ' ';
+    line += word;
+    lineHasWord = true;
+  }
+  out << line << '\n';
+}
+
 void WriteInputsLine(OutputText& out, const TableRequest& request, const nbl::RunValues& run,
                      std::optional<float> velocityFps) {
   const Units units = request.units;
-  out << (request.nose == nbl::Nose::kFullFlat ? "Full flat nose" : "Tapered flat nose")
-      << ": diameter " << EchoedText(units, Quantity::kLength, run.diameterIn) << ", weight "
-      << EchoedText(units, Quantity::kMass, run.weightLb) << ", quality "
-      << TextNumber(run.plateQuality) << ", density "
-      << EchoedText(units, Quantity::kDensity, run.plateDensityLbPerIn3)
-      << ", shatter thickness at right angles " << TextNumber(run.shatterNormalCal) << " cal";
+  OutputText line(nullptr);
+  line << (request.nose == nbl::Nose::kFullFlat ? "Full flat nose" : "Tapered flat nose")
+       << ": diameter " << EchoedText(units, Quantity::kLength, run.diameterIn) << ", weight "
+       << EchoedText(units, Quantity::kMass, run.weightLb) << ", quality "
+       << TextNumber(run.plateQuality) << ", density "
+       << EchoedText(units, Quantity::kDensity, run.plateDensityLbPerIn3)
+       << ", shatter thickness at right angles " << TextNumber(run.shatterNormalCal) << kTextGlue
+       << "cal";
   if (velocityFps) {
-    out << ", striking velocity " << TextValue(units, Quantity::kVelocity, *velocityFps);
+    line << ", striking velocity " << TextValue(units, Quantity::kVelocity, *velocityFps);
     // The model takes whole feet/second: a metric velocity was rounded.
     if (units == Units::kMetric) {
-      out << " (" << TextValue(Units::kEnglish, Quantity::kVelocity, *velocityFps) << ")";
+      line << kTextGlue << "(" << TextValue(Units::kEnglish, Quantity::kVelocity, *velocityFps)
+           << ")";
     }
   }
-  out << '\n';
+  WriteWrapped(out, line.Text());
 }
 
 void WriteObliquityHeading(OutputText& out, Units units, const nbl::RunValues& run) {
-  out << "\nObliquity " << TextNumber(run.obliquityDeg) << " deg: shatter thickness "
-      << TextNumber(run.shatterThicknessCal)
-      << " cal = " << TextValue(units, Quantity::kLength, run.shatterThicknessIn) << "\n";
+  out << '\n';
+  WriteWrapped(out, "Obliquity " + TextNumber(run.obliquityDeg) + kTextGlue +
+                        "deg: shatter thickness " + TextNumber(run.shatterThicknessCal) +
+                        kTextGlue + "cal = " +
+                        TextValue(units, Quantity::kLength, run.shatterThicknessIn));
 }
 
 void WriteJsonInputsStart(OutputText& out, const TableRequest& request,
@@ -193,7 +221,7 @@ void WriteShotHeading(OutputText& out, const ShotLabel& shot) {
   if (shot.name.empty()) {
     out << "Shot at row " << row << '\n';
   } else {
-    out << "Shot " << shot.name << " (row " << row << ")\n";
+    WriteWrapped(out, "Shot " + std::string(shot.name) + " (row" + kTextGlue + row + ")");
   }
 }
 

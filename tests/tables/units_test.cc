@@ -263,9 +263,9 @@ TEST(MetricOutput, TextNamesTheUnitsAndTheVelocityUsedInBoth) {
   ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
   // 305 m/s is 1000.66 ft/s; the model takes 1001 ft/s = 305.1048 m/s.
   EXPECT_TRUE(run.out.starts_with(
-      "Full flat nose: diameter 76.2 mm, weight 5.896701 kg, quality 1, density 7841.717 "
-      "kg/m3, shatter thickness at right angles 0.8 cal, striking velocity 305.1048 m/s "
-      "(1001 ft/s)\n\nObliquity 0 deg: shatter thickness 0.8 cal = 60.96 mm\n"))
+      "Full flat nose: diameter 76.2 mm, weight 5.896701 kg, quality 1, density\n"
+      "  7841.717 kg/m3, shatter thickness at right angles 0.8 cal, striking velocity\n"
+      "  305.1048 m/s (1001 ft/s)\n\nObliquity 0 deg: shatter thickness 0.8 cal = 60.96 mm\n"))
       << run.out;
   const JsonValue inputs =
       ReadJson(RunTable({"--units", "metric", "--plate", "0.55", "--velocity", "305",
