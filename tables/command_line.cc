@@ -109,7 +109,7 @@ constexpr OptionDefinition kOptions[] = {
     {OptionId::kPerforatedBy, "perforated-by", "FPS[,FPS...]", kPerforatedByMeaning,
      kVelocityAccepted, "MPS", kMetricVelocityAccepted},
     {OptionId::kFormat, "format", "text|csv|json",
-     "text: an aligned table per obliquity; csv: RFC 4180 with a header row "
+     "text: tables for people, per obliquity, at most 80 columns wide; csv: RFC 4180 with a header row "
      "and CRLF line ends; json: one object with the inputs and an array of rows",
      "text, csv or json"},
     {OptionId::kOutput, "output", "FILE",

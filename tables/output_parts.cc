@@ -1,5 +1,6 @@
 #include "tables/output_parts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/nose_names.h"
@@ -8,17 +9,22 @@
 namespace {
 
 // A value of `quantity` in text: its number in the request's units, then
-// the unit.
+// the unit, kept on one line.
 std::string TextValue(Units units, Quantity quantity, float value) {
-  return TextNumber(FromModelUnits(units, quantity, value)) + " " +
+  return TextNumber(FromModelUnits(units, quantity, value)) + kTextGlue +
          std::string(UnitSymbol(units, quantity));
+}
+
+// An input as given, in the request's units, then the unit.
+std::string EchoedText(Units units, Quantity quantity, float value) {
+  return EchoedValue(units, quantity, value) + kTextGlue + std::string(UnitSymbol(units, quantity));
 }
 
 // One member of the inputs object, with the separator after it.
 void WriteJsonMember(OutputText& out, Units units, std::string_view englishName,
                      Quantity quantity, float value) {
-  out << "    " << JsonKey(UnitName(units, englishName))
-      << JsonNumber(FromModelUnits(units, quantity, value)) << ",\n";
+  out << "    " << JsonKey(UnitName(units, englishName)) << EchoedValue(units, quantity, value)
+      << ",\n";
 }
 
 }  // namespace
@@ -72,31 +78,58 @@ std::string_view NoseName(nbl::Nose nose) {
   return nbl::detail::NoseKey(nose);
 }
 
+void WriteWrapped(OutputText& out, std::string_view text, std::size_t indent,
+                  std::size_t hanging) {
+  std::string line(indent, ' ');
+  bool lineHasWord = false;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find(' '), text.size());
+    std::string word(text.substr(0, end));
+    std::replace(word.begin(), word.end(), kTextGlue, ' ');
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (word.empty()) continue;
+    if (lineHasWord && line.size() + 1 + word.size() > kTextColumns) {
+      out << line << '\n';
+      line.assign(hanging, ' ');
+      lineHasWord = false;
+    }
+    if (lineHasWord) line += ' ';
+    line += word;
+    lineHasWord = true;
+  }
+  out << line << '\n';
+}
+
 void WriteInputsLine(OutputText& out, const TableRequest& request, const nbl::RunValues& run,
                      std::optional<float> velocityFps) {
   const Units units = request.units;
+  OutputText line(nullptr);
   std::string noseName(nbl::detail::NoseName(request.nose));
   noseName[0] = static_cast<char>(noseName[0] - 'a' + 'A');
-  out << noseName << " nose"
-      << ": diameter " << TextValue(units, Quantity::kLength, run.diameterIn) << ", weight "
-      << TextValue(units, Quantity::kMass, run.weightLb) << ", quality "
-      << TextNumber(run.plateQuality) << ", density "
-      << TextValue(units, Quantity::kDensity, run.plateDensityLbPerIn3)
-      << ", shatter thickness at right angles " << TextNumber(run.shatterNormalCal) << " cal";
+  line << noseName << " nose"
+       << ": diameter " << EchoedText(units, Quantity::kLength, run.diameterIn) << ", weight "
+       << EchoedText(units, Quantity::kMass, run.weightLb) << ", quality "
+       << TextNumber(run.plateQuality) << ", density "
+       << EchoedText(units, Quantity::kDensity, run.plateDensityLbPerIn3)
+       << ", shatter thickness at right angles " << TextNumber(run.shatterNormalCal) << kTextGlue
+       << "cal";
   if (velocityFps) {
-    out << ", striking velocity " << TextValue(units, Quantity::kVelocity, *velocityFps);
+    line << ", striking velocity " << TextValue(units, Quantity::kVelocity, *velocityFps);
     // The model takes whole feet/second: a metric velocity was rounded.
     if (units == Units::kMetric) {
-      out << " (" << TextValue(Units::kEnglish, Quantity::kVelocity, *velocityFps) << ")";
+      line << kTextGlue << "(" << TextValue(Units::kEnglish, Quantity::kVelocity, *velocityFps)
+           << ")";
     }
   }
-  out << '\n';
+  WriteWrapped(out, line.Text());
 }
 
 void WriteObliquityHeading(OutputText& out, Units units, const nbl::RunValues& run) {
-  out << "\nObliquity " << TextNumber(run.obliquityDeg) << " deg: shatter thickness "
-      << TextNumber(run.shatterThicknessCal)
-      << " cal = " << TextValue(units, Quantity::kLength, run.shatterThicknessIn) << "\n";
+  out << '\n';
+  WriteWrapped(out, "Obliquity " + TextNumber(run.obliquityDeg) + kTextGlue +
+                        "deg: shatter thickness " + TextNumber(run.shatterThicknessCal) +
+                        kTextGlue + "cal = " +
+                        TextValue(units, Quantity::kLength, run.shatterThicknessIn));
 }
 
 void WriteJsonInputsStart(OutputText& out, const TableRequest& request,
@@ -180,7 +213,7 @@ std::string ShotCsvCells(Units units, const ShotLabel& shot, nbl::Nose nose,
   std::string cells = shot.named ? CsvField(shot.name) + "," : std::string();
   cells += std::string(NoseName(nose)) + ",";
   for (const ShotColumn& column : kShotColumns) {
-    cells += CsvCell(NumberCell(FromModelUnits(units, column.quantity, run.*column.value))) + ",";
+    cells += EchoedValue(units, column.quantity, run.*column.value) + ",";
   }
   return cells;
 }
@@ -191,7 +224,7 @@ void WriteShotHeading(OutputText& out, const ShotLabel& shot) {
   if (shot.name.empty()) {
     out << "Shot at row " << row << '\n';
   } else {
-    out << "Shot " << shot.name << " (row " << row << ")\n";
+    WriteWrapped(out, "Shot " + std::string(shot.name) + " (row" + kTextGlue + row + ")");
   }
 }
 

@@ -70,6 +70,19 @@ inline char* WriteJsonCell(const Cell& cell, char* out);
 
 inline constexpr std::string_view kCsvLineEnd = "\r\n";
 
+// The text form is made for people at a terminal: no line of it is wider
+// than this, but for a single word (a number) that is wider alone.
+inline constexpr std::size_t kTextColumns = 80;
+
+// In a text to wrap, a space at which no line may break (between a
+// number and its unit); written as a space.
+inline constexpr char kTextGlue = '\x1f';
+
+// Writes `text` as lines of at most kTextColumns, broken at its spaces:
+// the first line indented by `indent` spaces, the others by `hanging`.
+void WriteWrapped(OutputText& out, std::string_view text, std::size_t indent = 0,
+                  std::size_t hanging = 2);
+
 // A field as RFC 4180 wants it: quoted, with quotes doubled, when it holds
 // a comma, a quote or a line break.
 [[nodiscard]] std::string CsvField(std::string_view text);

@@ -71,16 +71,16 @@ std::vector<nbl::RunValues> RunsOf(const PerforationSet& set) {
 
 // ------------------------------------------------------------------ text
 
-// A value of `quantity` with its unit.
+// A value of `quantity` with its unit, kept on one line.
 std::string Value(Units units, Quantity quantity, float value) {
-  return TextNumber(FromModelUnits(units, quantity, value)) + " " +
+  return TextNumber(FromModelUnits(units, quantity, value)) + kTextGlue +
          std::string(UnitSymbol(units, quantity));
 }
 
 // "0.711 cal = 2.133 in (NBL 1003 ft/s)", with the ceiling named when the
 // plate's NBL is above it.
 std::string PlateText(Units units, const GridPlate& plate) {
-  std::string text = TextNumber(plate.thicknessCal) + " cal = " +
+  std::string text = TextNumber(plate.thicknessCal) + kTextGlue + "cal = " +
                      Value(units, Quantity::kLength, plate.thicknessIn) + " (NBL " +
                      Value(units, Quantity::kVelocity, plate.nblActualFps);
   if (plate.nblActualFps > kNblCeilingFps) {
@@ -89,28 +89,34 @@ std::string PlateText(Units units, const GridPlate& plate) {
   return text + ")";
 }
 
+// A sentence of the answer, indented under its obliquity.
+void WriteSentence(OutputText& out, const std::string& sentence) {
+  WriteWrapped(out, sentence, 2, 4);
+}
+
 void WriteAnswerText(OutputText& out, Units units, const ObliquityAnswer& obliquity) {
   WriteObliquityHeading(out, units, obliquity.run);
   const PerforationAnswer& answer = obliquity.answer;
   if (answer.thickestPerforated) {
-    out << "  Every plate up to " << PlateText(units, *answer.thickestPerforated)
-        << " is perforated.\n";
+    WriteSentence(out, "Every plate up to " + PlateText(units, *answer.thickestPerforated) +
+                           " is perforated.");
   }
   if (!answer.thinnestStopping) {
-    out << "  No plate up to 6 cal stops the shot.\n";
+    WriteSentence(out, "No plate up to 6 cal stops the shot.");
     return;
   }
   if (answer.thickestPerforated) {
-    out << "  The next, " << PlateText(units, *answer.thinnestStopping) << ", stops the shot.\n";
+    WriteSentence(out, "The next, " + PlateText(units, *answer.thinnestStopping) +
+                           ", stops the shot.");
   } else {
-    out << "  Even the thinnest plate, " << PlateText(units, *answer.thinnestStopping)
-        << ", stops the shot.\n";
+    WriteSentence(out, "Even the thinnest plate, " + PlateText(units, *answer.thinnestStopping) +
+                           ", stops the shot.");
   }
   if (answer.perforatedAgain) {
-    out << "  A thicker plate is perforated again, the first at "
-        << PlateText(units, *answer.perforatedAgain) << ".\n";
+    WriteSentence(out, "A thicker plate is perforated again, the first at " +
+                           PlateText(units, *answer.perforatedAgain) + ".");
   } else {
-    out << "  No thicker plate up to 6 cal is perforated again.\n";
+    WriteSentence(out, "No thicker plate up to 6 cal is perforated again.");
   }
 }
 
@@ -121,9 +127,10 @@ void WriteRunText(OutputText& out, const PerforationSet& set, const ShotLabel* s
   else if (!first) out << '\n';
   WriteInputsLine(out, set.request, set.answers.front().run,
                   set.answers.front().answer.velocityFps);
-  out << "Plates from 0.001 to 6 cal by 0.001 cal; a plate is perforated when the striking "
-         "velocity reaches its NBL(Actual), at most "
-      << Value(units, Quantity::kVelocity, kNblCeilingFps) << ".\n";
+  WriteWrapped(out,
+               "Plates from 0.001 to 6 cal by 0.001 cal; a plate is perforated when the "
+               "striking velocity reaches its NBL(Actual), at most " +
+                   Value(units, Quantity::kVelocity, kNblCeilingFps) + ".");
   for (const ObliquityAnswer& answer : set.answers) WriteAnswerText(out, units, answer);
 }
 

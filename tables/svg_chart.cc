@@ -28,9 +28,17 @@ constexpr double kTickIntervals = 8;
 // interesting part of the chart keeps its height.
 constexpr double kHighestShownMultipleOfCeiling = 2;
 
+// Seventeen colours that stay apart on white; past them the lines of
+// NBL(Actual) repeat the colours with a dash pattern of their own.
 constexpr const char* kLineColours[] = {
     "#1f77b4", "#2ca02c", "#9467bd", "#ff7f0e", "#8c564b", "#e377c2", "#17becf", "#7f7f7f",
+    "#bcbd22", "#000080", "#008080", "#800000", "#808000", "#ff00ff", "#4b0082", "#00a050",
+    "#d2691e",
 };
+constexpr const char* kActualDashes[] = {"", "12 3 3 3", "12 3 3 3 3 3"};
+constexpr const char* kVelocityColour = "#000000";
+// From this many shatter marks on, their labels go into the legend.
+constexpr std::size_t kShatterLabelsInPlot = 4;
 constexpr const char* kCeilingColour = "#c00000";
 constexpr const char* kSharedShatterColour = "#555555";
 // Labels inside the plot area keep a white outline, so lines under them
@@ -40,6 +48,16 @@ constexpr std::string_view kHalo =
 
 const char* LineColour(std::size_t tableIndex) {
   return kLineColours[tableIndex % std::size(kLineColours)];
+}
+
+// The stroke of a line of NBL(Actual): its colour, and past the colours
+// a dash pattern.
+std::string ActualStroke(std::size_t tableIndex) {
+  const char* dashes =
+      kActualDashes[(tableIndex / std::size(kLineColours)) % std::size(kActualDashes)];
+  std::string stroke = std::string("stroke=\"") + LineColour(tableIndex) + '"';
+  if (*dashes != '\0') stroke += std::string(" stroke-dasharray=\"") + dashes + '"';
+  return stroke;
 }
 
 std::string Escaped(std::string_view text) {
@@ -121,6 +139,9 @@ struct Chart {
   Axis thickness;     // calibers, across
   Axis limit;         // the velocity unit of `units`, up
   bool cutOff = false;  // some finite value lies above the top of the chart
+  // Per line: NBL(Actual) equals NBL(STS Default) at every plate, so the
+  // legend names them once.
+  std::vector<bool> sameLimits;
 
   [[nodiscard]] double X(double thicknessCal) const {
     return kPlotLeft + (thicknessCal - thickness.low) / (thickness.high - thickness.low) *
@@ -140,12 +161,15 @@ nbl::Result<Chart> ChartFor(const ChartLines& lines) {
   double thickestCal = 0;
   double lowest = 0;
   double highest = ceiling;
+  std::vector<bool> sameLimits;
   for (std::size_t index = 0; index < lines.lines.size(); ++index) {
     const nbl::Result<nbl::Table> computed = lines.table(index);
     if (!computed.ok()) return computed.error();
     const nbl::Table& table = computed.value();
     if (index == 0) thinnestCal = thickestCal = table.rows.front().limits.thicknessCal;
+    bool same = true;
     for (const nbl::TableRow& row : table.rows) {
+      same = same && row.limits.nblActualFps == row.limits.nblStsFps;
       thinnestCal = std::min(thinnestCal, double{row.limits.thicknessCal});
       thickestCal = std::max(thickestCal, double{row.limits.thicknessCal});
       for (const double nbl : {LimitIn(units, row, &nbl::PlateLimits::nblActualFps),
@@ -155,6 +179,10 @@ nbl::Result<Chart> ChartFor(const ChartLines& lines) {
         highest = std::max(highest, nbl);
       }
     }
+    sameLimits.push_back(same);
+  }
+  if (lines.velocityFps) {
+    highest = std::max(highest, double{FromModelUnits(units, Quantity::kVelocity, *lines.velocityFps)});
   }
   // A single plate still gets an axis a tenth of a caliber wide.
   if (thickestCal - thinnestCal < 0.01) {
@@ -165,6 +193,7 @@ nbl::Result<Chart> ChartFor(const ChartLines& lines) {
   Chart chart;
   chart.units = units;
   chart.cutOff = highest > highestShown;
+  chart.sameLimits = std::move(sameLimits);
   chart.thickness = NiceAxis(thinnestCal, thickestCal);
   chart.limit = NiceAxis(lowest, std::min(highest, highestShown));
   // The ceiling line stays clear of the top border.
@@ -246,10 +275,9 @@ void WriteLine(OutputText& out, std::string_view cssClass, double x1, double y1,
       << "\" " << style << "/>\n";
 }
 
-// A value of `quantity` with its unit, in the chart's units.
-std::string ValueText(Units units, Quantity quantity, float value) {
-  return TextNumber(FromModelUnits(units, quantity, value)) + " " +
-         std::string(UnitSymbol(units, quantity));
+// An input as given, in the chart's units, with its unit.
+std::string EchoedText(Units units, Quantity quantity, float value) {
+  return EchoedValue(units, quantity, value) + " " + std::string(UnitSymbol(units, quantity));
 }
 
 void WriteTitle(OutputText& out, const ChartLines& lines) {
@@ -269,10 +297,10 @@ void WriteTitle(OutputText& out, const ChartLines& lines) {
   WriteText(out, kPlotLeft, 28, "start", "Navy Ballistic Limit against plate thickness, " + nose,
             "font-size=\"16\" font-weight=\"bold\"");
   WriteText(out, kPlotLeft, 48, "start",
-            "diameter " + ValueText(units, Quantity::kLength, run.diameterIn) + ", weight " +
-                ValueText(units, Quantity::kMass, run.weightLb) + ", quality " +
+            "diameter " + EchoedText(units, Quantity::kLength, run.diameterIn) + ", weight " +
+                EchoedText(units, Quantity::kMass, run.weightLb) + ", quality " +
                 TextNumber(run.plateQuality) + ", density " +
-                ValueText(units, Quantity::kDensity, run.plateDensityLbPerIn3) +
+                EchoedText(units, Quantity::kDensity, run.plateDensityLbPerIn3) +
                 ", shatter thickness " + TextNumber(run.shatterNormalCal) +
                 " cal at right angles");
 }
@@ -327,39 +355,96 @@ void WriteCeiling(OutputText& out, const Chart& chart) {
             std::string("fill=\"") + kCeilingColour + "\"" + std::string(kHalo));
 }
 
-// One dotted vertical line per distinct shatter thickness, in the colour
-// of its obliquity, or grey when several obliquities share it.
-void WriteShatterMarks(OutputText& out, const Chart& chart, const ChartLines& lines) {
+// The striking velocity across the chart, with its value.
+void WriteVelocity(OutputText& out, const Chart& chart, float velocityFps) {
+  const double velocity = FromModelUnits(chart.units, Quantity::kVelocity, velocityFps);
+  const double y = chart.Y(velocity);
+  WriteLine(out, "velocity", kPlotLeft, y, kPlotRight, y,
+            std::string("stroke=\"") + kVelocityColour + "\" stroke-width=\"1.5\"");
+  WriteText(out, kPlotRight - 6, y - 5, "end",
+            "striking velocity " + PlainNumber(static_cast<float>(velocity)) + " " +
+                std::string(UnitSymbol(chart.units, Quantity::kVelocity)),
+            std::string("fill=\"") + kVelocityColour + "\"" + std::string(kHalo));
+}
+
+// The distinct shatter thicknesses of the lines: each with the lines that
+// share it, in the order of their first line.
+struct ShatterMark {
+  float shatterCal = 0;
+  std::size_t firstLine = 0;
+  int sharing = 0;
+  std::string whose;  // "at 0, 30 deg", "for 2 shots", "for NAME"
+};
+
+std::vector<ShatterMark> ShatterMarks(const ChartLines& lines) {
   const std::vector<ChartLine>& all = lines.lines;
-  std::vector<bool> drawn(all.size(), false);
+  std::vector<ShatterMark> marks;
+  std::vector<bool> taken(all.size(), false);
   for (std::size_t index = 0; index < all.size(); ++index) {
-    if (drawn[index]) continue;
-    const float shatterCal = all[index].run.shatterThicknessCal;
+    if (taken[index]) continue;
+    ShatterMark mark{.shatterCal = all[index].run.shatterThicknessCal, .firstLine = index,
+                     .sharing = 0, .whose = {}};
     std::string obliquities;
-    int sharing = 0;
     for (std::size_t other = index; other < all.size(); ++other) {
-      if (all[other].run.shatterThicknessCal != shatterCal) continue;
-      drawn[other] = true;
-      obliquities += (sharing++ > 0 ? ", " : "");
+      if (all[other].run.shatterThicknessCal != mark.shatterCal) continue;
+      taken[other] = true;
+      obliquities += (mark.sharing++ > 0 ? ", " : "");
       obliquities += PlainNumber(all[other].run.obliquityDeg);
     }
     // Shots at one obliquity: the shot, or how many share the thickness.
-    const std::string whose =
-        !lines.shots ? "at " + obliquities + " deg"
-        : sharing > 1 ? "for " + std::to_string(sharing) + " shots"
-                      : "for " + all[index].shot;
-    if (shatterCal < chart.thickness.low || shatterCal > chart.thickness.high) continue;
-    const std::string colour = sharing > 1 ? kSharedShatterColour : LineColour(index);
-    const double x = chart.X(shatterCal);
+    mark.whose = !lines.shots ? "at " + obliquities + " deg"
+                 : mark.sharing > 1 ? "for " + std::to_string(mark.sharing) + " shots"
+                                    : "for " + all[index].shot;
+    marks.push_back(std::move(mark));
+  }
+  return marks;
+}
+
+std::string ShatterColour(const ShatterMark& mark) {
+  return mark.sharing > 1 ? kSharedShatterColour : LineColour(mark.firstLine);
+}
+
+// Whether the shatter marks are labelled beside their lines; past a few
+// the labels would crowd, and the legend names each mark instead.
+bool ShatterLabelsInPlot(const std::vector<ShatterMark>& marks) {
+  return marks.size() <= kShatterLabelsInPlot;
+}
+
+// One dotted vertical line per distinct shatter thickness, in the colour
+// of its obliquity, or grey when several obliquities share it.
+void WriteShatterMarks(OutputText& out, const Chart& chart, const ChartLines& lines) {
+  const std::vector<ShatterMark> marks = ShatterMarks(lines);
+  for (const ShatterMark& mark : marks) {
+    if (mark.shatterCal < chart.thickness.low || mark.shatterCal > chart.thickness.high) continue;
+    const std::string colour = ShatterColour(mark);
+    const double x = chart.X(mark.shatterCal);
     WriteLine(out, "shatter", x, kPlotTop, x, kPlotTop + kPlotHeight,
               "stroke=\"" + colour + "\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"");
+    if (!ShatterLabelsInPlot(marks)) continue;
     const double labelY = kPlotTop + 6;
     WriteText(out, x - 4, labelY, "end",
-              "shatter " + PlainNumber(shatterCal) + " cal " + whose,
+              "shatter " + PlainNumber(mark.shatterCal) + " cal " + mark.whose,
               "fill=\"" + colour + "\" font-size=\"11\"" + std::string(kHalo) +
                   " transform=\"rotate(-90 " + Coordinate(x - 4) + " " + Coordinate(labelY) +
                   ")\"");
   }
+}
+
+// The markers of a single plate: a filled circle at NBL(Actual), an
+// open one at NBL(STS Default), each where it lies inside the chart.
+void WriteMarkers(OutputText& out, const Chart& chart, const nbl::TableRow& row,
+                  const std::string& colour) {
+  const double x = chart.X(row.limits.thicknessCal);
+  const auto marker = [&](float nbl::PlateLimits::* limit, std::string_view cssClass,
+                          std::string_view fill) {
+    const double nbl = LimitIn(chart.units, row, limit);
+    if (!std::isfinite(nbl) || nbl < chart.limit.low || nbl > chart.limit.high) return;
+    out << "<circle class=\"" << cssClass << "\" cx=\"" << Coordinate(x) << "\" cy=\""
+        << Coordinate(chart.Y(nbl)) << "\" r=\"5\" stroke=\"" << colour << "\" fill=\"" << fill
+        << "\"/>\n";
+  };
+  marker(&nbl::PlateLimits::nblStsFps, "marker-sts", "#ffffff");
+  marker(&nbl::PlateLimits::nblActualFps, "marker-actual", colour);
 }
 
 // The lines, from a second pass over the tables, one table at a time.
@@ -373,8 +458,10 @@ std::optional<nbl::InputError> WriteLines(OutputText& out, const Chart& chart,
         PlainNumber(table.run.obliquityDeg) +
         (lines.shots ? "\" data-shot=\"" + Escaped(lines.lines[index].shot) : std::string());
     out << "<path class=\"nbl-actual\" data-obliquity-deg=\"" << obliquity << "\" d=\""
-        << LinePath(chart, table, &nbl::PlateLimits::nblActualFps) << "\" stroke=\""
-        << LineColour(index) << "\"/>\n";
+        << LinePath(chart, table, &nbl::PlateLimits::nblActualFps) << "\" "
+        << ActualStroke(index) << "/>\n";
+    // A single plate is a point, drawn as a marker that a line would hide.
+    if (table.rows.size() == 1) WriteMarkers(out, chart, table.rows.front(), LineColour(index));
     out << "<path class=\"nbl-sts\" data-obliquity-deg=\"" << obliquity << "\" d=\""
         << LinePath(chart, table, &nbl::PlateLimits::nblStsFps) << "\" stroke=\""
         << LineColour(index) << "\" stroke-dasharray=\"7 4\"/>\n";
@@ -389,11 +476,19 @@ void WriteLegendEntry(OutputText& out, double y, const std::string& style,
   WriteText(out, kLegendLeft + 36, y, "start", text);
 }
 
-double LegendHeight(const ChartLines& lines) {
-  return (2.0 * static_cast<double>(lines.lines.size()) + 4) * kLegendRowHeight;
+// The legend's rows: a line or two per table (one where the two limits
+// coincide), the ceiling, the velocity, and the shatter marks (one row, or
+// a row per mark when the plot leaves them unlabelled).
+double LegendRows(const Chart& chart, const ChartLines& lines) {
+  double rows = 3;  // the title, the ceiling and the shatter marks
+  for (const bool same : chart.sameLimits) rows += same ? 1 : 2;
+  if (lines.velocityFps) rows += 1;
+  const std::vector<ShatterMark> marks = ShatterMarks(lines);
+  if (!ShatterLabelsInPlot(marks)) rows += static_cast<double>(marks.size());
+  return rows;
 }
 
-void WriteLegend(OutputText& out, const ChartLines& lines) {
+void WriteLegend(OutputText& out, const Chart& chart, const ChartLines& lines) {
   double y = kPlotTop + 10;
   WriteText(out, kLegendLeft, y, "start", "Legend", "font-weight=\"bold\"");
   for (std::size_t index = 0; index < lines.lines.size(); ++index) {
@@ -402,7 +497,12 @@ void WriteLegend(OutputText& out, const ChartLines& lines) {
                                       ? lines.lines[index].shot
                                       : PlainNumber(lines.lines[index].run.obliquityDeg) + " deg";
     y += kLegendRowHeight;
-    WriteLegendEntry(out, y, "stroke=\"" + colour + "\" stroke-width=\"2\"",
+    if (chart.sameLimits[index]) {
+      WriteLegendEntry(out, y, ActualStroke(index) + " stroke-width=\"2\"",
+                       "NBL(Actual) = STS, " + obliquity);
+      continue;
+    }
+    WriteLegendEntry(out, y, ActualStroke(index) + " stroke-width=\"2\"",
                      "NBL(Actual), " + obliquity);
     y += kLegendRowHeight;
     WriteLegendEntry(out, y,
@@ -415,11 +515,26 @@ void WriteLegend(OutputText& out, const ChartLines& lines) {
                        "\" stroke-width=\"1.5\" stroke-dasharray=\"10 4\"",
                    "ceiling, " + PlainNumber(CeilingIn(lines.units)) + " " +
                        std::string(UnitSymbol(lines.units, Quantity::kVelocity)));
+  if (lines.velocityFps) {
+    y += kLegendRowHeight;
+    WriteLegendEntry(out, y,
+                     std::string("stroke=\"") + kVelocityColour + "\" stroke-width=\"1.5\"",
+                     "striking velocity");
+  }
   y += kLegendRowHeight;
   WriteLegendEntry(out, y,
                    std::string("stroke=\"") + kSharedShatterColour +
                        "\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"",
                    "shatter thickness");
+  const std::vector<ShatterMark> marks = ShatterMarks(lines);
+  if (ShatterLabelsInPlot(marks)) return;
+  for (const ShatterMark& mark : marks) {
+    y += kLegendRowHeight;
+    WriteLegendEntry(out, y,
+                     "stroke=\"" + ShatterColour(mark) +
+                         "\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"",
+                     PlainNumber(mark.shatterCal) + " cal " + mark.whose);
+  }
 }
 
 }  // namespace
@@ -428,6 +543,10 @@ ChartLines ObliquityLines(const PreparedTables& tables) {
   ChartLines lines;
   lines.units = tables.Request().units;
   lines.nose = tables.Request().nose;
+  if (tables.Request().velocityFps) {
+    lines.velocityFps =
+        KeptValue(nbl::Input::kVelocity, *tables.Request().velocityFps, tables.Request());
+  }
   for (const nbl::RunValues& run : tables.Runs()) lines.lines.push_back({.run = run, .shot = {}});
   lines.table = [&tables](std::size_t index) { return tables.ComputeTable(index); };
   return lines;
@@ -438,7 +557,8 @@ std::optional<nbl::InputError> WriteSvgChart(OutputText& out, const ChartLines& 
   if (!axes.ok()) return axes.error();
   const Chart& chart = axes.value();
   const double pageHeight =
-      std::max(kMinimumPageHeight, kPlotTop + 10 + LegendHeight(lines) + kLegendRowHeight);
+      std::max(kMinimumPageHeight,
+               kPlotTop + 10 + (LegendRows(chart, lines) + 1) * kLegendRowHeight);
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Coordinate(kPageWidth)
       << "\" height=\"" << Coordinate(pageHeight) << "\" viewBox=\"0 0 "
@@ -455,8 +575,9 @@ std::optional<nbl::InputError> WriteSvgChart(OutputText& out, const ChartLines& 
   out << "</g>\n";
   // Over the lines, so their labels stay readable.
   WriteCeiling(out, chart);
+  if (lines.velocityFps) WriteVelocity(out, chart, *lines.velocityFps);
   WriteShatterMarks(out, chart, lines);
-  WriteLegend(out, lines);
+  WriteLegend(out, chart, lines);
   out << "</svg>\n";
   return std::nullopt;
 }

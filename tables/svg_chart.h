@@ -34,6 +34,7 @@ struct ChartLines {
   Units units = Units::kEnglish;
   nbl::Nose nose = nbl::Nose::kFullFlat;  // without shots
   bool shots = false;
+  std::optional<float> velocityFps;  // the striking velocity, drawn across
   std::vector<ChartLine> lines;
   std::function<nbl::Result<nbl::Table>(std::size_t index)> table;
 };

@@ -21,27 +21,79 @@ Cell ReportValue(const TableRow& row, std::optional<float> PlateReport::* field)
 }
 
 constexpr Column kTableColumns[] = {
-    {"obliquity_deg", Quantity::kPlain, ColumnId::kObliquity},
-    {"thickness_cal", Quantity::kPlain, ColumnId::kThicknessCal},
-    {"thickness_in", Quantity::kLength, ColumnId::kThicknessIn},
-    {"nbl_actual_fps", Quantity::kVelocity, ColumnId::kNblActual},
-    {"nbl_sts_fps", Quantity::kVelocity, ColumnId::kNblSts},
-    {"shattered", Quantity::kPlain, ColumnId::kShattered},
-    {"sts_shattered", Quantity::kPlain, ColumnId::kStsShattered},
-    {"above_ceiling_actual", Quantity::kPlain, ColumnId::kAboveCeilingActual},
-    {"above_ceiling_sts", Quantity::kPlain, ColumnId::kAboveCeilingSts},
+    {"obliquity_deg", Quantity::kPlain, ColumnId::kObliquity, "Obliquity (deg)"},
+    {"thickness_cal", Quantity::kPlain, ColumnId::kThicknessCal, "Thickness (cal)"},
+    {"thickness_in", Quantity::kLength, ColumnId::kThicknessIn, "Thickness"},
+    {"nbl_actual_fps", Quantity::kVelocity, ColumnId::kNblActual, "NBL Actual"},
+    {"nbl_sts_fps", Quantity::kVelocity, ColumnId::kNblSts, "NBL STS"},
+    {"shattered", Quantity::kPlain, ColumnId::kShattered, "Shattered"},
+    {"sts_shattered", Quantity::kPlain, ColumnId::kStsShattered, "STS shattered"},
+    {"above_ceiling_actual", Quantity::kPlain, ColumnId::kAboveCeilingActual,
+     "Actual above ceiling"},
+    {"above_ceiling_sts", Quantity::kPlain, ColumnId::kAboveCeilingSts, "STS above ceiling"},
 };
 
 // With a striking velocity: the single-plate report's values.
 constexpr Column kReportColumns[] = {
-    {"energy_density_ftlb_per_in3", Quantity::kEnergyDensity, ColumnId::kEnergyDensity},
-    {"energy_density_cos2_ftlb_per_in3", Quantity::kEnergyDensity, ColumnId::kEnergyDensityCos2},
-    {"hole", Quantity::kPlain, ColumnId::kHole},
-    {"exit_angle_deg", Quantity::kPlain, ColumnId::kExitAngle},
-    {"plug_weight_lb", Quantity::kMass, ColumnId::kPlugWeight},
-    {"plug_velocity_fps", Quantity::kVelocity, ColumnId::kPlugVelocity},
-    {"projectile_velocity_fps", Quantity::kVelocity, ColumnId::kProjectileVelocity},
+    {"energy_density_ftlb_per_in3", Quantity::kEnergyDensity, ColumnId::kEnergyDensity,
+     "Energy density"},
+    {"energy_density_cos2_ftlb_per_in3", Quantity::kEnergyDensity, ColumnId::kEnergyDensityCos2,
+     "Normal energy density"},
+    {"hole", Quantity::kPlain, ColumnId::kHole, "Hole"},
+    {"exit_angle_deg", Quantity::kPlain, ColumnId::kExitAngle, "Exit angle (deg)"},
+    {"plug_weight_lb", Quantity::kMass, ColumnId::kPlugWeight, "Plug weight"},
+    {"plug_velocity_fps", Quantity::kVelocity, ColumnId::kPlugVelocity, "Plug velocity"},
+    {"projectile_velocity_fps", Quantity::kVelocity, ColumnId::kProjectileVelocity,
+     "Remaining velocity"},
 };
+
+// The text form: at most this many lines of heading, and the column that
+// heads every table of an obliquity, so each row can be read on its own.
+constexpr std::size_t kHeadingLines = 3;
+constexpr std::size_t kKeyColumn = 1;  // thickness_cal
+constexpr std::size_t kColumnGap = 2;
+
+// The lines of a heading's words filled up to `width`; a word wider than
+// it stands on a line of its own.
+std::vector<std::string> HeadingLines(const std::vector<std::string>& words, std::size_t width) {
+  std::vector<std::string> lines;
+  for (const std::string& word : words) {
+    if (!lines.empty() && lines.back().size() + 1 + word.size() <= width) {
+      lines.back() += ' ' + word;
+    } else {
+      lines.push_back(word);
+    }
+  }
+  return lines;
+}
+
+// The narrowest width at which the words take at most kHeadingLines lines.
+std::size_t NarrowestHeading(const std::vector<std::string>& words) {
+  std::size_t width = 0;
+  for (const std::string& word : words) width = std::max(width, word.size());
+  while (HeadingLines(words, width).size() > kHeadingLines) ++width;
+  return width;
+}
+
+// The columns of the text form's tables, as index lists into the columns:
+// each begins with the key column, then as many of the next as fit in
+// kTextColumns; the report's columns begin a table of their own.
+std::vector<std::vector<std::size_t>> TextBands(const std::vector<Column>& columns,
+                                                const std::vector<std::size_t>& widths) {
+  std::vector<std::vector<std::size_t>> bands;
+  std::size_t used = 0;
+  for (std::size_t column = kKeyColumn + 1; column < columns.size(); ++column) {
+    const bool reportStarts = columns[column].id == ColumnId::kEnergyDensity;
+    if (bands.empty() || reportStarts || used + kColumnGap + widths[column] > kTextColumns) {
+      bands.push_back({kKeyColumn});
+      used = widths[kKeyColumn];
+    }
+    bands.back().push_back(column);
+    used += kColumnGap + widths[column];
+  }
+  if (bands.empty()) bands.push_back({kKeyColumn});
+  return bands;
+}
 
 // The cell of `column` for a row, in `units`.
 Cell ShownCell(Units units, const Column& column, const nbl::Table& table, const TableRow& row) {
@@ -89,6 +141,19 @@ char* WriteSpaces(std::size_t count, char* out) {
 
 }  // namespace
 
+std::vector<std::string> HeadingWords(const Column& column, Units units) {
+  std::vector<std::string> words;
+  std::string_view heading = column.heading;
+  while (!heading.empty()) {
+    const std::size_t end = std::min(heading.find(' '), heading.size());
+    if (end > 0) words.emplace_back(heading.substr(0, end));
+    heading.remove_prefix(std::min(end + 1, heading.size()));
+  }
+  const std::string_view unit = UnitSymbol(units, column.quantity);
+  if (!unit.empty()) words.push_back("(" + std::string(unit) + ")");
+  return words;
+}
+
 Cell CellOf(ColumnId id, const nbl::Table& table, const TableRow& row) {
   const nbl::PlateLimits& limits = row.limits;
   switch (id) {
@@ -135,6 +200,8 @@ TableWriter::TableWriter(OutputFormat format, const TableRequest& request, bool 
   for (std::size_t column = 0; column < columns_.size(); ++column) {
     textNames_.push_back(UnitName(units_, columns_[column].name));
     jsonKeys_.push_back((column > 0 ? ", " : "") + JsonKey(textNames_.back()));
+    headingWords_.push_back(HeadingWords(columns_[column], units_));
+    headingWidths_.push_back(NarrowestHeading(headingWords_.back()));
   }
 }
 
@@ -211,37 +278,61 @@ void TableWriter::End(OutputText& out) const {
   if (format_ == OutputFormat::kJson) out << (shots_ || velocities_ ? "\n]\n" : "\n");
 }
 
-// The obliquity stands above the table; every other column is shown, each
-// as wide as its widest cell or name, the cells aligned to the right. A
-// first pass over the rows measures the widths, a second writes them.
+// The obliquity stands above the tables; every other column is shown, each
+// as wide as its widest cell or its heading wrapped narrowest, the cells
+// aligned to the right, in tables of at most kTextColumns columns under
+// each other. A first pass over the rows measures the widths, then each
+// table's pass writes it.
 void TableWriter::TextTable(const nbl::Table& table, OutputText& out) const {
   WriteObliquityHeading(out, units_, table.run);
-  std::vector<std::size_t> widths(columns_.size(), 0);
+  std::vector<std::size_t> widths(headingWidths_);
   std::array<char, kCellRoom> cell;
-  for (std::size_t column = 1; column < columns_.size(); ++column) {
-    widths[column] = textNames_[column].size();
-  }
   for (const TableRow& row : table.rows) {
     for (std::size_t column = 1; column < columns_.size(); ++column) {
       const char* end = WriteTextCell(ShownCell(units_, columns_[column], table, row), cell.data());
       widths[column] = std::max(widths[column], static_cast<std::size_t>(end - cell.data()));
     }
   }
-  std::size_t lineRoom = 1;
-  for (const std::size_t width : widths) lineRoom += width + 2;
-  char* at = out.Room(lineRoom);
-  for (std::size_t column = 1; column < columns_.size(); ++column) {
-    if (column > 1) at = WriteSpaces(2, at);
-    const std::string& name = textNames_[column];
-    at = WriteSpaces(widths[column] - name.size(), at);
-    at = std::copy(name.begin(), name.end(), at);
+  const std::vector<std::vector<std::size_t>> bands = TextBands(columns_, widths);
+  for (std::size_t band = 0; band < bands.size(); ++band) {
+    if (band > 0) out << '\n';
+    TextBand(table, bands[band], widths, out);
   }
-  *at++ = '\n';
-  out.Commit(at);
+}
+
+// One table of the text form: the headings wrapped at their columns'
+// widths and set on their last line, then a line per plate.
+void TableWriter::TextBand(const nbl::Table& table, const std::vector<std::size_t>& band,
+                           const std::vector<std::size_t>& widths, OutputText& out) const {
+  std::vector<std::vector<std::string>> headings;
+  std::size_t headingLines = 0;
+  std::size_t lineRoom = 1;
+  for (const std::size_t column : band) {
+    headings.push_back(HeadingLines(headingWords_[column], widths[column]));
+    headingLines = std::max(headingLines, headings.back().size());
+    lineRoom += widths[column] + kColumnGap;
+  }
+  for (std::size_t line = 0; line < headingLines; ++line) {
+    char* at = out.Room(lineRoom);
+    for (std::size_t index = 0; index < band.size(); ++index) {
+      if (index > 0) at = WriteSpaces(kColumnGap, at);
+      const std::vector<std::string>& lines = headings[index];
+      const std::size_t blank = headingLines - lines.size();
+      const std::string_view text = line < blank ? std::string_view() : lines[line - blank];
+      at = WriteSpaces(widths[band[index]] - text.size(), at);
+      at = std::copy(text.begin(), text.end(), at);
+    }
+    // A heading line ends at its last word, without trailing spaces.
+    while (at[-1] == ' ') --at;
+    *at++ = '\n';
+    out.Commit(at);
+  }
+  std::array<char, kCellRoom> cell;
   for (const TableRow& row : table.rows) {
-    at = out.Room(lineRoom);
-    for (std::size_t column = 1; column < columns_.size(); ++column) {
-      if (column > 1) at = WriteSpaces(2, at);
+    char* at = out.Room(lineRoom);
+    for (std::size_t index = 0; index < band.size(); ++index) {
+      if (index > 0) at = WriteSpaces(kColumnGap, at);
+      const std::size_t column = band[index];
       const char* end = WriteTextCell(ShownCell(units_, columns_[column], table, row), cell.data());
       const auto length = static_cast<std::size_t>(end - cell.data());
       at = WriteSpaces(widths[column] - length, at);

@@ -1,5 +1,7 @@
 // The three forms in which nbl-table writes its thickness tables: an
-// aligned text table per obliquity, CSV (RFC 4180: a header row, CRLF line
+// aligned text table per obliquity, made for people (80 columns, headings
+// in words over up to three lines, the report's columns in a second table
+// under the first), CSV (RFC 4180: a header row, CRLF line
 // ends, fields quoted where they need it) and one JSON object with the
 // inputs, the derived values per obliquity and an array of rows. All three
 // share one list of columns, each named with its unit in the request's
@@ -36,7 +38,14 @@ struct Column {
   std::string_view name;  // with its English unit: thickness_cal, nbl_actual_fps, ...
   Quantity quantity;      // what the number measures, for its unit
   ColumnId id;            // which value of a row it holds
+  // The text form's heading in words, its unit in brackets after it where
+  // the quantity has none of its own: "NBL Actual", "Exit angle (deg)".
+  std::string_view heading = {};
 };
+
+// The text form's heading of a column, as words to wrap: the heading's
+// words, then the unit of its quantity in `units`, "(ft/s)".
+[[nodiscard]] std::vector<std::string> HeadingWords(const Column& column, Units units);
 
 // The value of a column for one row of one obliquity's table, in English
 // units.
@@ -79,6 +88,8 @@ class TableWriter {
 
  private:
   void TextTable(const nbl::Table& table, OutputText& out) const;
+  void TextBand(const nbl::Table& table, const std::vector<std::size_t>& band,
+                const std::vector<std::size_t>& widths, OutputText& out) const;
   void CsvRows(std::string_view prefix, const nbl::Table& table, OutputText& out) const;
   void JsonRows(std::size_t index, const nbl::Table& table, OutputText& out) const;
 
@@ -92,6 +103,10 @@ class TableWriter {
   // JSON key with the separator before it.
   std::vector<std::string> textNames_;
   std::vector<std::string> jsonKeys_;
+  // Each column's text heading as words, and the narrowest width that
+  // holds it in at most kHeadingLines lines.
+  std::vector<std::vector<std::string>> headingWords_;
+  std::vector<std::size_t> headingWidths_;
 };
 
 // A whole computed set in one format, as nbl-table writes a run of one

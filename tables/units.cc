@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tables/plain_number.h"
+
 namespace {
 
 // The metric value of one English unit. An energy density's factor is a
@@ -89,6 +91,53 @@ float FromModelUnits(Units units, Quantity quantity, float value) {
     return static_cast<float>(english * kJoulesPerFootPound / kCubicCentimetresPerCubicInch);
   }
   return static_cast<float>(english * MetricPerEnglish(quantity));
+}
+
+namespace {
+
+// The plain decimal of a number written as %e writes it ("-4.76e+01"):
+// no exponent, a zero before the point, no trailing zeros.
+std::string PlainFromScientific(std::string_view scientific) {
+  std::string text;
+  if (scientific.front() == '-') {
+    text += '-';
+    scientific.remove_prefix(1);
+  }
+  const std::size_t exponentAt = scientific.find('e');
+  const int exponent = std::atoi(std::string(scientific.substr(exponentAt + 1)).c_str());
+  std::string digits;
+  for (const char c : scientific.substr(0, exponentAt)) {
+    if (c != '.') digits += c;
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  // The point goes after `whole` digits; a zero pads either side.
+  const int whole = exponent + 1;
+  if (whole <= 0) return text + "0." + std::string(static_cast<std::size_t>(-whole), '0') + digits;
+  const auto wholeDigits = static_cast<std::size_t>(whole);
+  if (digits.size() <= wholeDigits) return text + digits + std::string(wholeDigits - digits.size(), '0');
+  return text + digits.substr(0, wholeDigits) + "." + digits.substr(wholeDigits);
+}
+
+}  // namespace
+
+std::string EchoedValue(Units units, Quantity quantity, float kept) {
+  if (units == Units::kEnglish || quantity == Quantity::kPlain || kept == 0) {
+    return PlainNumber(kept);
+  }
+  if (quantity == Quantity::kVelocity || quantity == Quantity::kEnergyDensity) {
+    const float shown = FromModelUnits(units, quantity, kept);
+    return std::isfinite(shown) ? PlainNumber(shown) : PlainNumber(kept);
+  }
+  const double metric = static_cast<double>(kept) * MetricPerEnglish(quantity);
+  // Single precision needs at most 9 significant digits; the conversion
+  // may need one or two more to land on the same value.
+  char text[48];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, metric);
+    const double given = std::strtod(text, nullptr);
+    if (static_cast<float>(ToModelUnits(units, quantity, given)) == kept) break;
+  }
+  return PlainFromScientific(text);
 }
 
 std::string UnitName(Units units, std::string_view englishName) {

@@ -54,6 +54,15 @@ inline constexpr double kCubicCentimetresPerCubicInch = 16.387064;
 // other. A non-finite value stays as it is.
 [[nodiscard]] float FromModelUnits(Units units, Quantity quantity, float value);
 
+// An input the core keeps as `kept` (English), echoed in `units` as the
+// user would type it: in metric the shortest plain decimal that, given in
+// metric, converts to the same single-precision value (1 kg reads 1, never
+// 0.99999994); in English, or for a plain quantity, PlainNumber(kept).
+// For the inputs the core keeps as the nearest single-precision value of
+// what was given, not for a velocity (rounded to whole feet/second) nor a
+// computed value. Requires: a finite value.
+[[nodiscard]] std::string EchoedValue(Units units, Quantity quantity, float kept);
+
 // A column or key name in `units`: in metric the English name with its
 // unit suffix replaced (_in by _mm, _fps by _mps, _lb by _kg, _lb_per_in3
 // by _kg_per_m3, _ftlb_per_in3 by _j_per_cm3); other names unchanged.

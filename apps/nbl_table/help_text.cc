@@ -66,7 +66,9 @@ constexpr std::string_view kColumnsText =
     "shattered, sts_shattered, above_ceiling_actual, above_ceiling_sts; with "
     "--velocity also energy_density_ftlb_per_in3, energy_density_cos2_ftlb_per_in3, "
     "hole, exit_angle_deg, plug_weight_lb, plug_velocity_fps, projectile_velocity_fps. "
-    "The text format shows the obliquity above each table instead of in a column.";
+    "The text format heads its columns in words, shows the obliquity above each "
+    "table instead of in a column and, with --velocity, the report's columns in "
+    "a second table under the first.";
 
 constexpr std::string_view kMeaningsText =
     "shattered: the projectile shatters at this plate (its NBL doubled). "
@@ -110,8 +112,10 @@ constexpr std::string_view kUnitsText =
     "model computes in, and a value written is converted back: 25.4 mm per "
     "inch, 0.45359237 kg per pound, 0.3048 m/s per foot/second, 27679.9047102 "
     "kg/m3 per pound per cubic inch, 1.3558179483314004 J per foot-pound and "
-    "16.387064 cm3 per cubic inch. A value converted back can differ in its "
-    "last digit from the one given. A metric velocity is rounded to the "
+    "16.387064 cm3 per cubic inch. An input is written back as the shortest "
+    "decimal that gives the same value again (1 kg reads 1); a computed value "
+    "converted back can differ in its last digit from one worked by hand. A "
+    "metric velocity is rounded to the "
     "nearest whole feet/second; the text and json forms show the velocity "
     "used in both units. Names end in _mm, _kg, _kg_per_m3, _mps and "
     "_j_per_cm3 instead of _in, _lb, _lb_per_in3, _fps and _ftlb_per_in3. "

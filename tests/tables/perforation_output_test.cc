@@ -203,14 +203,21 @@ TEST(InverseFormats, JsonKeysAreTheCsvColumnsWithNullForEmptyCells) {
   }
 }
 
-// The text's lines for one obliquity, after its heading.
+// The text's sentences for one obliquity, after its heading, each
+// joined from the lines it is wrapped over (the others indented more).
 std::vector<std::string> AnswerLines(const std::string& text, const std::string& obliquity) {
   std::vector<std::string> lines;
   std::istringstream stream(text);
   bool inside = false;
   for (std::string line; std::getline(stream, line);) {
-    if (line.starts_with("Obliquity ")) inside = line.starts_with("Obliquity " + obliquity + " ");
-    else if (inside && !line.empty()) lines.push_back(line);
+    EXPECT_LE(line.size(), 80U) << line;
+    if (line.starts_with("Obliquity ")) {
+      inside = line.starts_with("Obliquity " + obliquity + " ");
+    } else if (inside && line.starts_with("    ") && !lines.empty()) {
+      lines.back() += " " + line.substr(4);
+    } else if (inside && !line.empty()) {
+      lines.push_back(line);
+    }
   }
   return lines;
 }
@@ -221,8 +228,8 @@ TEST(InverseFormats, TextSaysWhatIsPerforatedAndWhatStopsTheShot) {
   ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
   const CsvTable csv = Csv({"--perforated-by", "1000", "--obliquity", "0,80", "--format", "csv"});
   EXPECT_TRUE(run.out.starts_with(
-      "Full flat nose: diameter 3 in, weight 13 lb, quality 1, density 0.2833 lb/in3, shatter "
-      "thickness at right angles 0.8 cal, striking velocity 1000 ft/s\n"))
+      "Full flat nose: diameter 3 in, weight 13 lb, quality 1, density 0.2833 lb/in3,\n"
+      "  shatter thickness at right angles 0.8 cal, striking velocity 1000 ft/s\n"))
       << run.out;
   EXPECT_NE(run.out.find("\nObliquity 0 deg: shatter thickness 0.8 cal = 2.4 in\n"),
             std::string::npos);

@@ -103,9 +103,11 @@ TEST(Streaming, ALargeRunIsItsObliquitiesRunOneByOne) {
         jsonRows += (index > 0 ? "," : "") + std::string(text.substr(start, end - start));
         continue;
       }
-      // CSV's header and the text form's inputs line come once.
-      const std::size_t afterFirstLine = text.find('\n') + 1;
-      joined += std::string(index == 0 ? text : text.substr(afterFirstLine));
+      // CSV's header and the text form's inputs (up to the blank line
+      // before the first obliquity) come once.
+      const std::size_t afterInputs =
+          std::string_view(format) == "text" ? text.find("\n\n") + 1 : text.find('\n') + 1;
+      joined += std::string(index == 0 ? text : text.substr(afterInputs));
     }
     if (std::string_view(format) == "json") {
       const std::size_t start = whole.out.find("\"rows\": [") + 9;

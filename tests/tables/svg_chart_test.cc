@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,15 +126,65 @@ TEST_F(Chart, IsOneWellFormedSvgWithOnePathPerLine) {
       EXPECT_EQ(count, 1) << line << " at " << obliquity;
     }
   }
+  // At quality 1 the two limits coincide: one legend entry for both.
   int legendEntries = 0;
   for (const XmlElement* text : All("text")) {
-    legendEntries += text->text.starts_with("NBL(Actual), ") ||
-                     text->text.starts_with("NBL(STS Default), ");
+    legendEntries += text->text.starts_with("NBL(Actual) = STS, ") ? 1 : 0;
+    EXPECT_FALSE(text->text.starts_with("NBL(STS Default), ")) << text->text;
   }
-  EXPECT_EQ(legendEntries, 6);
+  EXPECT_EQ(legendEntries, 3);
   for (const char* title : {"Plate thickness (calibers)", "NBL (feet/second)"}) {
     EXPECT_NE(svg_.find(title), std::string::npos) << title;
   }
+}
+
+// Where the limits differ, each has its entry; a single plate has a
+// marker per limit; the striking velocity is drawn across.
+TEST_F(Chart, NamesDifferingLimitsApartMarksAPlateAndDrawsTheVelocity) {
+  Draw({"--quality", "0.9", "--thickness", "0.1:2:0.1", "--obliquity", "0,30"});
+  int actual = 0, sts = 0;
+  for (const XmlElement* text : All("text")) {
+    actual += text->text.starts_with("NBL(Actual), ") ? 1 : 0;
+    sts += text->text.starts_with("NBL(STS Default), ") ? 1 : 0;
+  }
+  EXPECT_EQ(actual, 2);
+  EXPECT_EQ(sts, 2);
+  EXPECT_TRUE(All("circle").empty());
+  EXPECT_TRUE(All("line", "velocity").empty());
+  Draw({"--quality", "0.9", "--plate", "0.55", "--velocity", "1000", "--obliquity", "0,20"});
+  EXPECT_EQ(All("circle", "marker-actual").size(), 2U);
+  EXPECT_EQ(All("circle", "marker-sts").size(), 2U);
+  const std::vector<const XmlElement*> velocity = All("line", "velocity");
+  ASSERT_EQ(velocity.size(), 1U);
+  EXPECT_EQ(velocity.front()->attributes.at("y1"), velocity.front()->attributes.at("y2"));
+  EXPECT_NE(svg_.find(">striking velocity 1000 ft/s<"), std::string::npos);
+}
+
+// Seventeen obliquities get seventeen colours; the next repeat a colour
+// with a dash pattern. From five shatter marks on, the legend names them.
+TEST_F(Chart, KeepsManyLinesApartAndGathersShatterLabels) {
+  std::string obliquities;
+  for (int degrees = 0; degrees <= 80; degrees += 4) {
+    obliquities += (obliquities.empty() ? "" : ",") + std::to_string(degrees);
+  }
+  Draw({"--thickness", "0.1:2:0.1", "--obliquity", obliquities});
+  std::set<std::string> strokes;
+  const std::vector<const XmlElement*> actual = All("path", "nbl-actual");
+  ASSERT_EQ(actual.size(), 21U);
+  for (std::size_t index = 0; index < actual.size(); ++index) {
+    const auto& attributes = actual[index]->attributes;
+    const std::string dashes =
+        attributes.contains("stroke-dasharray") ? attributes.at("stroke-dasharray") : "";
+    EXPECT_EQ(dashes.empty(), index < 17) << index;
+    strokes.insert(attributes.at("stroke") + " " + dashes);
+  }
+  EXPECT_EQ(strokes.size(), 21U);
+  for (const XmlElement* text : All("text")) {
+    EXPECT_FALSE(text->text.starts_with("shatter 0")) << text->text;
+  }
+  EXPECT_NE(svg_.find(">0.8 cal at 0 deg<"), std::string::npos);
+  Draw({"--thickness", "0.1:2:0.1", "--obliquity", "0,30,60,80"});
+  EXPECT_NE(svg_.find(">shatter 0.8 cal at 0 deg<"), std::string::npos);
 }
 
 TEST_F(Chart, CeilingAndShatterThicknessStandWhereTheAxesSay) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -253,38 +254,199 @@ TEST(NonFiniteValues, AreNeverWrittenAsInfOrNan) {
   }
 }
 
-TEST(TextTable, ColumnsAreAlignedUnderTheirNames) {
-  const nbl_table_test::TableRun run = RunTable(Arguments(kMixedRun, "text"));
-  ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
-  // Two tables, each a heading line, the column names and one line per
-  // plate, all lines of a table as wide as its names line.
-  std::vector<std::string> lines;
-  std::istringstream stream(run.out);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  int tables = 0;
-  for (std::size_t index = 0; index < lines.size(); ++index) {
-    if (!lines[index].starts_with("Obliquity ")) continue;
-    ++tables;
-    const std::string& names = lines[index + 1];
-    for (const std::vector<std::string>* columns : {&kTableColumns, &kReportColumns}) {
-      for (std::size_t c = columns == &kTableColumns ? 1 : 0; c < columns->size(); ++c) {
-        EXPECT_NE(names.find((*columns)[c]), std::string::npos) << (*columns)[c];
-      }
+// The text form's tables read back: per obliquity, per plate, its cells
+// from thickness_cal on, the tables under one obliquity joined row by row
+// (each begins with thickness_cal again, which must agree). A row is a
+// line under an obliquity whose first word is a number; headings are not.
+std::vector<std::vector<std::vector<std::string>>> TextCells(const std::string& text) {
+  std::vector<std::vector<std::vector<std::string>>> obliquities;
+  std::istringstream stream(text);
+  std::size_t row = 0;
+  bool firstTable = true;
+  bool inRows = false;
+  for (std::string line; std::getline(stream, line);) {
+    if (line.starts_with("Obliquity ")) {
+      obliquities.emplace_back();
+      firstTable = true;
+      inRows = false;
+      continue;
     }
-    for (std::size_t row = 0; row < 31; ++row) {
-      const std::string& line = lines[index + 2 + row];
-      EXPECT_EQ(line.size(), names.size()) << line;
-      // Right-aligned: every column ends where its name ends.
-      std::size_t end = names.find(' ');
-      for (; end != std::string::npos; end = names.find(' ', names.find_first_not_of(' ', end))) {
-        EXPECT_NE(line[end - 1], ' ') << line;
-        EXPECT_EQ(line[end], ' ') << line;
-      }
+    std::istringstream words(line);
+    std::vector<std::string> cells;
+    for (std::string word; words >> word;) cells.push_back(word);
+    // The inputs' lines, which may begin with a number, come first.
+    const bool isRow = !obliquities.empty() && !cells.empty() &&
+                       std::isdigit(static_cast<unsigned char>(cells[0][0]));
+    if (!isRow) {
+      if (inRows) firstTable = false;
+      inRows = false;
+      row = 0;
+      continue;
     }
+    inRows = true;
+    std::vector<std::vector<std::string>>& rows = obliquities.back();
+    if (firstTable) {
+      rows.push_back(cells);
+    } else if (row < rows.size() && rows[row][0] == cells[0]) {
+      rows[row].insert(rows[row].end(), cells.begin() + 1, cells.end());
+    } else {
+      ADD_FAILURE() << "a row of a later table does not match the first: " << line;
+    }
+    ++row;
   }
-  EXPECT_EQ(tables, 2);
-  EXPECT_TRUE(lines.front().starts_with("Full flat nose: diameter 3 in, weight 13 lb"))
-      << lines.front();
+  return obliquities;
+}
+
+// A text cell as CSV writes the same value.
+std::string AsCsv(const std::string& text) {
+  if (text == "yes") return "true";
+  if (text == "no") return "false";
+  if (text == "-" || text == "overflow") return "";
+  return text;
+}
+
+struct TextCase {
+  const char* name;
+  std::vector<std::string> arguments;
+};
+
+// Both noses, both units, with and without the report, and values far
+// wider than a column should be.
+const TextCase kTextCases[] = {
+    {"defaults", {"--thickness", "0:2:0.05", "--obliquity", "0,45,80"}},
+    {"mixed report", kMixedRun},
+    {"tapered report",
+     {"--nose", "tapered", "--diameter", "4.7", "--weight", "70", "--quality", "0.9",
+      "--thickness", "0.025:1.4:0.07", "--obliquity", "7.5,44.99,50", "--velocity", "1800"}},
+    {"metric report",
+     {"--units", "metric", "--diameter", "152.4", "--weight", "47.6", "--thickness", "0.2:3:0.2",
+      "--obliquity", "0,20,80", "--velocity", "800"}},
+    {"metric tapered single plate",
+     {"--units", "metric", "--nose", "tapered", "--plate", "0.55", "--velocity", "305"}},
+    {"rebound above the ceiling",
+     {"--weight", "10", "--plate", "2", "--velocity", "3500", "--obliquity", "0,10"}},
+    {"limits of 34 digits", {"--weight", "1e-30", "--thickness", "0.001:0.01:0.001",
+                             "--velocity", "100"}},
+    {"metric limits of 34 digits",
+     {"--units", "metric", "--weight", "1e-30", "--thickness", "0.001:0.003:0.001",
+      "--velocity", "30", "--obliquity", "0,80"}},
+    {"weight of 39 digits", {"--weight", "3e38", "--plate", "0.5", "--velocity", "3500"}},
+};
+
+TEST(TextTable, FitsEightyColumnsAndHoldsTheCsvCells) {
+  for (const TextCase& c : kTextCases) {
+    const nbl_table_test::TableRun text = RunTable(Arguments(c.arguments, "text"));
+    ASSERT_EQ(text.outcome, TableRunOutcome::kWritten) << c.name << text.err;
+    std::istringstream lines(text.out);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 80U) << c.name << ": " << line;
+      // Headings in words, not the CSV names.
+      EXPECT_EQ(line.find('_'), std::string::npos) << c.name << ": " << line;
+    }
+    const CsvTable csv = ReadCsv(RunTable(Arguments(c.arguments, "csv")).out);
+    const auto obliquities = TextCells(text.out);
+    std::size_t record = 0;
+    for (std::size_t table = 0; table < obliquities.size(); ++table) {
+      for (const std::vector<std::string>& row : obliquities[table]) {
+        ASSERT_LT(record, csv.records.size()) << c.name;
+        const auto& cells = csv.records[record++];
+        // Every column but the obliquity, in the order of the CSV.
+        ASSERT_EQ(row.size(), csv.header.size() - 1) << c.name << " row " << record;
+        for (std::size_t column = 1; column < csv.header.size(); ++column) {
+          EXPECT_EQ(AsCsv(row[column - 1]), cells.at(csv.header[column]))
+              << c.name << " row " << record << " " << csv.header[column];
+        }
+      }
+    }
+    EXPECT_EQ(record, csv.records.size()) << c.name;
+  }
+}
+
+// The report's columns stand in a table of their own under the limits,
+// each heading in words wrapped over at most three lines, set on the last.
+TEST(TextTable, TheReportStandsUnderTheLimitsWithHeadingsInWords) {
+  const nbl_table_test::TableRun run =
+      RunTable({"--thickness", "0.7:0.9:0.1", "--obliquity", "30", "--velocity", "2500"});
+  ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
+  const std::string expected = R"(
+Obliquity 30 deg: shatter thickness 0.7 cal = 2.1 in
+                         NBL     NBL                         Actual      STS
+Thickness  Thickness  Actual     STS                   STS    above    above
+    (cal)       (in)  (ft/s)  (ft/s)  Shattered  shattered  ceiling  ceiling
+      0.7        2.1    2323    2323        yes        yes       no       no
+      0.8        2.4    2623    2623        yes        yes       no       no
+      0.9        2.7    2923    2923        yes        yes       no       no
+
+                Energy  Normal energy         Exit    Plug      Plug  Remaining
+Thickness      density        density        angle  weight  velocity   velocity
+    (cal)  (ft-lb/in3)    (ft-lb/in3)  Hole  (deg)    (lb)    (ft/s)     (ft/s)
+      0.7        73416          55062   yes  13.45   6.034      1210        324
+      0.8        81903          61427    no      -       -         -          -
+      0.9        90408          67806    no      -       -         -          -
+)";
+  EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
+  EXPECT_TRUE(run.out.starts_with(
+      "Full flat nose: diameter 3 in, weight 13 lb, quality 1, density 0.2833 lb/in3,\n"
+      "  shatter thickness at right angles 0.8 cal, striking velocity 2500 ft/s\n"))
+      << run.out;
+}
+
+// A column is as wide as its widest value, and a heading wider than its
+// values wraps to fit them; a value wider than the heading widens it.
+TEST(TextTable, ColumnsAreAsWideAsTheirValues) {
+  const nbl_table_test::TableRun run =
+      RunTable({"--units", "metric", "--plate", "0.55", "--obliquity", "20"});
+  ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
+  // 252.984 m/s is wider than "(m/s)": "NBL STS" then fits one line.
+  const std::string expected = R"(
+                          NBL                                  Actual      STS
+Thickness  Thickness   Actual  NBL STS                   STS    above    above
+    (cal)       (mm)    (m/s)    (m/s)  Shattered  shattered  ceiling  ceiling
+     0.55      41.91  252.984  252.984         no         no       no       no
+)";
+  EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
+}
+
+// The program on these arguments with `list` as standard input.
+nbl_table_test::TableRun RunWithList(const std::string& list,
+                                     const std::vector<std::string>& arguments) {
+  const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+  std::istringstream in(list);
+  std::ostringstream out;
+  std::ostringstream err;
+  nbl_table_test::TableRun run;
+  run.outcome = RunTableCommand(views, out, err, &in);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+// The inverse's sentences and the shots' headings fit too.
+TEST(TextForm, SentencesAndShotHeadingsFitEightyColumns) {
+  const std::string kList =
+      "name,diameter,weight\n"
+      "a shell whose name is long enough to need a line of its own and then some more,6,105\n"
+      ",16,2700\n";
+  const std::vector<std::vector<std::string>> kRequests = {
+      {"--shots", "-", "--perforated-by", "1500", "--obliquity", "0,45"},
+      {"--shots", "-", "--units", "metric", "--thickness", "0.5:0.7:0.1", "--velocity", "600"},
+      {"--perforated-by", "1500", "--obliquity", "0,60,80"},
+      {"--units", "metric", "--nose", "tapered", "--weight", "47.6", "--perforated-by", "300",
+       "--obliquity", "0,45"},
+      {"--weight", "1e-30", "--perforated-by", "3500"},
+      {"--weight", "1000", "--perforated-by", "500"},
+  };
+  for (const std::vector<std::string>& request : kRequests) {
+    const nbl_table_test::TableRun run = RunWithList(kList, request);
+    ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << request[1] << run.err;
+    std::istringstream lines(run.out);
+    int sentences = 0;
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 80U) << line;
+      sentences += line.starts_with("  ") ? 1 : 0;
+    }
+    EXPECT_GE(sentences, 2) << run.out;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tables/units.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -195,25 +196,44 @@ TEST(MetricOutput, IsTheEnglishOutputConvertedWithTheFactors) {
   }
 }
 
-// The inputs and derived values of the JSON form, member by member.
+// A metric input as echoed: given in metric, it converts to the very
+// value the English run kept.
+void ExpectEchoed(const std::string& english, const std::string& metric, double factor,
+                  const std::string& where) {
+  if (factor == 0) {
+    EXPECT_EQ(metric, english) << where;
+    return;
+  }
+  EXPECT_EQ(static_cast<float>(std::stod(metric) / factor), ReadFloat(english))
+      << where << ": English " << english << ", metric " << metric;
+}
+
+// The inputs (echoed) and derived values (converted) of the JSON form,
+// member by member.
 void ExpectConvertedObject(const JsonValue& english, const JsonValue& metric,
-                           const std::string& where) {
+                           const std::string& where, bool echoes = false) {
+  const auto check = echoes ? ExpectEchoed : ExpectConverted;
   for (const auto& [name, value] : english.members) {
     const UnitOfName unit = UnitOf(name);
     if (unit.factor != 0 && name.ends_with("_fps")) {
       // A velocity is shown in both units: metres/second, then the whole
       // feet/second the model used under the English name.
       EXPECT_EQ(metric[name].text, value.text) << where << " " << name;
+      if (value.type == JsonValue::Type::kNumber) {
+        ExpectConverted(value.text, metric[unit.metricName].text, unit.factor,
+                        where + " " + name);
+        continue;
+      }
     }
     const JsonValue& converted = metric[unit.metricName];
     if (value.type == JsonValue::Type::kArray) {
       ASSERT_EQ(converted.items.size(), value.items.size()) << where << " " << name;
       for (std::size_t index = 0; index < value.items.size(); ++index) {
-        ExpectConverted(value.items[index].text, converted.items[index].text, unit.factor,
-                        where + " " + name);
+        check(value.items[index].text, converted.items[index].text, unit.factor,
+              where + " " + name);
       }
     } else if (value.type == JsonValue::Type::kNumber) {
-      ExpectConverted(value.text, converted.text, unit.factor, where + " " + name);
+      check(value.text, converted.text, unit.factor, where + " " + name);
     } else {
       EXPECT_EQ(converted.type, value.type) << where << " " << name;
       EXPECT_EQ(converted.text, value.text) << where << " " << name;
@@ -226,7 +246,8 @@ TEST(MetricOutput, JsonInputsAndDerivedValuesAreConvertedToo) {
     const JsonValue english = ReadJson(RunTable(With(c.english, {"--format", "json"})).out);
     const JsonValue metric =
         ReadJson(RunTable(With(c.metric, {"--format", "json", "--units", "metric"})).out);
-    ExpectConvertedObject(english["inputs"], metric["inputs"], std::string(c.name) + " inputs");
+    ExpectConvertedObject(english["inputs"], metric["inputs"], std::string(c.name) + " inputs",
+                          true);
     const JsonValue& derived = english["derived"];
     ASSERT_EQ(metric["derived"].items.size(), derived.items.size()) << c.name;
     for (std::size_t index = 0; index < derived.items.size(); ++index) {
@@ -242,9 +263,9 @@ TEST(MetricOutput, TextNamesTheUnitsAndTheVelocityUsedInBoth) {
   ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
   // 305 m/s is 1000.66 ft/s; the model takes 1001 ft/s = 305.1048 m/s.
   EXPECT_TRUE(run.out.starts_with(
-      "Full flat nose: diameter 76.2 mm, weight 5.896701 kg, quality 1, density 7841.717 "
-      "kg/m3, shatter thickness at right angles 0.8 cal, striking velocity 305.1048 m/s "
-      "(1001 ft/s)\n\nObliquity 0 deg: shatter thickness 0.8 cal = 60.96 mm\n"))
+      "Full flat nose: diameter 76.2 mm, weight 5.896701 kg, quality 1, density\n"
+      "  7841.717 kg/m3, shatter thickness at right angles 0.8 cal, striking velocity\n"
+      "  305.1048 m/s (1001 ft/s)\n\nObliquity 0 deg: shatter thickness 0.8 cal = 60.96 mm\n"))
       << run.out;
   const JsonValue inputs =
       ReadJson(RunTable({"--units", "metric", "--plate", "0.55", "--velocity", "305",
@@ -254,16 +275,91 @@ TEST(MetricOutput, TextNamesTheUnitsAndTheVelocityUsedInBoth) {
   EXPECT_EQ(inputs["velocity_fps"].text, "1001");
 }
 
-// A value converted to millimetres that would leave single precision is
-// written as any other overflow: a run value put in by hand, since the
-// core keeps every accepted diameter far below it.
+// A computed value converted to millimetres that would leave single
+// precision is written as any other overflow: a run value put in by
+// hand, since the core keeps every accepted diameter far below it.
 TEST(MetricOutput, AConvertedValueBeyondSinglePrecisionIsAnOverflow) {
   TableSet set = nbl_table_test::ComputedTables({"--units", "metric", "--plate", "0.5"});
-  set.tables.front().run.diameterIn = 2.76e38f;  // 7e39 mm
+  set.tables.front().run.shatterThicknessIn = 2.76e38f;  // 7e39 mm
   const std::string text = nbl_table_test::Written(set, OutputFormat::kText);
-  EXPECT_TRUE(text.starts_with("Full flat nose: diameter overflow mm,")) << text;
+  EXPECT_NE(text.find("shatter thickness 0.8 cal = overflow mm\n"), std::string::npos) << text;
   const std::string json = nbl_table_test::Written(set, OutputFormat::kJson);
-  EXPECT_EQ(ReadJson(json)["inputs"]["diameter_mm"].type, JsonValue::Type::kNull);
+  EXPECT_EQ(ReadJson(json)["derived"].items.front()["shatter_thickness_mm"].type,
+            JsonValue::Type::kNull);
+}
+
+// ------------------------------------------------------ metric echoes
+
+// The significant digits of a plain decimal.
+std::size_t SignificantDigits(std::string text) {
+  std::erase(text, '.');
+  std::erase(text, '-');
+  const std::size_t first = text.find_first_not_of('0');
+  const std::size_t last = text.find_last_not_of('0');
+  return first == std::string::npos ? 0 : last - first + 1;
+}
+
+// Over a stride of typed metric values of each unit: the echo, given
+// again, is kept as the same single-precision value, and it is never
+// longer than what was typed (so it is what was typed, or shorter where
+// a shorter decimal converts to the same value).
+TEST(MetricEchoes, AreTheShortestDecimalKeptAsTheSameValue) {
+  const struct {
+    Quantity quantity;
+    double first, step;
+    int decimals;
+  } kStrides[] = {
+      {Quantity::kLength, 0.1, 0.1, 1},      // 0.1 to 2000 mm
+      {Quantity::kLength, 100, 0.37, 2},
+      {Quantity::kMass, 0.001, 0.013, 3},    // grams to hundreds of kg
+      {Quantity::kMass, 1, 1, 0},
+      {Quantity::kDensity, 1000, 0.7, 1},    // kg/m3
+  };
+  for (const auto& stride : kStrides) {
+    for (int index = 0; index < 20000; ++index) {
+      char typed[48];
+      std::snprintf(typed, sizeof typed, "%.*f", stride.decimals,
+                    stride.first + index * stride.step);
+      const auto kept =
+          static_cast<float>(ToModelUnits(Units::kMetric, stride.quantity, std::stod(typed)));
+      const std::string echo = EchoedValue(Units::kMetric, stride.quantity, kept);
+      ASSERT_EQ(static_cast<float>(ToModelUnits(Units::kMetric, stride.quantity, std::stod(echo))),
+                kept)
+          << typed << " echoed as " << echo;
+      ASSERT_LE(SignificantDigits(echo), SignificantDigits(typed)) << typed << " echoed as " << echo;
+      ASSERT_EQ(echo.find_first_of("eE"), std::string::npos) << echo;
+    }
+  }
+}
+
+TEST(MetricEchoes, ReadAsTypedWhereTheFactorLeavesNoise) {
+  const struct {
+    Quantity quantity;
+    const char* typed;
+    const char* echo;
+  } kCases[] = {
+      {Quantity::kMass, "1", "1"},              // 0.99999994 converted back
+      {Quantity::kMass, "47.6", "47.6"},        // 47.600002
+      {Quantity::kMass, "117.9340162", "117.93402"},  // the shortest keeping 260 lb
+      {Quantity::kLength, "152.4", "152.4"},
+      {Quantity::kLength, "0.0254", "0.0254"},
+      {Quantity::kDensity, "7841.717", "7841.717"},
+      {Quantity::kLength, "1e30", "1000000000000000000000000000000"},
+      {Quantity::kMass, "3e-30", "0.000000000000000000000000000003"},
+  };
+  for (const auto& c : kCases) {
+    const auto kept = static_cast<float>(ToModelUnits(Units::kMetric, c.quantity, std::stod(c.typed)));
+    EXPECT_EQ(EchoedValue(Units::kMetric, c.quantity, kept), c.echo) << c.typed;
+  }
+  EXPECT_EQ(EchoedValue(Units::kEnglish, Quantity::kMass, 13), "13");
+  EXPECT_EQ(EchoedValue(Units::kMetric, Quantity::kPlain, 0.8f), "0.8");
+  // Every place a metric input is echoed.
+  const std::vector<std::string> given = {"--units", "metric", "--weight", "47.6", "--diameter",
+                                          "152.4", "--plate", "0.5"};
+  EXPECT_TRUE(RunTable(given).out.starts_with(
+      "Full flat nose: diameter 152.4 mm, weight 47.6 kg,")) << RunTable(given).out;
+  EXPECT_EQ(ReadJson(RunTable(With(given, {"--format", "json"})).out)["inputs"]["weight_kg"].text,
+            "47.6");
 }
 
 // --------------------------------------------------------- bad values
