@@ -222,11 +222,14 @@ async function main(args) {
     return 1;
   }
   const { server, url } = served;
-  console.log(`Serving ${url}`);
-  // A clean end on Ctrl-C or a stop: open connections are closed too.
-  await new Promise((done) => {
+  // A clean end on Ctrl-C or a stop: open connections are closed too. The
+  // handlers are in place before the address is printed, so a stop sent
+  // as soon as it is read is never taken by the default action.
+  const stopped = new Promise((done) => {
     for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, done);
   });
+  console.log(`Serving ${url}`);
+  await stopped;
   server.close();
   server.closeAllConnections();
   console.log('Stopped serving.');
