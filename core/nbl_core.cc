@@ -733,6 +733,25 @@ class Run {
     return EvaluateRow(false).limits;
   }
 
+  // Moves the run to `place`, as its own advance would have brought it
+  // there: the plate, its inches formed as the advance forms them, and
+  // the STS plate's marker the plates before it left.
+  void StartAt(const TablePlace& place) {
+    impact_.plateThicknessCal = place.thicknessCal;
+    impact_.plateThicknessIn =
+        ThousandthsTimes(impact_.plateThicknessCal, impact_.projectileDiameterIn);
+    result_.stsDefaultShattered = place.stsShattered ? 1.0f : 0.0f;
+  }
+
+  // Whether the STS plate shatters the shot at the plate `thicknessCal`
+  // (not 0), as the model marks it.
+  [[nodiscard]] bool StsShattersAt(float thicknessCal) const {
+    ImpactCase impact = impact_;
+    LimitResult result;
+    nbl::EvaluateFirstPlate(model_, thicknessCal, impact, result);
+    return result.stsDefaultShattered == 1;
+  }
+
   [[nodiscard]] bool AtLastPlate() const {
     return impact_.plateThicknessCal >= impact_.finalThicknessCal;
   }
@@ -997,6 +1016,44 @@ Result<PlateReport> ReportPlateInches(const ShotAndPlate& shot, double thickness
 
 Result<Table> ComputeTable(const ShotAndPlate& shot, const ThicknessRange& range,
                            std::optional<double> velocityFps) {
+  return ComputeTablePart(shot, range, velocityFps, TablePlace{},
+                          std::numeric_limits<std::size_t>::max());
+}
+
+Result<TableParts> FindTableParts(const ShotAndPlate& shot, const ThicknessRange& range,
+                                  std::size_t rowsApart) {
+  const Result<std::shared_ptr<const PreparedState>> state = PrepareState(shot);
+  if (!state.ok()) return state.error();
+  const Result<CheckedRange> plates = AcceptRange(range);
+  if (!plates.ok()) return plates.error();
+  rowsApart = std::max<std::size_t>(rowsApart, 1);
+  class Run run(StartedCase(state.value()->entered, shot.nose, plates.value(), 0), shot.nose);
+  TableParts parts;
+  parts.starts.reserve(PlateCount(plates.value()) / rowsApart + 1);
+  // The plates only grow along a run, and the model marks the STS plate
+  // shattered at a plate as thick as its shatter thickness or thicker, a
+  // thickness fixed for the run; so some plate before a row set the
+  // marker exactly when the plate just before it does.
+  float previousCal = 0;
+  for (std::size_t row = 0;; ++row) {
+    const float thicknessCal = run.Impact().plateThicknessCal;
+    if (row % rowsApart == 0) {
+      parts.starts.push_back({.row = row,
+                              .thicknessCal = thicknessCal,
+                              .stsShattered = previousCal != 0 && run.StsShattersAt(previousCal)});
+    }
+    previousCal = thicknessCal;
+    if (run.AtLastPlate()) {
+      parts.rowCount = row + 1;
+      return parts;
+    }
+    run.Advance();
+  }
+}
+
+Result<Table> ComputeTablePart(const ShotAndPlate& shot, const ThicknessRange& range,
+                               std::optional<double> velocityFps, const TablePlace& start,
+                               std::size_t rowCount) {
   const Result<std::shared_ptr<const PreparedState>> state = PrepareState(shot);
   if (!state.ok()) return state.error();
   const PreparedState& prepared = *state.value();
@@ -1006,10 +1063,20 @@ Result<Table> ComputeTable(const ShotAndPlate& shot, const ThicknessRange& range
   if (!velocity.ok()) return velocity.error();
   class Run run(StartedCase(prepared.entered, shot.nose, plates.value(), velocity.value()),
                 shot.nose);
+  if (start.row != 0) {
+    if (!(start.thicknessCal > run.Impact().plateThicknessCal &&
+          start.thicknessCal <= run.Impact().finalThicknessCal &&
+          RoundThousandth(start.thicknessCal) == start.thicknessCal)) {
+      return Error(Input::kRangeFrom, ErrorKind::kOutOfRange, start.thicknessCal,
+                   "is not a plate of the table past its first",
+                   "a place FindTableParts gives for the same shot and range");
+    }
+    run.StartAt(start);
+  }
   const bool withReport = velocityFps.has_value();
   Table table{.run = RunValuesOf(run.Impact()), .rows = {}};
-  table.rows.reserve(PlateCount(plates.value()));
-  while (true) {
+  table.rows.reserve(std::min(rowCount, PlateCount(plates.value())));
+  for (std::size_t rows = 0; rows < rowCount; ++rows) {
     TableRow row = run.EvaluateRow(withReport);
     if (row.report && !ReportComputable(*row.report)) {
       // A report's figures overflow towards one end of the grid: thin
