@@ -743,6 +743,19 @@ class Run {
     result_.stsDefaultShattered = place.stsShattered ? 1.0f : 0.0f;
   }
 
+  // Whether `place` can be a place of this run past its first row: its
+  // plate and the one before it plates of the range, in order, each a
+  // multiple of 0.001. (Row 0 is the run's own start.)
+  [[nodiscard]] bool Holds(const TablePlace& place) const {
+    const auto plate = [this](float cal) {
+      return cal >= impact_.plateThicknessCal && cal <= impact_.finalThicknessCal &&
+             RoundThousandth(cal) == cal;
+    };
+    return place.row == 0 ||
+           (plate(place.thicknessCal) && plate(place.previousThicknessCal) &&
+            place.previousThicknessCal < place.thicknessCal);
+  }
+
   // Whether the STS plate shatters the shot at the plate `thicknessCal`
   // (not 0), as the model marks it.
   [[nodiscard]] bool StsShattersAt(float thicknessCal) const {
@@ -763,6 +776,13 @@ class Run {
   const PlugRule plugRule_;
   LimitResult result_;  // a fresh run: nothing shattered yet
 };
+
+// The error of a table's place that is not one of its plates.
+InputError PlaceOutsideTable(const TablePlace& place) {
+  return Error(Input::kRangeFrom, ErrorKind::kOutOfRange, place.thicknessCal,
+               "is not a plate of the table past its first",
+               "a place FindTableParts gives for the same shot and range");
+}
 
 // About how many plates a range holds, to make room for them at once: at
 // least one, at most the whole grid and its first plate.
@@ -1027,28 +1047,44 @@ Result<TableParts> FindTableParts(const ShotAndPlate& shot, const ThicknessRange
   const Result<CheckedRange> plates = AcceptRange(range);
   if (!plates.ok()) return plates.error();
   rowsApart = std::max<std::size_t>(rowsApart, 1);
-  class Run run(StartedCase(state.value()->entered, shot.nose, plates.value(), 0), shot.nose);
+  const class Run run(StartedCase(state.value()->entered, shot.nose, plates.value(), 0),
+                      shot.nose);
   TableParts parts;
   parts.starts.reserve(PlateCount(plates.value()) / rowsApart + 1);
-  // The plates only grow along a run, and the model marks the STS plate
-  // shattered at a plate as thick as its shatter thickness or thicker, a
-  // thickness fixed for the run; so some plate before a row set the
-  // marker exactly when the plate just before it does.
+  // The plates alone, advanced as the run advances them.
+  ImpactCase impact = run.Impact();
   float previousCal = 0;
   for (std::size_t row = 0;; ++row) {
-    const float thicknessCal = run.Impact().plateThicknessCal;
     if (row % rowsApart == 0) {
       parts.starts.push_back({.row = row,
-                              .thicknessCal = thicknessCal,
+                              .thicknessCal = impact.plateThicknessCal,
+                              .previousThicknessCal = previousCal,
                               .stsShattered = previousCal != 0 && run.StsShattersAt(previousCal)});
     }
-    previousCal = thicknessCal;
-    if (run.AtLastPlate()) {
+    if (impact.plateThicknessCal >= impact.finalThicknessCal) {
       parts.rowCount = row + 1;
       return parts;
     }
-    run.Advance();
+    previousCal = impact.plateThicknessCal;
+    impact.plateThicknessCal = NextThicknessCal(impact);
   }
+}
+
+Result<TableParts> FindTableParts(const ShotAndPlate& shot, const ThicknessRange& range,
+                                  const TableParts& sameRange) {
+  const Result<std::shared_ptr<const PreparedState>> state = PrepareState(shot);
+  if (!state.ok()) return state.error();
+  const Result<CheckedRange> plates = AcceptRange(range);
+  if (!plates.ok()) return plates.error();
+  const class Run run(StartedCase(state.value()->entered, shot.nose, plates.value(), 0),
+                      shot.nose);
+  TableParts parts = sameRange;
+  for (TablePlace& place : parts.starts) {
+    if (!run.Holds(place)) return PlaceOutsideTable(place);
+    place.stsShattered = place.row != 0 && place.previousThicknessCal != 0 &&
+                         run.StsShattersAt(place.previousThicknessCal);
+  }
+  return parts;
 }
 
 Result<Table> ComputeTablePart(const ShotAndPlate& shot, const ThicknessRange& range,
@@ -1064,13 +1100,7 @@ Result<Table> ComputeTablePart(const ShotAndPlate& shot, const ThicknessRange& r
   class Run run(StartedCase(prepared.entered, shot.nose, plates.value(), velocity.value()),
                 shot.nose);
   if (start.row != 0) {
-    if (!(start.thicknessCal > run.Impact().plateThicknessCal &&
-          start.thicknessCal <= run.Impact().finalThicknessCal &&
-          RoundThousandth(start.thicknessCal) == start.thicknessCal)) {
-      return Error(Input::kRangeFrom, ErrorKind::kOutOfRange, start.thicknessCal,
-                   "is not a plate of the table past its first",
-                   "a place FindTableParts gives for the same shot and range");
-    }
+    if (!run.Holds(start)) return PlaceOutsideTable(start);
     run.StartAt(start);
   }
   const bool withReport = velocityFps.has_value();

@@ -426,8 +426,9 @@ class NBL_CORE_API PreparedShot {
 // once set, stays set for the rest of the run, so a part of a table
 // cannot start from its plate alone.
 struct TablePlace {
-  std::size_t row = 0;        // 0 for the table's first plate
-  float thicknessCal = 0;     // the row's plate, a multiple of 0.001
+  std::size_t row = 0;              // 0 for the table's first plate
+  float thicknessCal = 0;           // the row's plate, a multiple of 0.001
+  float previousThicknessCal = 0;   // the plate of the row before; 0 for row 0
   bool stsShattered = false;  // a plate before the row shattered the shot on STS
 };
 
@@ -443,6 +444,13 @@ struct TableParts {
 [[nodiscard]] NBL_CORE_API Result<TableParts> FindTableParts(const ShotAndPlate& shot,
                                                              const ThicknessRange& range,
                                                              std::size_t rowsApart);
+// The same from the parts another shot's table over the same range was
+// given (the plates of a range are the same for every shot): only the
+// STS marker, one evaluation of the model per place, is found again. A
+// place that is no plate of the range is refused as FROM out of range.
+[[nodiscard]] NBL_CORE_API Result<TableParts> FindTableParts(const ShotAndPlate& shot,
+                                                             const ThicknessRange& range,
+                                                             const TableParts& sameRange);
 
 // The rows start.row to start.row + rowCount - 1 of ComputeTable(shot,
 // range, velocityFps) (fewer at the table's end), each the same to the

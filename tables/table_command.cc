@@ -118,6 +118,9 @@ TableRunOutcome Finished(OutputText& text, std::ostream& err) {
 // The plates the inverse tries at each obliquity, for sharing out the work.
 constexpr std::size_t kGridPlates = 6000;
 
+// The rows of a part of a long table: about a batch of the ordered output.
+constexpr std::size_t kRowsPerCutPart = 1024;
+
 // Writes the inverse of every run, one run a piece.
 std::optional<nbl::InputError> WritePerforations(const CommandLine& commandLine,
                                                  const Runs& runs, OutputText& text) {
@@ -147,17 +150,24 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
                                            const PreparedTables& first, OutputText& text) {
   const TableWriter writer(commandLine.format, commandLine.request, runs.Shots(), runs.Named());
   writer.Start(text);
+  // A long table is cut into parts of about a batch, so that its rows are
+  // shared out on threads and no more than a part of it is held at once.
+  const std::size_t rowsPerPart = writer.Cuts() ? kRowsPerCutPart : 0;
   const std::size_t tablesPerRun = first.TableCount();
+  const std::size_t partsPerTable = first.PartsPerTable();
+  const std::size_t piecesPerRun = tablesPerRun * partsPerTable;
   const MakePieces makeTables = [&](std::size_t firstPiece, std::size_t end,
                                     OutputText& piece) -> std::optional<nbl::InputError> {
     // The run of the pieces at hand: prepared again for each shot.
     std::optional<PreparedTables> shotRun;
     std::size_t shotIndex = std::numeric_limits<std::size_t>::max();
     for (std::size_t index = firstPiece; index < end && !piece.Failed(); ++index) {
-      const std::size_t runIndex = index / tablesPerRun;
-      const std::size_t tableIndex = index % tablesPerRun;
+      const std::size_t runIndex = index / piecesPerRun;
+      const std::size_t tableIndex = index % piecesPerRun / partsPerTable;
+      const std::size_t part = index % partsPerTable;
       if (runs.Shots() && runIndex != shotIndex) {
-        nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(runs.RequestOf(runIndex));
+        nbl::Result<PreparedTables> prepared =
+            PreparedTables::Prepare(runs.RequestOf(runIndex), rowsPerPart, &first);
         if (!prepared.ok()) return prepared.error();
         shotRun = std::move(prepared).value();
         shotIndex = runIndex;
@@ -165,16 +175,18 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
       const PreparedTables& run = shotRun ? *shotRun : first;
       const std::optional<ShotLabel> label = runs.LabelOf(runIndex);
       const ShotLabel* shot = label ? &*label : nullptr;
-      if (tableIndex == 0) writer.RunStart(run, shot, piece);
-      const nbl::Result<nbl::Table> table = run.ComputeTable(tableIndex);
+      if (tableIndex == 0 && part == 0) writer.RunStart(run, shot, piece);
+      const nbl::Result<nbl::Table> table = run.ComputeTablePart(tableIndex, part);
       if (!table.ok()) return table.error();
-      writer.Table(run, shot, tableIndex, table.value(), piece);
-      if (tableIndex + 1 == tablesPerRun) writer.RunEnd(piece);
+      writer.Table(run, shot, tableIndex, table.value(), piece, part > 0);
+      if (tableIndex + 1 == tablesPerRun && part + 1 == partsPerTable) writer.RunEnd(piece);
     }
     return std::nullopt;
   };
-  std::optional<nbl::InputError> error = WritePiecesInOrder(
-      runs.Count() * tablesPerRun, first.RowsPerTable(), makeTables, text);
+  std::optional<nbl::InputError> error =
+      WritePiecesInOrder(runs.Count() * piecesPerRun,
+                         (first.RowsPerTable() + partsPerTable - 1) / partsPerTable, makeTables,
+                         text);
   if (!error) writer.End(text);
   return error;
 }
@@ -254,7 +266,10 @@ TableRunOutcome Answer(const CommandLine& commandLine, const ShotList* shots,
     }
     return Finished(text, err);
   }
-  const nbl::Result<PreparedTables> first = PreparedTables::Prepare(runs.RequestOf(0));
+  const std::size_t rowsPerPart =
+      TableWriter(commandLine.format, commandLine.request).Cuts() ? kRowsPerCutPart : 0;
+  const nbl::Result<PreparedTables> first =
+      PreparedTables::Prepare(runs.RequestOf(0), rowsPerPart);
   if (!first.ok()) {
     return BadArguments(ErrorInUnits(first.error(), commandLine.request.units), err);
   }

@@ -110,17 +110,30 @@ TEST(TableParts, PassFindsTheRunsStateAtEveryBoundary) {
     SCOPED_TRACE(c.name);
     const nbl::ShotAndPlate shot = ShotOf(c);
     const nbl::Table table = nbl::ComputeTable(shot, c.range, c.velocityFps).value();
+    // Another shot's plates over the same range, whose STS marker jumps
+    // elsewhere: the places taken from them must be this shot's own.
+    nbl::ShotAndPlate other = nbl::DefaultShotAndPlate(nbl::Nose::kTaperedFlat);
+    other.obliquityDeg = 75;
     for (const std::size_t rowsApart : {std::size_t{1}, std::size_t{7}, std::size_t{100000}}) {
       SCOPED_TRACE(rowsApart);
-      const nbl::TableParts parts = nbl::FindTableParts(shot, c.range, rowsApart).value();
-      EXPECT_EQ(parts.rowCount, table.rows.size());
-      ASSERT_EQ(parts.starts.size(), (table.rows.size() + rowsApart - 1) / rowsApart);
-      for (std::size_t index = 0; index < parts.starts.size(); ++index) {
-        const nbl::TablePlace& place = parts.starts[index];
-        const std::size_t row = index * rowsApart;
-        ASSERT_EQ(place.row, row);
-        EXPECT_EQ(place.thicknessCal, table.rows[row].limits.thicknessCal) << row;
-        EXPECT_EQ(place.stsShattered, row > 0 && table.rows[row - 1].limits.stsShattered) << row;
+      const nbl::TableParts own = nbl::FindTableParts(shot, c.range, rowsApart).value();
+      const nbl::TableParts taken =
+          nbl::FindTableParts(shot, c.range,
+                              nbl::FindTableParts(other, c.range, rowsApart).value())
+              .value();
+      for (const nbl::TableParts& parts : {own, taken}) {
+        EXPECT_EQ(parts.rowCount, table.rows.size());
+        ASSERT_EQ(parts.starts.size(), (table.rows.size() + rowsApart - 1) / rowsApart);
+        for (std::size_t index = 0; index < parts.starts.size(); ++index) {
+          const nbl::TablePlace& place = parts.starts[index];
+          const std::size_t row = index * rowsApart;
+          ASSERT_EQ(place.row, row);
+          EXPECT_EQ(place.thicknessCal, table.rows[row].limits.thicknessCal) << row;
+          EXPECT_EQ(place.previousThicknessCal, row > 0 ? table.rows[row - 1].limits.thicknessCal : 0)
+              << row;
+          EXPECT_EQ(place.stsShattered, row > 0 && table.rows[row - 1].limits.stsShattered)
+              << row;
+        }
       }
     }
   }
@@ -185,7 +198,9 @@ TEST(TableParts, RefusesAPlaceOutsideTheTable) {
     EXPECT_EQ(part.error().input, nbl::Input::kRangeFrom);
     EXPECT_EQ(part.error().kind, nbl::ErrorKind::kOutOfRange);
   }
-  EXPECT_TRUE(nbl::ComputeTablePart(shot, range, {}, {.row = 3, .thicknessCal = 2}, 10).ok());
+  EXPECT_TRUE(nbl::ComputeTablePart(
+                  shot, range, {}, {.row = 3, .thicknessCal = 2, .previousThicknessCal = 1.99f}, 10)
+                  .ok());
   EXPECT_FALSE(nbl::FindTableParts(shot, {0.5, 0.2, 0.01}, 10).ok());
 }
 
