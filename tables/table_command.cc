@@ -191,41 +191,24 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
   return error;
 }
 
-// Every shot checked as a whole (the core's checks of its values
-// together), before anything is written: a line per bad shot, at most as
-// many as the list's reader lists. Empty when all are good. A long list
-// is checked in batches on threads, as its tables are made, and the
-// lines kept in the list's order.
-std::vector<std::string> ShotFaults(const Runs& runs, const ShotList& list) {
-  const MakePieces checkShots = [&runs, &list](std::size_t first, std::size_t end,
-                                               OutputText& lines)
-      -> std::optional<nbl::InputError> {
-    for (std::size_t index = first; index < end; ++index) {
-      const TableRequest request = runs.RequestOf(index);
-      const nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(request);
-      if (prepared.ok()) continue;
-      lines << "row " << std::to_string(list.shots[index].row) << ": "
-            << ErrorInUnits(prepared.error(), request.units) << '\n';
-    }
-    return std::nullopt;
+// The check of every shot as a whole (the core's checks of its values
+// together, with the command line's), made as the list's rows are read:
+// the line of a bad shot.
+ShotCheck WholeShotCheck(const TableRequest& request) {
+  return [&request](const ListedShot& shot) -> std::optional<std::string> {
+    const TableRequest withShot = WithShot(request, shot.values);
+    const nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(withShot);
+    if (prepared.ok()) return std::nullopt;
+    return "row " + std::to_string(shot.row) + ": " +
+           ErrorInUnits(prepared.error(), withShot.units);
   };
-  OutputText lines(nullptr);
-  // One row a shot: a list long enough for threads to pay is checked on them.
-  (void)WritePiecesInOrder(runs.Count(), 1, checkShots, lines);
-  std::vector<std::string> faults;
-  const std::string text = lines.Text();
-  for (std::size_t start = 0; start < text.size() && faults.size() < kMostBadRowsListed;) {
-    const std::size_t end = text.find('\n', start);
-    faults.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return faults;
 }
 
 // Reads the list of shots the command line names; on a fault, writes
 // every line of it on `err`.
-std::optional<ShotList> ReadShots(const std::string& path, Units units, std::istream* in,
-                                  std::ostream& err) {
+std::optional<ShotListRead> ReadShots(const std::string& path, const TableRequest& request,
+                                      std::istream* in, std::ostream& err) {
+  const Units units = request.units;
   const std::string where = path == "-" ? "--shots -" : "--shots '" + path + "'";
   const auto faults = [&err, &where](const std::vector<std::string>& lines) {
     for (const std::string& line : lines) err << "nbl-table: " << where << ": " << line << '\n';
@@ -233,9 +216,9 @@ std::optional<ShotList> ReadShots(const std::string& path, Units units, std::ist
   };
   if (path == "-") {
     if (in == nullptr) return faults({"no standard input to read (accepted: a file name)"});
-    ShotListRead read = ReadShotList(*in, units);
+    ShotListRead read = ReadShotList(*in, units, WholeShotCheck(request));
     if (!read.faults.empty()) return faults(read.faults);
-    return std::move(read.list);
+    return read;
   }
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
@@ -246,18 +229,19 @@ std::optional<ShotList> ReadShots(const std::string& path, Units units, std::ist
   if (!file) {
     return faults({"cannot be read" + Reason(errno) + " (accepted: a readable file)"});
   }
-  ShotListRead read = ReadShotList(file, units);
+  ShotListRead read = ReadShotList(file, units, WholeShotCheck(request));
   if (!read.faults.empty()) return faults(read.faults);
-  return std::move(read.list);
+  return read;
 }
 
-TableRunOutcome Answer(const CommandLine& commandLine, const ShotList* shots,
+TableRunOutcome Answer(const CommandLine& commandLine, const ShotListRead* read,
                        std::ostream& out, std::ostream& err) {
-  const Runs runs(commandLine.request, shots);
-  if (shots != nullptr) {
-    const std::vector<std::string> faults = ShotFaults(runs, *shots);
-    for (const std::string& fault : faults) err << "nbl-table: --shots: " << fault << '\n';
-    if (!faults.empty()) return TableRunOutcome::kBadArguments;
+  const Runs runs(commandLine.request, read != nullptr ? &read->list : nullptr);
+  if (read != nullptr) {
+    for (const std::string& fault : read->shotFaults) {
+      err << "nbl-table: --shots: " << fault << '\n';
+    }
+    if (!read->shotFaults.empty()) return TableRunOutcome::kBadArguments;
   }
   OutputText text(&out);
   if (commandLine.request.perforatedByFps) {
@@ -299,8 +283,8 @@ TableRunOutcome RunTableCommand(std::span<const std::string_view> arguments, std
   }
   const CommandLine& commandLine = parsed.commandLine;
   if (!commandLine.shotsPath) return Answer(commandLine, nullptr, out, err);
-  const std::optional<ShotList> shots =
-      ReadShots(*commandLine.shotsPath, commandLine.request.units, in, err);
+  const std::optional<ShotListRead> shots =
+      ReadShots(*commandLine.shotsPath, commandLine.request, in, err);
   if (!shots) return TableRunOutcome::kBadArguments;
   return Answer(commandLine, &*shots, out, err);
 }
