@@ -23,10 +23,10 @@ using MakePieces =
                                                  OutputText& text)>;
 
 // Makes pieces 0 .. pieceCount - 1, each of about `rowsPerPiece` rows, and
-// writes them to `out` in order. Stops at the first failed write to `out`
+// writes them to `out` in order. A batch holds at least
+// `leastPiecesPerBatch` pieces. Stops at the first failed write to `out`
 // (out.Failed()) or the first error, which it returns; what was made
 // before it is written.
-[[nodiscard]] std::optional<nbl::InputError> WritePiecesInOrder(std::size_t pieceCount,
-                                                                std::size_t rowsPerPiece,
-                                                                const MakePieces& make,
-                                                                OutputText& out);
+[[nodiscard]] std::optional<nbl::InputError> WritePiecesInOrder(
+    std::size_t pieceCount, std::size_t rowsPerPiece, const MakePieces& make, OutputText& out,
+    std::size_t leastPiecesPerBatch = 1);

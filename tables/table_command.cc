@@ -118,8 +118,13 @@ TableRunOutcome Finished(OutputText& text, std::ostream& err) {
 // The plates the inverse tries at each obliquity, for sharing out the work.
 constexpr std::size_t kGridPlates = 6000;
 
-// The rows of a part of a long table: about a batch of the ordered output.
+// The rows of a part of a long table, and the least parts that one batch
+// of the ordered output takes: about 3,000 rows a batch, so that the
+// 30,005 rows of five obliquities make ten batches, while a run of
+// millions of rows does not hand over a batch every 1,000 rows (measured:
+// batches of one part made the 4.8-million-row CSV a third slower).
 constexpr std::size_t kRowsPerCutPart = 1024;
+constexpr std::size_t kLeastPartsPerBatch = 3;
 
 // Writes the inverse of every run, one run a piece.
 std::optional<nbl::InputError> WritePerforations(const CommandLine& commandLine,
@@ -186,7 +191,7 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
   std::optional<nbl::InputError> error =
       WritePiecesInOrder(runs.Count() * piecesPerRun,
                          (first.RowsPerTable() + partsPerTable - 1) / partsPerTable, makeTables,
-                         text);
+                         text, kLeastPartsPerBatch);
   if (!error) writer.End(text);
   return error;
 }
