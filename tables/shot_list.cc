@@ -288,13 +288,18 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
   }
   const bool broken = records.Broken();
 
-  // Each row read into its shot, its faults, and the whole shot's fault.
+  // Each row read into its shot. Its faults, and the whole shot's, are
+  // rare: each goes into the batch's text as a record (kind, entry,
+  // length, then the line), which the batches' texts keep in order.
   std::vector<ListedShot> shots(entries.size());
-  std::vector<std::vector<std::string>> rowFaults(entries.size());
-  std::vector<std::string> shotFaults(check ? entries.size() : 0);
+  const auto record = [](OutputText& text, char kind, std::size_t index, std::string_view line) {
+    text << std::string(1, kind) << std::to_string(index) << ' ' << std::to_string(line.size())
+         << '\n' << line;
+  };
   const MakePieces readRows = [&](std::size_t first, std::size_t end,
-                                  OutputText&) -> std::optional<nbl::InputError> {
+                                  OutputText& text) -> std::optional<nbl::InputError> {
     std::vector<std::string_view> rowCells;
+    std::vector<std::string> rowFaults;
     for (std::size_t index = first; index < end; ++index) {
       const Entry& entry = entries[index];
       if (entry.cellCount == 0) continue;
@@ -302,30 +307,53 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
       for (std::size_t cell = entry.firstCell; cell < entry.firstCell + entry.cellCount; ++cell) {
         rowCells.push_back(cellAt(cell));
       }
-      rowFaults[index].clear();
-      shots[index] = ReadShot(entry.row, *header, rowCells, units, rowFaults[index]);
-      if (check && rowFaults[index].empty()) {
-        shotFaults[index] = check(shots[index]).value_or(std::string());
+      rowFaults.clear();
+      shots[index] = ReadShot(entry.row, *header, rowCells, units, rowFaults);
+      for (const std::string& line : rowFaults) record(text, 'r', index, line);
+      if (check && rowFaults.empty()) {
+        if (const std::optional<std::string> line = check(shots[index])) {
+          record(text, 's', index, *line);
+        }
       }
     }
     return std::nullopt;
   };
-  if (header && !broken) {
-    OutputText nothing(nullptr);
-    (void)WritePiecesInOrder(entries.size(), 1, readRows, nothing);
+  OutputText recordText(nullptr);
+  if (header && !broken) (void)WritePiecesInOrder(entries.size(), 1, readRows, recordText);
+
+  // The records back, in the entries' order.
+  struct FaultRecord {
+    char kind = 'r';
+    std::size_t index = 0;
+    std::string line;
+  };
+  std::vector<FaultRecord> faultRecords;
+  const std::string recorded = recordText.Text();
+  for (std::size_t at = 0; at < recorded.size();) {
+    FaultRecord& line = faultRecords.emplace_back();
+    line.kind = recorded[at];
+    const std::size_t space = recorded.find(' ', at);
+    const std::size_t lineEnd = recorded.find('\n', space);
+    line.index = std::stoull(recorded.substr(at + 1, space - at - 1));
+    const std::size_t length = std::stoull(recorded.substr(space + 1, lineEnd - space - 1));
+    line.line = recorded.substr(lineEnd + 1, length);
+    at = lineEnd + 1 + length;
   }
 
+  std::size_t next = 0;  // in faultRecords
   for (std::size_t index = 0; index < entries.size() && !broken; ++index) {
-    std::vector<std::string> lines =
-        entries[index].cellCount == 0
-            ? std::vector<std::string>{std::move(listFaults[entries[index].firstCell])}
-            : std::move(rowFaults[index]);
-    if (!lines.empty()) {
-      AddBadRow(lines, badRows, read.faults);
-    } else if (check && !shotFaults[index].empty() &&
-               read.shotFaults.size() < kMostBadRowsListed) {
-      read.shotFaults.push_back(std::move(shotFaults[index]));
+    std::vector<std::string> lines;
+    if (entries[index].cellCount == 0) {
+      lines.push_back(std::move(listFaults[entries[index].firstCell]));
     }
+    for (; next < faultRecords.size() && faultRecords[next].index == index; ++next) {
+      if (faultRecords[next].kind == 'r') {
+        lines.push_back(std::move(faultRecords[next].line));
+      } else if (read.shotFaults.size() < kMostBadRowsListed) {
+        read.shotFaults.push_back(std::move(faultRecords[next].line));
+      }
+    }
+    AddBadRow(lines, badRows, read.faults);
   }
   // Every entry a shot read well: the list (with a fault, it is not kept).
   if (read.faults.empty()) read.list.shots = std::move(shots);
