@@ -15,6 +15,14 @@
 #include "core/nbl_core.h"
 #include "tables/output_text.h"
 
+// Whether pieces may be made on worker threads: not in the web page's
+// module, which is built without them.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kPiecesOnThreads = false;
+#else
+inline constexpr bool kPiecesOnThreads = true;
+#endif
+
 // Makes pieces first .. end - 1 into `text`; the error of a piece that
 // cannot be computed. Called from several threads at once, for different
 // pieces; it should stop early once text.Failed().

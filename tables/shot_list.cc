@@ -329,15 +329,23 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
   };
   std::vector<FaultRecord> faultRecords;
   const std::string recorded = recordText.Text();
+  // The digits at `at` as a number, `at` moved past them and the one
+  // character after them.
+  const auto number = [&recorded](std::size_t& at) {
+    std::size_t value = 0;
+    for (; recorded[at] >= '0' && recorded[at] <= '9'; ++at) {
+      value = value * 10 + static_cast<std::size_t>(recorded[at] - '0');
+    }
+    ++at;
+    return value;
+  };
   for (std::size_t at = 0; at < recorded.size();) {
     FaultRecord& line = faultRecords.emplace_back();
-    line.kind = recorded[at];
-    const std::size_t space = recorded.find(' ', at);
-    const std::size_t lineEnd = recorded.find('\n', space);
-    line.index = std::stoull(recorded.substr(at + 1, space - at - 1));
-    const std::size_t length = std::stoull(recorded.substr(space + 1, lineEnd - space - 1));
-    line.line = recorded.substr(lineEnd + 1, length);
-    at = lineEnd + 1 + length;
+    line.kind = recorded[at++];
+    line.index = number(at);
+    const std::size_t length = number(at);
+    line.line = recorded.substr(at, length);
+    at += length;
   }
 
   std::size_t next = 0;  // in faultRecords

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "tables/ordered_output.h"
+
 namespace {
 
 // The one plate of a single-plate request as a table of one row: the run
@@ -97,6 +99,9 @@ nbl::Result<PreparedTables> PreparedTables::Prepare(const TableRequest& request,
       nbl::AcceptInput(nbl::Input::kRangeFrom, request.range.fromCal, request.range);
   if (!from.ok()) return from.error();
   prepared.rowsPerTable_ = PlateCountAbout(request.range);
+  // Without threads a table is made whole: its parts would be made one
+  // after another anyway.
+  if constexpr (!kPiecesOnThreads) return prepared;
   if (rowsPerPart == 0 || request.velocityFps || prepared.rowsPerTable_ <= rowsPerPart) {
     return prepared;
   }
