@@ -11,7 +11,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,17 @@ struct ShotListRead {
   // 0)", or what is wrong with the list as a whole (empty, no header, a
   // column not known, a stream that cannot be read).
   std::vector<std::string> faults;
+  // When every row is read well: the faults the check gave the shots, in
+  // the rows' order, at most kMostBadRowsListed of them.
+  std::vector<std::string> shotFaults;
 };
 
-[[nodiscard]] ShotListRead ReadShotList(std::istream& in, Units units);
+// A check of a whole shot read well (its values together, with the
+// command line's): its fault line, or nothing. Called from several
+// threads at once, for different shots.
+using ShotCheck = std::function<std::optional<std::string>(const ListedShot&)>;
+
+// Reads the list, then reads and checks its rows (and each shot with
+// `check`, when given) in batches, on threads for a long list.
+[[nodiscard]] ShotListRead ReadShotList(std::istream& in, Units units,
+                                        const ShotCheck& check = {});

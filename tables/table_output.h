@@ -80,9 +80,14 @@ class TableWriter {
   // The same from a request and its run values, one per obliquity.
   void RunStart(const TableRequest& request, const std::vector<nbl::RunValues>& runs,
                 const ShotLabel* shot, OutputText& out, bool first = true) const;
-  // The table of the obliquity at `index` of the run.
+  // The table of the obliquity at `index` of the run; with `continued`,
+  // rows that follow earlier rows of the same table (a part of it, which
+  // only CSV and JSON take: see Cuts).
   void Table(const PreparedTables& run, const ShotLabel* shot, std::size_t index,
-             const nbl::Table& table, OutputText& out) const;
+             const nbl::Table& table, OutputText& out, bool continued = false) const;
+  // Whether a table may be written in parts: not in text, whose columns
+  // are as wide as the whole table's widest cell.
+  [[nodiscard]] bool Cuts() const { return format_ != OutputFormat::kText; }
   void RunEnd(OutputText& out) const;
   void End(OutputText& out) const;
 
@@ -91,7 +96,7 @@ class TableWriter {
   void TextBand(const nbl::Table& table, const std::vector<std::size_t>& band,
                 const std::vector<std::size_t>& widths, OutputText& out) const;
   void CsvRows(std::string_view prefix, const nbl::Table& table, OutputText& out) const;
-  void JsonRows(std::size_t index, const nbl::Table& table, OutputText& out) const;
+  void JsonRows(bool first, const nbl::Table& table, OutputText& out) const;
 
   const OutputFormat format_;
   const Units units_;

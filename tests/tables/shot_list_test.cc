@@ -4,6 +4,7 @@
 // mode and format, threads or not.
 #include "tables/shot_list.h"
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -233,3 +234,47 @@ TEST(ShotList, AManyShotListGivesTheRowsOfItsShotsInOrder) {
 }
 
 }  // namespace
+
+// A list long enough for its rows to be read and checked on several
+// threads: the faults come in the rows' order, the list's own (a blank
+// row inside) among the cells', and the whole shots' faults after a read
+// without any; the first 20 bad rows are listed.
+TEST(ShotList, AManyShotListListsItsFaultsInRowOrder) {
+  constexpr int kRows = 9000;  // data rows; file rows 2 .. kRows + 1
+  const auto listWith = [](const std::map<int, std::string>& lines) {
+    std::string list = "name,diameter,weight\n";
+    for (int row = 2; row <= kRows + 1; ++row) {
+      const auto line = lines.find(row);
+      list += line != lines.end() ? line->second : "g" + std::to_string(row) + ",3,13";
+      list += "\n";
+    }
+    return list;
+  };
+  const ShotListRead read =
+      Read(listWith({{20, "a,x,13"}, {4000, ""}, {4001, "b,3,-2"}, {8999, "c,3"}}));
+  EXPECT_EQ(read.faults,
+            (std::vector<std::string>{
+                "row 20, diameter: 'x' is not a number (accepted: inches, greater than 0)",
+                "row 4000 is blank (accepted: blank lines only at the end)",
+                "row 4001, weight: '-2' is out of range (accepted: pounds, greater than 0)",
+                "row 8999 has 2 cells (accepted: 3, one per column of the header)"}));
+  EXPECT_TRUE(read.list.shots.empty());
+
+  std::map<int, std::string> tooLarge;
+  for (int row = 100; row <= kRows; row += 400) tooLarge[row] = "big,1e30,13";
+  const nbl_table_test::TableRun run = RunWithList(listWith(tooLarge), {"--plate", "0.5"});
+  EXPECT_EQ(run.outcome, TableRunOutcome::kBadArguments);
+  EXPECT_TRUE(run.out.empty());
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < run.err.size();) {
+    const std::size_t end = run.err.find('\n', start);
+    lines.push_back(run.err.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_EQ(lines.size(), kMostBadRowsListed);
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    EXPECT_TRUE(lines[index].starts_with("nbl-table: --shots: row " +
+                                         std::to_string(100 + 400 * index) + ": diameter 1e+30"))
+        << lines[index];
+  }
+}
