@@ -355,7 +355,7 @@ export class Chart {
 // pixel column (`column`), or -1 for a plate left out: plates of 0
 // calibers are not evaluated, and plates outside the chart's range are
 // not drawn. Made once for the plates that every obliquity shares.
-function columnsOf(thicknessCal, { x, lowCal, highCal }) {
+export function columnsOf(thicknessCal, { x, lowCal, highCal }) {
   const at = new Float64Array(thicknessCal.length);
   const column = new Int32Array(thicknessCal.length);
   for (let index = 0; index < thicknessCal.length; index++) {

@@ -75,11 +75,12 @@ const kept = new KeptShots(module, byId('kept-shots'), () => {
 
 const NOT_COMPUTED = 'Nothing is computed while a field is bad; its message says what it accepts.';
 
-// The module computes in slices of about SLICE_MS, so that a large table
-// (81 obliquities of 6,001 plates) never holds the page's thread for
-// long: keys, scrolling and frames go on between the slices, the numbers
-// shown are marked as being recomputed, and a new edit drops the
-// computation under way. A table that fits in one slice is shown at once.
+// The module computes in slices of about SLICE_MS, and the chart is drawn
+// in slices of the same length, so that a large table (81 obliquities of
+// 6,001 plates) never holds the page's thread for long: keys, scrolling
+// and frames go on between the slices, the numbers shown are marked as
+// being recomputed, and a new edit drops the computation or drawing under
+// way. A table that fits in one slice is shown at once, with its chart.
 const SLICE_MS = 8;
 const SLICE_PLATES = 1500;
 let computation = 0;
@@ -106,10 +107,14 @@ function update() {
   let shown = false;
   const work = () => {
     if (!shown) {
+      const sliceStarted = performance.now();
       if (!computeSlice()) return 'computing';
       shown = true;
       showNumbers(fields);
       if (starting && chart.drawing && document.visibilityState === 'visible') return 'after-paint';
+      // Numbers that took long to show (81 obliquities) leave the chart
+      // to a task of its own; a small table and its chart come together.
+      if (chart.drawing && performance.now() - sliceStarted > 2 * SLICE_MS) return 'drawing';
     }
     return chart.step(performance.now() + SLICE_MS) ? 'done' : 'drawing';
   };
