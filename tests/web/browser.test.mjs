@@ -758,16 +758,25 @@ describe('the page in chromium', () => {
         framing = false;
         observer.disconnect();
         return { took, gaps, tasks, states: [...states], state: document.body.dataset.state,
-          summary: document.getElementById('summary').textContent };
+          summary: document.getElementById('summary').textContent,
+          lines: document.querySelectorAll('#chart path.actual, #chart path.sts').length,
+          emptyLines: [...document.querySelectorAll('#chart path')].filter((path) => !/^M[\d.]+ [\d.]+L/.test(path.getAttribute('d'))).length,
+          chartBusy: document.querySelector('.chart-part').getAttribute('aria-busy') };
       });
       edit.gaps.sort((a, b) => a - b);
       console.log(`6001 x 81 plates: an edit is shown after ${edit.took.toFixed(0)} ms; ${edit.gaps.length} frames meanwhile, ` +
         `slowest gap ${edit.gaps.at(-1).toFixed(1)} ms; long tasks ${edit.tasks.length} (longest ${Math.max(0, ...edit.tasks).toFixed(0)} ms)`);
-      // The computing itself runs in slices; drawing the chart's 162
-      // lines of 6,001 plates is still one task when the result is shown
-      // (about 150 ms here). The aim is no task over 50 ms; this guard
-      // catches a return to computing in one piece.
+      // The computing and the drawing of the chart's 162 lines of 6,001
+      // plates both run in slices. The aim is no task over 50 ms (the
+      // browser reports none here); this guard, wide for a busy machine,
+      // catches a return to computing or drawing in one piece.
+      console.log(`  aim: no task over 50 ms; longest ${Math.max(0, ...edit.tasks).toFixed(0)} ms`);
       assert.ok(Math.max(0, ...edit.tasks) < 250, `longest task during an edit: ${Math.max(0, ...edit.tasks)} ms`);
+      // The chart drawn in slices is whole when the edit is shown: both
+      // lines of every obliquity, each a line of several points.
+      assert.equal(edit.lines, 162, 'the chart\'s lines');
+      assert.equal(edit.emptyLines, 0, 'lines without points');
+      assert.equal(edit.chartBusy, null, 'the chart is no longer being drawn');
       assert.ok(edit.states.includes('computing'), `states while computing: ${edit.states}`);
       assert.equal(edit.state, 'computed');
       assert.match(edit.summary, /1600 ft\/s/);
@@ -1036,9 +1045,10 @@ describe('the page in chromium', () => {
       assert.deepEqual(warnings.filter((text) => /wasm|offline/i.test(text)), [], 'streaming compile and worker');
       assert.ok(firstBytes <= 200_000, `first visit ${firstBytes} bytes`);
       assert.ok(repeatBytes <= 10_000, `repeat visit ${repeatBytes} bytes`);
-      // The aim is 100 ms; on a shared machine it measures 80 to 165 ms,
+      // The aim is 100 ms; on a shared machine it measures 95 to 170 ms,
       // so the test guards against a clear loss only (the bytes above
       // guard the page's weight exactly).
+      console.log(`  aim: the first table within 100 ms of a cold navigation; median ${median.toFixed(1)} ms`);
       assert.ok(median <= 400, `cold load to the first table: median ${median} ms`);
 
       // Without the server, the page opens from the kept copy and computes.
