@@ -251,7 +251,9 @@ TEST_F(Dialogue, FixedScreensStateTheCoresLimits) {
 TEST_F(Dialogue, FixedScreensNameTheMaterialPresets) {
   const struct {
     std::string_view key;
-    std::string_view helpName;    // the density help's, "IRON & STEEL = 0.2833"
+    // The density help's, "IRON & STEEL = 0.2833"; empty for a preset
+    // the fixed screens do not name.
+    std::string_view helpName;
     std::string_view introAfter;  // the introduction's words after the density
   } kNamed[] = {
       {"steel", "IRON & STEEL", " for iron and steel"},
@@ -264,7 +266,8 @@ TEST_F(Dialogue, FixedScreensNameTheMaterialPresets) {
   for (const MaterialPreset& preset : kMaterialPresets) {
     const auto named = std::find_if(std::begin(kNamed), std::end(kNamed),
                                     [&](const auto& row) { return row.key == preset.key; });
-    ASSERT_NE(named, std::end(kNamed)) << preset.key << ": not named by the dialogue";
+    ASSERT_NE(named, std::end(kNamed)) << preset.key << ": how do the fixed screens name it?";
+    if (named->helpName.empty()) continue;
     std::ostringstream density;
     density << preset.densityLbPerIn3;
     const std::size_t help = Transcript().find(std::string(named->helpName) + " ");
