@@ -232,6 +232,11 @@ describe('the page in chromium', () => {
     const columns = report[0].split(',');
     const shown = await page.$$eval('#report-table tbody tr[data-column]', (rows) =>
       Object.fromEntries(rows.map((row) => [row.dataset.column, [...row.cells].slice(1).map((c) => c.textContent)])));
+    // The module's report rows, in the report's words with the units shown.
+    assert.deepEqual(await page.$$eval('#report-table tbody tr[data-column] th', (cells) => cells.map((c) => c.textContent)),
+      ['Plate thickness (in)', 'NBL(Actual) (ft/s)', 'NBL(STS Default) (ft/s)', 'Energy density (ft-lb/in3)',
+        'Energy density × cos²(obliquity) (ft-lb/in3)', 'Exit angle (°)', 'Plug weight (lb)', 'Plug velocity (ft/s)',
+        'Projectile velocity after (ft/s)']);
     for (const [index, line] of report.slice(1, -1).entries()) {
       const cells = line.split(',');
       for (const name of Object.keys(shown)) {
@@ -396,6 +401,11 @@ describe('the page in chromium', () => {
     await open('?nose=round');
     assert.match(await page.$eval('#nose-message', (node) => node.textContent), /^Nose: “round” is not offered/);
     assert.equal((await shownNumbers()).tableRows, 0);
+    // Reset then takes the first nose's defaults.
+    await page.click('#reset');
+    assert.equal((await fieldValues()).nose, 'full');
+    assert.equal(await page.$eval('#nose-message', (node) => node.textContent), '');
+    assert.ok((await shownNumbers()).tableRows > 0);
     // A partial thickness is shown as given, explained, and kept in the address.
     await open('?thickness=0:2');
     assert.deepEqual(await page.evaluate(() => ['from', 'to', 'step'].map((id) => document.getElementById(id).value)), ['0', '2', '']);
@@ -626,6 +636,9 @@ describe('the page in chromium', () => {
     await page.click('#reset');
     const fields = await fieldValues();
     assert.deepEqual([fields.nose, fields.diameter, fields.shatter, fields.obliquity], ['tapered', '3', '1.1073', '0']);
+    assert.equal(await page.$eval('#action-status', (node) => node.textContent), 'The fields are the tapered flat nose\'s defaults.');
+    assert.equal(await page.$eval('#shatter-hint', (node) => node.textContent),
+      'Default 0.8 for the full flat nose, 1.1073 for the tapered flat nose.');
   });
 
   test('6,000 plates at 5 obliquities update and paint in time', async () => {

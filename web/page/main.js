@@ -38,6 +38,7 @@ const module = await new Promise((done, fail) => {
   throw error;
 });
 const calculator = new module.Calculator();
+const reportRows = module.reportRows();
 const command = byId('command');
 const downloads = { csv: byId('download-csv'), json: byId('download-json'), chart: byId('download-chart') };
 const reportContainer = byId('report');
@@ -191,7 +192,7 @@ function showResult(fields) {
   });
   chart.draw(result, (index) => calculator.series(index), plateCal, shots.filter((shot) => shot.result?.computed)
     .map((shot) => ({ label: shot.label, series: shot.series })));
-  showReport(reportContainer, result);
+  showReport(reportContainer, result, reportRows);
   showDataNote(result.outsideData);
   showInverse(inverseContainer, result);
   showComparison(comparisonContainer, result, shots);
@@ -453,12 +454,12 @@ byId('copy-command').addEventListener('click', () => {
 });
 byId('reset').addEventListener('click', () => {
   const fields = readFields(form);
-  const nose = fields.nose === 'tapered' ? 'tapered' : 'full';
+  const nose = fieldControls.noseName(fields.nose) ? fields.nose : fieldControls.noses[0].key;
   givenThickness = null;
   fieldControls.write(module.defaultFields(nose, fields.units === 'metric' ? 'metric' : 'english'));
   update();
   remember('change');
-  say(`The fields are the ${nose} flat nose's defaults.`);
+  say(`The fields are the ${fieldControls.noseName(nose)} nose's defaults.`);
 });
 byId('keep').addEventListener('click', () => {
   if (!result?.computed) {
