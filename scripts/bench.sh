@@ -46,7 +46,9 @@ trap 'rm -rf "$work"' EXIT
 # has no line end after it.
 printf 'S\n\nN0\n6\n\n\n.01\n1000\n0\n\nCN' >"$work/table.in"
 : >"$work/empty"
-nbl_table_arguments=(--thickness 0:6:0.001 --obliquity 0,20,40,60,80 --format csv)
+# --quiet: the note that 80 degrees lie outside the data, once a run, is
+# not what is measured.
+nbl_table_arguments=(--thickness 0:6:0.001 --obliquity 0,20,40,60,80 --format csv --quiet)
 
 # Microseconds, from bash's own clock, so no process of the measurement
 # itself is timed.
@@ -182,9 +184,9 @@ fine_obliquities=$(LC_ALL=C awk 'BEGIN { for (i = 0; i <= 800; i++) printf "%s%g
 peak_of nbl-table "10,000 shots, csv" "$binary" "${shots_arguments[@]}"
 for format in csv json; do
   peak_of nbl-table "30,005 rows, $format" "$binary" --thickness 0:6:0.001 \
-    --obliquity 0,20,40,60,80 --format "$format"
+    --obliquity 0,20,40,60,80 --format "$format" --quiet
   peak_of nbl-table "4,806,801 rows, $format" "$binary" --thickness 0:6:0.001 \
-    --obliquity "$fine_obliquities" --format "$format"
+    --obliquity "$fine_obliquities" --format "$format" --quiet
 done
 echo
 "$build/benchmarks/per_call_benchmark" --benchmark_min_time=0.2 2>&1 |
