@@ -1005,9 +1005,17 @@ describe('the page in chromium', () => {
 
   test('weighs little, opens offline after one visit and loads in time', async () => {
     // A server of its own, whose bytes sent are counted, and fresh browser
-    // contexts: nothing cached, no service worker. Three cold loads, of
-    // which the median counts; the last context then visits again, and
-    // opens the page once more after the server has gone.
+    // contexts: each its own empty HTTP cache, no service worker, no
+    // compiled code kept, and a renderer process of its own. Three cold
+    // loads, of which the median counts; the last context then visits
+    // again, and opens the page once more after the server has gone.
+    // A load is timed from the start of its navigation (the page's time
+    // origin: the request, the page's files, compiling the module, the
+    // first computation): to when the first row of the table is in the
+    // page, and to the end of the frame that then paints the results
+    // (requestAnimationFrame and a task after it, as the keystroke's
+    // "painted" below; the table itself lies below the fold of the
+    // 800x600 view, so that frame paints the summary of the same numbers).
     const { server: counted, url } = await serveSite(siteDir, 0);
     const sockets = new Set();
     counted.on('connection', (socket) => sockets.add(socket));
@@ -1015,7 +1023,7 @@ describe('the page in chromium', () => {
     const address = `${url}?obliquity=0,30&thickness=0:2:0.01&velocity=1500&plate=1`;
     const contexts = [];
     try {
-      const coldMs = [];
+      const cold = [];
       let firstBytes;
       let visit;
       let warnings;
@@ -1024,7 +1032,8 @@ describe('the page in chromium', () => {
         await visit.goto(address);
         await visit.waitForSelector('body[data-ready="true"]');
         await visit.evaluate(() => navigator.serviceWorker.ready);
-        return visit.evaluate(() => window.firstTableMs);
+        return visit.waitForFunction(() => window.firstPaintedMs && [window.firstTableMs, window.firstPaintedMs])
+          .then((handle) => handle.jsonValue());
       };
       for (let run = 0; run < 3; run++) {
         const context = await browser.createBrowserContext();
@@ -1035,34 +1044,42 @@ describe('the page in chromium', () => {
         visit.on('console', (message) => warnings.push(message.text()));
         encodings = {};
         visit.on('response', (response) => { encodings[response.url().slice(url.length)] = response.headers()['content-encoding']; });
-        // When the first row of the table is in the page, from the start of the navigation.
+        // When the first row of the table is in the page, and when the
+        // frame after it has been painted, from the start of the navigation.
         await visit.evaluateOnNewDocument(() => {
           new MutationObserver((changes, observer) => {
             if (!document.querySelector('#plates-table tbody tr')) return;
             window.firstTableMs = performance.now();
             observer.disconnect();
+            requestAnimationFrame(() => setTimeout(() => { window.firstPaintedMs = performance.now(); }, 0));
           }).observe(document, { childList: true, subtree: true });
         });
         const before = sent();
-        coldMs.push(await load());
+        cold.push(await load());
         firstBytes ??= sent() - before;
       }
       const before = sent();
-      const repeatMs = await load();
+      const [repeatMs] = await load();
       const repeatBytes = sent() - before;
-      const median = [...coldMs].sort((a, b) => a - b)[1];
+      const medianOf = (values) => [...values].sort((a, b) => a - b)[1];
+      const coldMs = cold.map(([table]) => table);
+      const median = medianOf(coldMs);
+      const paintedMedian = medianOf(cold.map(([, painted]) => painted));
       console.log(`first visit: ${firstBytes} bytes; first table after ${coldMs.map((ms) => ms.toFixed(1)).join(', ')} ms ` +
-        `cold (median ${median.toFixed(1)}); repeat visit: ${repeatBytes} bytes, first table after ${repeatMs.toFixed(1)} ms`);
+        `cold (median ${median.toFixed(1)}), painted after ${cold.map(([, ms]) => ms.toFixed(1)).join(', ')} ms ` +
+        `(median ${paintedMedian.toFixed(1)}); repeat visit: ${repeatBytes} bytes, first table after ${repeatMs.toFixed(1)} ms`);
       assert.equal(encodings['calculator.wasm'], 'br');
       assert.equal(encodings['calculator.mjs'], 'br');
       assert.deepEqual(warnings.filter((text) => /wasm|offline/i.test(text)), [], 'streaming compile and worker');
       assert.ok(firstBytes <= 200_000, `first visit ${firstBytes} bytes`);
       assert.ok(repeatBytes <= 10_000, `repeat visit ${repeatBytes} bytes`);
-      // The aim is 100 ms; on a shared machine it measures 95 to 170 ms,
-      // so the test guards against a clear loss only (the bytes above
-      // guard the page's weight exactly).
-      console.log(`  aim: the first table within 100 ms of a cold navigation; median ${median.toFixed(1)} ms`);
+      // The aim is 100 ms to the first table; on a shared machine it
+      // measures about 90 to 150 ms, so the test guards against a clear
+      // loss only (the bytes above guard the page's weight exactly).
+      console.log(`  aim: the first table within 100 ms of a cold navigation; median ${median.toFixed(1)} ms, ` +
+        `painted at ${paintedMedian.toFixed(1)} ms`);
       assert.ok(median <= 400, `cold load to the first table: median ${median} ms`);
+      assert.ok(paintedMedian <= 500, `cold load to the first table painted: median ${paintedMedian} ms`);
 
       // Without the server, the page opens from the kept copy and computes.
       await new Promise((done) => { counted.close(done); counted.closeAllConnections(); });

@@ -1,3 +1,4 @@
+//# allFunctionsCalledOnLoad
 // The page's inputs in its address: the query keys are nbl-table's option
 // names without the dashes, with the same value syntax, so that
 // ?nose=tapered&obliquity=0,30&thickness=0:2:0.01&velocity=1500&units=metric

@@ -1,3 +1,4 @@
+//# allFunctionsCalledOnLoad
 // The chart: NBL(Actual) solid and NBL(STS Default) dashed against plate
 // thickness, one colour per obliquity, with each obliquity's shatter
 // thickness and the ceiling marked, the report's plate marked, and the
@@ -119,6 +120,12 @@ export class Chart {
   // Whether a drawing is under way.
   get drawing() {
     return this.job !== null;
+  }
+
+  // Whether a drawing is under way that has not yet fixed its scale, and
+  // so will take the width that resize() last gave.
+  get unscaled() {
+    return this.job !== null && this.job.width === undefined;
   }
 
   // Goes on with the drawing until `until` (performance.now()), one

@@ -1,3 +1,4 @@
+//# allFunctionsCalledOnLoad
 // Shots kept for comparison: up to MAX_PINS sets of fields, each computed
 // by a calculator of its own (written in the units shown, so its curves
 // share the chart's axes) and kept until the set or the units change. A

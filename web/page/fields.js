@@ -1,3 +1,4 @@
+//# allFunctionsCalledOnLoad
 // The page's fields: their texts by address key, filled from and read
 // into plain objects, the material choice that fills the density, the
 // nose's default shatter thickness, the English/metric choice that

@@ -1,3 +1,4 @@
+//# allFunctionsCalledOnLoad
 // The page's start and its one update step: read the fields, let the
 // module check and compute, then show the messages or the summary, the
 // chart, the table, the report and the inverse, and keep the address in
@@ -513,11 +514,16 @@ document.addEventListener('click', (event) => {
   if (event.target.closest?.('a[href^="#term-"]')) byId('glossary').open = true;
 });
 
-// The chart's drawing follows its box, one unit a CSS pixel.
+// The chart's drawing follows its box, one unit a CSS pixel. Its width
+// is first known from the frame that lays out the first table (asking
+// sooner would lay the page out once more before it): a drawing not yet
+// scaled then takes the width as it is, and only a chart drawn at
+// another width is drawn again. A page opened out of view has no frame
+// to wait for, and asks.
 const figure = byId('chart').parentElement;
-chart.resize(figure.clientWidth);
+if (document.visibilityState !== 'visible') chart.resize(figure.clientWidth);
 new ResizeObserver((entries) => {
-  if (chart.resize(entries[0].contentRect.width) && result) scheduleUpdate();
+  if (chart.resize(entries[0].contentRect.width) && result && !chart.unscaled) scheduleUpdate();
 }).observe(figure);
 
 // Printing shows every row of the table.

@@ -1,3 +1,4 @@
+//# allFunctionsCalledOnLoad
 // The single-plate report of the chosen plate at the striking velocity,
 // one column per obliquity, and the inverse: for each obliquity the
 // thickest plate the velocity perforates and the thinnest that stops it.

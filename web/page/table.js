@@ -1,3 +1,4 @@
+//# allFunctionsCalledOnLoad
 // The table of plates for people: headings in words with their units,
 // yes and no for the flags, every cell the module's text as the page
 // shows it (metric figures to the English figures' places), one
