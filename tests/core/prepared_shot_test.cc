@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,45 @@ TEST(PreparedShot, EvaluatesManyPlatesAsOneAtATime) {
       ExpectSameLimits(limits[index], expected);
       EXPECT_EQ(limits[index].aboveCeilingActual, expected.aboveCeilingActual) << index;
       EXPECT_EQ(limits[index].aboveCeilingSts, expected.aboveCeilingSts) << index;
+    }
+  }
+}
+
+TEST(PreparedShot, EvaluatesTheWholeGridAsOneAtATimeAtEveryKindOfObliquity) {
+  // EvaluateMany forms the values of the shot alone once; Evaluate forms
+  // them for each plate. Every plate of the grid (the thin-plate curve,
+  // the fan, the corrected band and the straight line) at obliquities
+  // across the correction's columns, at the 60-degree caps and in the
+  // steep range above them, for shots of other sizes too.
+  constexpr int kPlates = 6000;
+  std::vector<double> platesCal(kPlates);
+  for (int plate = 0; plate < kPlates; ++plate) platesCal[plate] = (plate + 1) / 1000.0;
+  std::vector<nbl::PlateLimits> limits(kPlates);
+  for (const nbl::Nose nose : {nbl::Nose::kFullFlat, nbl::Nose::kTaperedFlat}) {
+    for (const double diameterIn : {3.0, 0.7874, 14.0}) {
+      for (const double obliquityDeg : {0.0, 7.5, 15.0, 44.9, 59.99, 60.0, 71.3, 80.0}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(nose)) + " D " +
+                     std::to_string(diameterIn) + " OB " + std::to_string(obliquityDeg));
+        nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(nose);
+        shot.diameterIn = diameterIn;
+        shot.weightLb = 13 * std::pow(diameterIn / 3, 3);
+        shot.plateQuality = 0.85;
+        shot.obliquityDeg = obliquityDeg;
+        const nbl::PreparedShot prepared = nbl::PrepareShot(shot).value();
+        ASSERT_EQ(prepared.EvaluateMany(platesCal.data(), kPlates, limits.data()),
+                  std::size_t{kPlates});
+        int differing = 0;
+        for (int plate = 0; plate < kPlates; ++plate) {
+          const nbl::PlateLimits expected = prepared.Evaluate(platesCal[plate]).value();
+          const nbl::PlateLimits& actual = limits[plate];
+          differing += actual.thicknessIn != expected.thicknessIn ||
+                       actual.nblActualFps != expected.nblActualFps ||
+                       actual.nblStsFps != expected.nblStsFps ||
+                       actual.shattered != expected.shattered ||
+                       actual.stsShattered != expected.stsShattered;
+        }
+        EXPECT_EQ(differing, 0);
+      }
     }
   }
 }
