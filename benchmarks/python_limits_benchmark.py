@@ -2,10 +2,11 @@
 by side in one run, and the memory limits() takes beyond its results.
 
 Each round times limits() over a million plates (0.001 to 6 calibers by
-0.001, over and over: the plates of the core's table benchmark) and runs
-per_call_benchmark's Core/TablePerPlate for the same nose, a table of
-6000 plates through nbl::ComputeTable; the two alternate, so a load on
-the machine falls on both alike. Prints the medians per plate and their
+0.001, over and over: the plates of the core's table benchmark), call
+after call for 0.3 s, and runs per_call_benchmark's Core/TablePerPlate
+for the same nose, a table of 6000 plates through nbl::ComputeTable, for
+the same 0.3 s; each figure is the mean over its span. The two
+alternate, so a load on the machine falls on both alike. Prints the medians per plate and their
 ratio against the goal (at most 1.5x), then the peak resident size that
 one limits() call adds beyond its result arrays (goal: at most 100 MB),
 measured in a fresh process. Asserts nothing.
@@ -32,16 +33,28 @@ def plates():
     return (np.arange(PLATES) % 6000 + 1) / 1000
 
 
+# How long each figure of a round is measured: the table's through
+# --benchmark_min_time, limits() by calls until as long has passed, so
+# both are means over alike spans and one slow call weighs no more than
+# one slow table.
+MIN_TIME_S = 0.3
+
+
 def limits_ns_per_plate(shot, thickness):
+    calls = 0
     start = time.perf_counter()
-    shot.limits(thickness)
-    return (time.perf_counter() - start) * 1e9 / PLATES
+    while True:
+        shot.limits(thickness)
+        calls += 1
+        elapsed = time.perf_counter() - start
+        if elapsed >= MIN_TIME_S:
+            return elapsed * 1e9 / (calls * PLATES)
 
 
 def table_ns_per_plate(benchmark, nose):
     done = subprocess.run(
         [benchmark, f"--benchmark_filter=^Core/TablePerPlate/{nose}$",
-         "--benchmark_min_time=0.3", "--benchmark_format=json"],
+         f"--benchmark_min_time={MIN_TIME_S}", "--benchmark_format=json"],
         check=True, capture_output=True, text=True)
     result = json.loads(done.stdout)["benchmarks"][0]
     return 1e9 / result["items_per_second"]

@@ -4,61 +4,90 @@ namespace {
 
 using nbl::PlateReport;
 
-const nbl::PlateLimits& LimitsOf(const LimitsRecord& record) { return record.limits; }
-const nbl::PlateLimits& LimitsOf(const ReportRecord& record) { return record.report.limits; }
-const PlateReport* ReportOf(const LimitsRecord& /*record*/) { return nullptr; }
-const PlateReport* ReportOf(const ReportRecord& record) { return &record.report; }
+// The plates of a block, by index: records, or a run at one obliquity.
+template <typename Record>
+std::size_t SizeOf(std::span<const Record> records) {
+  return records.size();
+}
+std::size_t SizeOf(const LimitsRun& run) { return run.limits.size(); }
 
-template <typename Record, typename Value>
-void Fill(const Column& definition, Units units, std::span<const Record> records,
-          CellColumns& output, std::size_t column, std::size_t first, Value value) {
-  for (std::size_t index = 0; index < records.size(); ++index) {
+const nbl::PlateLimits& LimitsAt(std::span<const LimitsRecord> records, std::size_t index) {
+  return records[index].limits;
+}
+const nbl::PlateLimits& LimitsAt(std::span<const ReportRecord> records, std::size_t index) {
+  return records[index].report.limits;
+}
+const nbl::PlateLimits& LimitsAt(const LimitsRun& run, std::size_t index) {
+  return run.limits[index];
+}
+
+template <typename Record>
+float ObliquityAt(std::span<const Record> records, std::size_t index) {
+  return records[index].obliquityDeg;
+}
+float ObliquityAt(const LimitsRun& run, std::size_t /*index*/) { return run.obliquityDeg; }
+
+const PlateReport* ReportAt(std::span<const LimitsRecord> /*records*/, std::size_t /*index*/) {
+  return nullptr;
+}
+const PlateReport* ReportAt(std::span<const ReportRecord> records, std::size_t index) {
+  return &records[index].report;
+}
+const PlateReport* ReportAt(const LimitsRun& /*run*/, std::size_t /*index*/) { return nullptr; }
+
+template <typename Records, typename Value>
+void Fill(const Column& definition, Units units, const Records& records, CellColumns& output,
+          std::size_t column, std::size_t first, Value value) {
+  const std::size_t size = SizeOf(records);
+  for (std::size_t index = 0; index < size; ++index) {
     output.Store(column, first + index,
-                 InUnits(value(records[index]), units, definition.quantity));
+                 InUnits(value(records, index), units, definition.quantity));
   }
 }
 
 // A report value where the report gives one.
-template <typename Record>
-Cell ReportCell(const Record& record, std::optional<float> PlateReport::* field) {
-  const PlateReport* report = ReportOf(record);
+template <typename Records>
+Cell ReportCell(const Records& records, std::size_t index,
+                std::optional<float> PlateReport::* field) {
+  const PlateReport* report = ReportAt(records, index);
   return report != nullptr && report->*field ? NumberCell(*(report->*field)) : kNoValue;
 }
 
-template <typename Record>
-void FillColumn(const Column& definition, Units units, std::span<const Record> records,
+template <typename Records>
+void FillColumn(const Column& definition, Units units, const Records& records,
                 CellColumns& output, std::size_t column, std::size_t first) {
-  using R = Record;
+  using R = Records;
+  using I = std::size_t;
   const auto fill = [&](auto value) {
     Fill(definition, units, records, output, column, first, value);
   };
   const auto report = [&](std::optional<float> PlateReport::* field) {
-    fill([field](const R& r) { return ReportCell(r, field); });
+    fill([field](const R& r, I i) { return ReportCell(r, i, field); });
   };
   switch (definition.id) {
     case ColumnId::kObliquity:
-      return fill([](const R& r) { return NumberCell(r.obliquityDeg); });
+      return fill([](const R& r, I i) { return NumberCell(ObliquityAt(r, i)); });
     case ColumnId::kThicknessCal:
-      return fill([](const R& r) { return NumberCell(LimitsOf(r).thicknessCal); });
+      return fill([](const R& r, I i) { return NumberCell(LimitsAt(r, i).thicknessCal); });
     case ColumnId::kThicknessIn:
-      return fill([](const R& r) { return NumberCell(LimitsOf(r).thicknessIn); });
+      return fill([](const R& r, I i) { return NumberCell(LimitsAt(r, i).thicknessIn); });
     case ColumnId::kNblActual:
-      return fill([](const R& r) { return NumberCell(LimitsOf(r).nblActualFps); });
+      return fill([](const R& r, I i) { return NumberCell(LimitsAt(r, i).nblActualFps); });
     case ColumnId::kNblSts:
-      return fill([](const R& r) { return NumberCell(LimitsOf(r).nblStsFps); });
+      return fill([](const R& r, I i) { return NumberCell(LimitsAt(r, i).nblStsFps); });
     case ColumnId::kShattered:
-      return fill([](const R& r) { return FlagCell(LimitsOf(r).shattered); });
+      return fill([](const R& r, I i) { return FlagCell(LimitsAt(r, i).shattered); });
     case ColumnId::kStsShattered:
-      return fill([](const R& r) { return FlagCell(LimitsOf(r).stsShattered); });
+      return fill([](const R& r, I i) { return FlagCell(LimitsAt(r, i).stsShattered); });
     case ColumnId::kAboveCeilingActual:
-      return fill([](const R& r) { return FlagCell(LimitsOf(r).aboveCeilingActual); });
+      return fill([](const R& r, I i) { return FlagCell(LimitsAt(r, i).aboveCeilingActual); });
     case ColumnId::kAboveCeilingSts:
-      return fill([](const R& r) { return FlagCell(LimitsOf(r).aboveCeilingSts); });
+      return fill([](const R& r, I i) { return FlagCell(LimitsAt(r, i).aboveCeilingSts); });
     case ColumnId::kEnergyDensity: return report(&PlateReport::energyDensityFtlbPerIn3);
     case ColumnId::kEnergyDensityCos2: return report(&PlateReport::energyDensityCos2FtlbPerIn3);
     case ColumnId::kHole:
-      return fill([](const R& r) {
-        const PlateReport* plateReport = ReportOf(r);
+      return fill([](const R& r, I i) {
+        const PlateReport* plateReport = ReportAt(r, i);
         return plateReport != nullptr ? FlagCell(plateReport->hole) : kNoValue;
       });
     case ColumnId::kExitAngle: return report(&PlateReport::exitAngleDeg);
@@ -79,5 +108,10 @@ void FillPlateColumn(const Column& definition, Units units,
 void FillPlateColumn(const Column& definition, Units units,
                      std::span<const ReportRecord> records, CellColumns& output,
                      std::size_t column, std::size_t first) {
+  FillColumn(definition, units, records, output, column, first);
+}
+
+void FillPlateColumn(const Column& definition, Units units, const LimitsRun& records,
+                     CellColumns& output, std::size_t column, std::size_t first) {
   FillColumn(definition, units, records, output, column, first);
 }
