@@ -39,12 +39,14 @@ float MaximumThicknessStepCal(const ImpactCase& impact) {
   return static_cast<float>(double{impact.finalThicknessCal} - impact.initialThicknessCal);
 }
 
-void AdvanceThickness(ImpactCase& impact) {
-  impact.plateThicknessCal = RoundScaled(
+float NextThicknessCal(const ImpactCase& impact) {
+  const float next = RoundScaled(
       (double{impact.plateThicknessCal} + impact.thicknessStepCal) * 1000.0, 1000.0);
-  if (impact.plateThicknessCal >= impact.finalThicknessCal) {
-    impact.plateThicknessCal = impact.finalThicknessCal;
-  }
+  return next >= impact.finalThicknessCal ? impact.finalThicknessCal : next;
+}
+
+void AdvanceThickness(ImpactCase& impact) {
+  impact.plateThicknessCal = NextThicknessCal(impact);
   impact.plateThicknessIn = ThousandthsTimes(impact.plateThicknessCal, impact.projectileDiameterIn);
 }
 

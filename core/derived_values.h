@@ -41,6 +41,9 @@ void StartAtInitialThickness(ImpactCase& impact);
 // Requires: plateThicknessCal < finalThicknessCal.
 void AdvanceThickness(ImpactCase& impact);
 
+// The plate AdvanceThickness moves plateThicknessCal to, in calibers.
+[[nodiscard]] float NextThicknessCal(const ImpactCase& impact);
+
 // Every value the input sequence derives from the entries: the obliquity
 // values, the shatter values (calibers to 1/scale) and W/D^3.
 void ComputeDerivedValues(ImpactCase& impact, double shatterThicknessScale);

@@ -13,12 +13,17 @@
 #include "core/derived_values.h"
 #include "core/entry_rules.h"
 #include "core/limit_texts.h"
+#include "core/material_presets.h"
 #include "core/nose_model.h"
 #include "core/nose_names.h"
 #include "core/plate_report.h"
 #include "core/rounding.h"
 #include "models/records/impact_case.h"
 #include "models/records/limit_result.h"
+
+// The default density is the first material preset's, steel.
+static_assert(nbl::ShotAndPlate{}.plateDensityLbPerIn3 ==
+              nbl::detail::kMaterialPresets[0].densityLbPerIn3);
 
 namespace nbl {
 
@@ -744,6 +749,38 @@ class Run {
     return EvaluateRow(false).limits;
   }
 
+  // Moves the run to `place`, as its own advance would have brought it
+  // there: the plate, its inches formed as the advance forms them, and
+  // the STS plate's marker the plates before it left.
+  void StartAt(const TablePlace& place) {
+    impact_.plateThicknessCal = place.thicknessCal;
+    impact_.plateThicknessIn =
+        ThousandthsTimes(impact_.plateThicknessCal, impact_.projectileDiameterIn);
+    result_.stsDefaultShattered = place.stsShattered ? 1.0f : 0.0f;
+  }
+
+  // Whether `place` can be a place of this run past its first row: its
+  // plate and the one before it plates of the range, in order, each a
+  // multiple of 0.001. (Row 0 is the run's own start.)
+  [[nodiscard]] bool Holds(const TablePlace& place) const {
+    const auto plate = [this](float cal) {
+      return cal >= impact_.plateThicknessCal && cal <= impact_.finalThicknessCal &&
+             RoundThousandth(cal) == cal;
+    };
+    return place.row == 0 ||
+           (plate(place.thicknessCal) && plate(place.previousThicknessCal) &&
+            place.previousThicknessCal < place.thicknessCal);
+  }
+
+  // Whether the STS plate shatters the shot at the plate `thicknessCal`
+  // (not 0), as the model marks it.
+  [[nodiscard]] bool StsShattersAt(float thicknessCal) const {
+    ImpactCase impact = impact_;
+    LimitResult result;
+    nbl::EvaluateFirstPlate(model_, thicknessCal, impact, result);
+    return result.stsDefaultShattered == 1;
+  }
+
   [[nodiscard]] bool AtLastPlate() const {
     return impact_.plateThicknessCal >= impact_.finalThicknessCal;
   }
@@ -755,6 +792,13 @@ class Run {
   const PlugRule plugRule_;
   LimitResult result_;  // a fresh run: nothing shattered yet
 };
+
+// The error of a table's place that is not one of its plates.
+InputError PlaceOutsideTable(const TablePlace& place) {
+  return Error(Input::kRangeFrom, ErrorKind::kOutOfRange, place.thicknessCal,
+               "is not a plate of the table past its first",
+               "a place FindTableParts gives for the same shot and range");
+}
 
 // About how many plates a range holds, to make room for them at once: at
 // least one, at most the whole grid and its first plate.
@@ -1016,6 +1060,60 @@ Result<PlateReport> ReportPlateInches(const ShotAndPlate& shot, double thickness
 
 Result<Table> ComputeTable(const ShotAndPlate& shot, const ThicknessRange& range,
                            std::optional<double> velocityFps) {
+  return ComputeTablePart(shot, range, velocityFps, TablePlace{},
+                          std::numeric_limits<std::size_t>::max());
+}
+
+Result<TableParts> FindTableParts(const ShotAndPlate& shot, const ThicknessRange& range,
+                                  std::size_t rowsApart) {
+  const Result<std::shared_ptr<const PreparedState>> state = PrepareState(shot);
+  if (!state.ok()) return state.error();
+  const Result<CheckedRange> plates = AcceptRange(range);
+  if (!plates.ok()) return plates.error();
+  rowsApart = std::max<std::size_t>(rowsApart, 1);
+  const class Run run(StartedCase(state.value()->entered, shot.nose, plates.value(), 0),
+                      shot.nose);
+  TableParts parts;
+  parts.starts.reserve(PlateCount(plates.value()) / rowsApart + 1);
+  // The plates alone, advanced as the run advances them.
+  ImpactCase impact = run.Impact();
+  float previousCal = 0;
+  for (std::size_t row = 0;; ++row) {
+    if (row % rowsApart == 0) {
+      parts.starts.push_back({.row = row,
+                              .thicknessCal = impact.plateThicknessCal,
+                              .previousThicknessCal = previousCal,
+                              .stsShattered = previousCal != 0 && run.StsShattersAt(previousCal)});
+    }
+    if (impact.plateThicknessCal >= impact.finalThicknessCal) {
+      parts.rowCount = row + 1;
+      return parts;
+    }
+    previousCal = impact.plateThicknessCal;
+    impact.plateThicknessCal = NextThicknessCal(impact);
+  }
+}
+
+Result<TableParts> FindTableParts(const ShotAndPlate& shot, const ThicknessRange& range,
+                                  const TableParts& sameRange) {
+  const Result<std::shared_ptr<const PreparedState>> state = PrepareState(shot);
+  if (!state.ok()) return state.error();
+  const Result<CheckedRange> plates = AcceptRange(range);
+  if (!plates.ok()) return plates.error();
+  const class Run run(StartedCase(state.value()->entered, shot.nose, plates.value(), 0),
+                      shot.nose);
+  TableParts parts = sameRange;
+  for (TablePlace& place : parts.starts) {
+    if (!run.Holds(place)) return PlaceOutsideTable(place);
+    place.stsShattered = place.row != 0 && place.previousThicknessCal != 0 &&
+                         run.StsShattersAt(place.previousThicknessCal);
+  }
+  return parts;
+}
+
+Result<Table> ComputeTablePart(const ShotAndPlate& shot, const ThicknessRange& range,
+                               std::optional<double> velocityFps, const TablePlace& start,
+                               std::size_t rowCount) {
   const Result<std::shared_ptr<const PreparedState>> state = PrepareState(shot);
   if (!state.ok()) return state.error();
   const PreparedState& prepared = *state.value();
@@ -1025,10 +1123,14 @@ Result<Table> ComputeTable(const ShotAndPlate& shot, const ThicknessRange& range
   if (!velocity.ok()) return velocity.error();
   class Run run(StartedCase(prepared.entered, shot.nose, plates.value(), velocity.value()),
                 shot.nose);
+  if (start.row != 0) {
+    if (!run.Holds(start)) return PlaceOutsideTable(start);
+    run.StartAt(start);
+  }
   const bool withReport = velocityFps.has_value();
   Table table{.run = RunValuesOf(run.Impact()), .rows = {}};
-  table.rows.reserve(PlateCount(plates.value()));
-  while (true) {
+  table.rows.reserve(std::min(rowCount, PlateCount(plates.value())));
+  for (std::size_t rows = 0; rows < rowCount; ++rows) {
     TableRow row = run.EvaluateRow(withReport);
     if (row.report && !ReportComputable(*row.report)) {
       // A report's figures overflow towards one end of the grid: thin

@@ -428,6 +428,51 @@ class NBL_CORE_API PreparedShot {
                                                       const ThicknessRange& range,
                                                       std::optional<double> velocityFps = {});
 
+// Where the run of a table stands before one of its rows: the row's plate
+// and what the plates before it carry to it. A table's plates follow one
+// another by the thickness advance, and the STS plate's shatter marker,
+// once set, stays set for the rest of the run, so a part of a table
+// cannot start from its plate alone.
+struct TablePlace {
+  std::size_t row = 0;              // 0 for the table's first plate
+  float thicknessCal = 0;           // the row's plate, a multiple of 0.001
+  float previousThicknessCal = 0;   // the plate of the row before; 0 for row 0
+  bool stsShattered = false;  // a plate before the row shattered the shot on STS
+};
+
+// The places of the rows 0, rowsApart, 2 x rowsApart, ... of
+// ComputeTable(shot, range), in order, and the table's row count, found by
+// one pass of the thickness advance alone (a few nanoseconds a plate) and
+// one evaluation of the model per place. Checks the shot and the range as
+// ComputeTable does. rowsApart 0 is taken as 1.
+struct TableParts {
+  std::size_t rowCount = 0;
+  std::vector<TablePlace> starts;
+};
+[[nodiscard]] NBL_CORE_API Result<TableParts> FindTableParts(const ShotAndPlate& shot,
+                                                             const ThicknessRange& range,
+                                                             std::size_t rowsApart);
+// The same from the parts another shot's table over the same range was
+// given (the plates of a range are the same for every shot): only the
+// STS marker, one evaluation of the model per place, is found again. A
+// place that is no plate of the range is refused as FROM out of range.
+[[nodiscard]] NBL_CORE_API Result<TableParts> FindTableParts(const ShotAndPlate& shot,
+                                                             const ThicknessRange& range,
+                                                             const TableParts& sameRange);
+
+// The rows start.row to start.row + rowCount - 1 of ComputeTable(shot,
+// range, velocityFps) (fewer at the table's end), each the same to the
+// last bit, run from `start` as the whole table's run reaches it; `run`
+// as the whole table's. A report whose figures are not computable refuses
+// the part as it refuses the table. Requires: `start` one of the places
+// FindTableParts gives for the same shot and range; a plate outside the
+// range is refused as FROM out of range.
+[[nodiscard]] NBL_CORE_API Result<Table> ComputeTablePart(const ShotAndPlate& shot,
+                                                          const ThicknessRange& range,
+                                                          std::optional<double> velocityFps,
+                                                          const TablePlace& start,
+                                                          std::size_t rowCount);
+
 // The single-plate report for a plate of `thicknessCal` calibers:
 // PrepareShot(shot), then Report.
 [[nodiscard]] NBL_CORE_API Result<PlateReport> ReportPlate(const ShotAndPlate& shot,

@@ -52,8 +52,8 @@ class BatchPipeline {
   ~BatchPipeline() {
     std::unique_lock<std::mutex> lock(mutex_);
     stopping_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return spawning_ == 0; });
+    space_.notify_all();
+    finished_.wait(lock, [this] { return spawning_ == 0; });
     lock.unlock();
     for (std::thread& worker : workers_) {
       if (worker.joinable()) worker.join();
@@ -73,7 +73,7 @@ class BatchPipeline {
         if (error) return error;
       } else {
         Slot& slot = slots_[batch % window_];
-        changed_.wait(lock, [&slot] { return slot.finished; });
+        finished_.wait(lock, [&slot] { return slot.finished; });
         lock.unlock();
         if (slot.error) return slot.error;
         if (slot.remake) {
@@ -90,7 +90,7 @@ class BatchPipeline {
       if (!lock.owns_lock()) lock.lock();
       ++written_;
       lock.unlock();
-      changed_.notify_all();
+      space_.notify_one();
       if (out.Failed()) return std::nullopt;
     }
     return std::nullopt;
@@ -132,7 +132,7 @@ class BatchPipeline {
         workers_[index] = std::move(worker);
         --spawning_;
       }
-      changed_.notify_all();
+      finished_.notify_all();
       if (!running) return;
     }
   }
@@ -146,7 +146,7 @@ class BatchPipeline {
     Spawn(2);
     while (true) {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] {
+      space_.wait(lock, [this] {
         return stopping_ || next_ >= batchCount_ || next_ < written_ + window_;
       });
       if (stopping_ || next_ >= batchCount_) return;
@@ -166,7 +166,7 @@ class BatchPipeline {
       lock.lock();
       slot.finished = true;
       lock.unlock();
-      changed_.notify_all();
+      finished_.notify_all();
       if (outOfMemory) return;
     }
   }
@@ -179,7 +179,12 @@ class BatchPipeline {
   std::vector<Slot> slots_;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // Workers wait for room in the window (or the end); the caller for a
+  // finished batch, and at the end for the workers being started. Apart,
+  // so that a finished batch does not wake every worker, nor a written
+  // one every waiter.
+  std::condition_variable space_;
+  std::condition_variable finished_;
   std::size_t next_ = 0;     // the next batch to make
   std::size_t written_ = 0;  // batches written
   std::size_t spawned_ = 0;  // workers started or being started
@@ -193,11 +198,12 @@ class BatchPipeline {
 
 std::optional<nbl::InputError> WritePiecesInOrder(std::size_t pieceCount,
                                                   std::size_t rowsPerPiece,
-                                                  const MakePieces& make, OutputText& out) {
+                                                  const MakePieces& make, OutputText& out,
+                                                  std::size_t leastPiecesPerBatch) {
   if (pieceCount == 0) return std::nullopt;
 #if NBL_TABLES_THREADS
-  const std::size_t piecesPerBatch =
-      std::max<std::size_t>(1, kRowsPerBatch / std::max<std::size_t>(1, rowsPerPiece));
+  const std::size_t piecesPerBatch = std::max<std::size_t>(
+      leastPiecesPerBatch, kRowsPerBatch / std::max<std::size_t>(1, rowsPerPiece));
   const std::size_t batchCount = (pieceCount + piecesPerBatch - 1) / piecesPerBatch;
   // The caller makes batches too; a worker each for the others.
   const auto workers = static_cast<unsigned>(std::min<std::size_t>(
@@ -208,6 +214,7 @@ std::optional<nbl::InputError> WritePiecesInOrder(std::size_t pieceCount,
   }
 #else
   (void)rowsPerPiece;
+  (void)leastPiecesPerBatch;
 #endif
   return make(0, pieceCount, out);
 }

@@ -15,6 +15,14 @@
 #include "core/nbl_core.h"
 #include "tables/output_text.h"
 
+// Whether pieces may be made on worker threads: not in the web page's
+// module, which is built without them.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kPiecesOnThreads = false;
+#else
+inline constexpr bool kPiecesOnThreads = true;
+#endif
+
 // Makes pieces first .. end - 1 into `text`; the error of a piece that
 // cannot be computed. Called from several threads at once, for different
 // pieces; it should stop early once text.Failed().
@@ -23,10 +31,10 @@ using MakePieces =
                                                  OutputText& text)>;
 
 // Makes pieces 0 .. pieceCount - 1, each of about `rowsPerPiece` rows, and
-// writes them to `out` in order. Stops at the first failed write to `out`
+// writes them to `out` in order. A batch holds at least
+// `leastPiecesPerBatch` pieces. Stops at the first failed write to `out`
 // (out.Failed()) or the first error, which it returns; what was made
 // before it is written.
-[[nodiscard]] std::optional<nbl::InputError> WritePiecesInOrder(std::size_t pieceCount,
-                                                                std::size_t rowsPerPiece,
-                                                                const MakePieces& make,
-                                                                OutputText& out);
+[[nodiscard]] std::optional<nbl::InputError> WritePiecesInOrder(
+    std::size_t pieceCount, std::size_t rowsPerPiece, const MakePieces& make, OutputText& out,
+    std::size_t leastPiecesPerBatch = 1);

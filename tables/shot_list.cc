@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "tables/command_line.h"
+#include "tables/ordered_output.h"
+#include "tables/output_text.h"
 
 namespace {
 
@@ -16,7 +19,7 @@ constexpr std::size_t kLongestName = 200;
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-// "name, nose, diameter, weight, quality, density or shatter".
+// "name, nose, diameter, weight, quality, density, material or shatter".
 std::string KnownColumns() {
   std::string text(kNameColumn);
   const std::span<const std::string_view> names = ShotColumnNames();
@@ -36,18 +39,15 @@ class CsvRecords {
  public:
   explicit CsvRecords(std::istream& in) : in_(in) {}
 
-  // The next record's cells; false at the end of the stream. On a fault,
-  // `fault` says what, and reading stops.
-  bool Next(std::vector<std::string>& cells, std::string& fault) {
-    cells.clear();
+  // The next record's cells, appended to `text`, the end of each in
+  // `cellEnds`; false at the end of the stream. On a fault, `fault` says
+  // what, and reading stops.
+  bool Next(std::string& text, std::vector<std::size_t>& cellEnds, std::string& fault) {
     if (!Fill()) return false;
     while (true) {
-      std::string& cell = cells.emplace_back();
-      if (Peek() == '"') {
-        if (!QuotedCell(cell, fault)) return true;
-      } else if (!PlainCell(cell, fault)) {
-        return true;
-      }
+      const bool read = Peek() == '"' ? QuotedCell(text, fault) : PlainCell(text, fault);
+      cellEnds.push_back(text.size());
+      if (!read) return true;
       const int next = Take();
       if (next == ',') continue;
       if (next == '\r' && Peek() == '\n') Take();
@@ -159,8 +159,8 @@ std::optional<Header> ReadHeader(std::size_t row, const std::vector<std::string>
 }
 
 // Reads one shot's row; its faults, one a line, each naming the row.
-ListedShot ReadShot(std::size_t row, const Header& header, const std::vector<std::string>& cells,
-              Units units, std::vector<std::string>& faults) {
+ListedShot ReadShot(std::size_t row, const Header& header, std::span<const std::string_view> cells,
+                    Units units, std::vector<std::string>& faults) {
   ListedShot shot{.row = row, .name = {}, .values = {}};
   const auto where = [row] { return "row " + std::to_string(row); };
   if (cells.size() != header.columns.size()) {
@@ -168,9 +168,11 @@ ListedShot ReadShot(std::size_t row, const Header& header, const std::vector<std
                      std::to_string(header.columns.size()) + ", one per column of the header)");
     return shot;
   }
+  bool densityGiven = false;
+  bool materialGiven = false;
   for (std::size_t index = 0; index < cells.size(); ++index) {
     if (header.nameAt == index) {
-      shot.name = cells[index];
+      shot.name = std::string(cells[index]);
       if (shot.name.size() > kLongestName) {
         faults.push_back(where() + ", name: is " + std::to_string(shot.name.size()) +
                          " bytes long (accepted: at most " + std::to_string(kLongestName) + ")");
@@ -178,10 +180,17 @@ ListedShot ReadShot(std::size_t row, const Header& header, const std::vector<std
       continue;
     }
     if (cells[index].empty()) continue;
+    densityGiven = densityGiven || header.columns[index] == "density";
+    materialGiven = materialGiven || header.columns[index] == "material";
     if (const std::optional<std::string> fault =
             SetShotValue(header.columns[index], cells[index], units, shot.values)) {
       faults.push_back(where() + ", " + header.columns[index] + ": " + *fault);
     }
+  }
+  // Both give the plate's density: a row may give one of them.
+  if (densityGiven && materialGiven) {
+    faults.push_back(where() + ": density and material exclude each other (accepted: one of "
+                     "them in a row)");
   }
   return shot;
 }
@@ -201,51 +210,171 @@ constexpr std::string_view kAccepted =
 
 }  // namespace
 
-ShotListRead ReadShotList(std::istream& in, Units units) {
+ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check) {
   ShotListRead read;
   CsvRecords records(in);
-  std::vector<std::string> cells;
-  std::vector<std::string> rowFaults;
   std::string fault;
   std::optional<Header> header;
-  std::size_t row = 0;
+  // What the records say, in order: a shot's row, its cells kept in
+  // `cellText` (their ends in cellEnds), or a fault of the list found as
+  // it is read (a blank row before the end, a record that cannot be
+  // split). The rows' cells are read and checked afterwards, in batches
+  // (on threads for a long list), and the faults listed in the rows'
+  // order as reading them in turn would list them.
+  struct Entry {
+    std::size_t row = 0;
+    std::size_t firstCell = 0;  // in cellEnds; with cellCount 0, a fault in `listFaults`
+    std::size_t cellCount = 0;
+  };
+  std::vector<Entry> entries;
+  std::string cellText;
+  std::vector<std::size_t> cellEnds;
+  std::vector<std::string> listFaults;
   std::size_t badRows = 0;
-  std::size_t firstBlankRow = 0;  // of the blank lines before this row; 0: none
-  while (records.Next(cells, fault)) {
-    ++row;
-    if (row == 1 && cells.front().starts_with(kByteOrderMark)) {
-      cells.front().erase(0, kByteOrderMark.size());
+  // Before the header no row waits to be read: a fault is listed at once.
+  const auto listFault = [&](std::size_t row, std::string line) {
+    if (!header) {
+      std::vector<std::string> lines{std::move(line)};
+      AddBadRow(lines, badRows, read.faults);
+      return;
     }
-    const bool blank = cells.size() == 1 && cells.front().empty();
+    entries.push_back({.row = row, .firstCell = listFaults.size(), .cellCount = 0});
+    listFaults.push_back(std::move(line));
+  };
+  const auto cellAt = [&cellText, &cellEnds](std::size_t cell) {
+    const std::size_t begin = cell == 0 ? 0 : cellEnds[cell - 1];
+    return std::string_view(cellText).substr(begin, cellEnds[cell] - begin);
+  };
+  std::size_t row = 0;
+  std::size_t firstBlankRow = 0;  // of the blank lines before this row; 0: none
+  while (true) {
+    const std::size_t textStart = cellText.size();
+    const std::size_t firstCell = cellEnds.size();
+    if (!records.Next(cellText, cellEnds, fault)) break;
+    // Drops the record's cells from the store: a row that is not a shot.
+    const auto drop = [&] {
+      cellText.resize(textStart);
+      cellEnds.resize(firstCell);
+    };
+    ++row;
+    if (row == 1 && cellAt(firstCell).starts_with(kByteOrderMark)) {
+      cellText.erase(textStart, kByteOrderMark.size());
+      cellEnds[firstCell] -= kByteOrderMark.size();
+      for (std::size_t cell = firstCell + 1; cell < cellEnds.size(); ++cell) {
+        cellEnds[cell] -= kByteOrderMark.size();
+      }
+    }
+    const std::size_t cellCount = cellEnds.size() - firstCell;
+    const bool blank = cellCount == 1 && cellAt(firstCell).empty();
     if (!fault.empty()) {
-      rowFaults.push_back("row " + std::to_string(row) + ": " + fault);
-      AddBadRow(rowFaults, badRows, read.faults);
+      drop();
+      listFault(row, "row " + std::to_string(row) + ": " + fault);
       break;
     }
     if (blank) {
+      drop();
       if (firstBlankRow == 0) firstBlankRow = row;
       continue;
     }
     if (firstBlankRow != 0) {
-      rowFaults.push_back("row " + std::to_string(firstBlankRow) +
-                          " is blank (accepted: blank lines only at the end)");
-      AddBadRow(rowFaults, badRows, read.faults);
+      listFault(firstBlankRow,
+                "row " + std::to_string(firstBlankRow) +
+                    " is blank (accepted: blank lines only at the end)");
       firstBlankRow = 0;
     }
     if (!header) {
+      std::vector<std::string> cells;
+      for (std::size_t cell = firstCell; cell < cellEnds.size(); ++cell) {
+        cells.emplace_back(cellAt(cell));
+      }
+      drop();
       header = ReadHeader(row, cells, read.faults);
       if (!header) break;
       read.list.named = header->nameAt.has_value();
       continue;
     }
-    ListedShot shot = ReadShot(row, *header, cells, units, rowFaults);
-    if (rowFaults.empty()) {
-      read.list.shots.push_back(std::move(shot));
-    } else {
-      AddBadRow(rowFaults, badRows, read.faults);
-    }
+    entries.push_back({.row = row, .firstCell = firstCell, .cellCount = cellCount});
   }
-  if (records.Broken()) {
+  const bool broken = records.Broken();
+
+  // Each row read into its shot. Its faults, and the whole shot's, are
+  // rare: each goes into the batch's text as a record (kind, entry,
+  // length, then the line), which the batches' texts keep in order.
+  std::vector<ListedShot> shots(entries.size());
+  const auto record = [](OutputText& text, char kind, std::size_t index, std::string_view line) {
+    text << std::string(1, kind) << std::to_string(index) << ' ' << std::to_string(line.size())
+         << '\n' << line;
+  };
+  const MakePieces readRows = [&](std::size_t first, std::size_t end,
+                                  OutputText& text) -> std::optional<nbl::InputError> {
+    std::vector<std::string_view> rowCells;
+    std::vector<std::string> rowFaults;
+    for (std::size_t index = first; index < end; ++index) {
+      const Entry& entry = entries[index];
+      if (entry.cellCount == 0) continue;
+      rowCells.clear();
+      for (std::size_t cell = entry.firstCell; cell < entry.firstCell + entry.cellCount; ++cell) {
+        rowCells.push_back(cellAt(cell));
+      }
+      rowFaults.clear();
+      shots[index] = ReadShot(entry.row, *header, rowCells, units, rowFaults);
+      for (const std::string& line : rowFaults) record(text, 'r', index, line);
+      if (check && rowFaults.empty()) {
+        if (const std::optional<std::string> line = check(shots[index])) {
+          record(text, 's', index, *line);
+        }
+      }
+    }
+    return std::nullopt;
+  };
+  OutputText recordText(nullptr);
+  if (header && !broken) (void)WritePiecesInOrder(entries.size(), 1, readRows, recordText);
+
+  // The records back, in the entries' order.
+  struct FaultRecord {
+    char kind = 'r';
+    std::size_t index = 0;
+    std::string line;
+  };
+  std::vector<FaultRecord> faultRecords;
+  const std::string recorded = recordText.Text();
+  // The digits at `at` as a number, `at` moved past them and the one
+  // character after them.
+  const auto number = [&recorded](std::size_t& at) {
+    std::size_t value = 0;
+    for (; recorded[at] >= '0' && recorded[at] <= '9'; ++at) {
+      value = value * 10 + static_cast<std::size_t>(recorded[at] - '0');
+    }
+    ++at;
+    return value;
+  };
+  for (std::size_t at = 0; at < recorded.size();) {
+    FaultRecord& line = faultRecords.emplace_back();
+    line.kind = recorded[at++];
+    line.index = number(at);
+    const std::size_t length = number(at);
+    line.line = recorded.substr(at, length);
+    at += length;
+  }
+
+  std::size_t next = 0;  // in faultRecords
+  for (std::size_t index = 0; index < entries.size() && !broken; ++index) {
+    std::vector<std::string> lines;
+    if (entries[index].cellCount == 0) {
+      lines.push_back(std::move(listFaults[entries[index].firstCell]));
+    }
+    for (; next < faultRecords.size() && faultRecords[next].index == index; ++next) {
+      if (faultRecords[next].kind == 'r') {
+        lines.push_back(std::move(faultRecords[next].line));
+      } else if (read.shotFaults.size() < kMostBadRowsListed) {
+        read.shotFaults.push_back(std::move(faultRecords[next].line));
+      }
+    }
+    AddBadRow(lines, badRows, read.faults);
+  }
+  // Every entry a shot read well: the list (with a fault, it is not kept).
+  if (read.faults.empty()) read.list.shots = std::move(shots);
+  if (broken) {
     read.faults = {"cannot be read (" + std::string(kAccepted) + ")"};
   } else if (!header && read.faults.empty()) {
     read.faults = {"is empty (" + std::string(kAccepted) + ")"};
@@ -256,6 +385,9 @@ ShotListRead ReadShotList(std::istream& in, Units units) {
     read.faults.push_back(std::to_string(badRows - kMostBadRowsListed) +
                           " more bad rows not listed");
   }
-  if (!read.faults.empty()) read.list.shots.clear();
+  if (!read.faults.empty()) {
+    read.list.shots.clear();
+    read.shotFaults.clear();
+  }
   return read;
 }

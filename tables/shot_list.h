@@ -2,8 +2,9 @@
 // Python module may): CSV (RFC 4180; quoted cells, CRLF or LF line ends,
 // a UTF-8 byte-order mark and blank lines at the end accepted) whose
 // header row names its columns among `name` (the shot's label) and the
-// options nose, diameter, weight, quality, density and shatter, in any
-// order. Each further row is a shot. A cell is read as the command line
+// options nose, diameter, weight, quality, density, material and
+// shatter, in any order. Each further row is a shot; it may give its
+// plate's density or its material, not both. A cell is read as the command line
 // reads that option's value, in the units given; an empty cell, or a
 // column the list lacks, leaves the value to the command line (or the
 // default). Every row is read before anything is answered, and every bad
@@ -11,7 +12,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,17 @@ struct ShotListRead {
   // 0)", or what is wrong with the list as a whole (empty, no header, a
   // column not known, a stream that cannot be read).
   std::vector<std::string> faults;
+  // When every row is read well: the faults the check gave the shots, in
+  // the rows' order, at most kMostBadRowsListed of them.
+  std::vector<std::string> shotFaults;
 };
 
-[[nodiscard]] ShotListRead ReadShotList(std::istream& in, Units units);
+// A check of a whole shot read well (its values together, with the
+// command line's): its fault line, or nothing. Called from several
+// threads at once, for different shots.
+using ShotCheck = std::function<std::optional<std::string>(const ListedShot&)>;
+
+// Reads the list, then reads and checks its rows (and each shot with
+// `check`, when given) in batches, on threads for a long list.
+[[nodiscard]] ShotListRead ReadShotList(std::istream& in, Units units,
+                                        const ShotCheck& check = {});

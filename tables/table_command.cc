@@ -183,6 +183,14 @@ TableRunOutcome Noted(TableRunOutcome outcome, const CommandLine& commandLine,
 // The plates the inverse tries at each obliquity, for sharing out the work.
 constexpr std::size_t kGridPlates = 6000;
 
+// The rows of a part of a long table, and the least parts that one batch
+// of the ordered output takes: about 3,000 rows a batch, so that the
+// 30,005 rows of five obliquities make ten batches, while a run of
+// millions of rows does not hand over a batch every 1,000 rows (measured:
+// batches of one part made the 4.8-million-row CSV a third slower).
+constexpr std::size_t kRowsPerCutPart = 1024;
+constexpr std::size_t kLeastPartsPerBatch = 3;
+
 // Writes the inverse of every run, one run a piece.
 std::optional<nbl::InputError> WritePerforations(const CommandLine& commandLine,
                                                  const Runs& runs, DataNote& note,
@@ -217,7 +225,12 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
   const TableWriter writer(commandLine.format, commandLine.request, runs.Shots(), runs.Named(),
                            runs.Velocities());
   writer.Start(text);
+  // A long table is cut into parts of about a batch, so that its rows are
+  // shared out on threads and no more than a part of it is held at once.
+  const std::size_t rowsPerPart = writer.Cuts() ? kRowsPerCutPart : 0;
   const std::size_t tablesPerRun = first.TableCount();
+  const std::size_t partsPerTable = first.PartsPerTable();
+  const std::size_t piecesPerRun = tablesPerRun * partsPerTable;
   const MakePieces makeTables = [&](std::size_t firstPiece, std::size_t end,
                                     OutputText& piece) -> std::optional<nbl::InputError> {
     // The run of the pieces at hand: prepared again for each shot and
@@ -225,10 +238,12 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
     std::optional<PreparedTables> preparedRun;
     std::size_t preparedIndex = std::numeric_limits<std::size_t>::max();
     for (std::size_t index = firstPiece; index < end && !piece.Failed(); ++index) {
-      const std::size_t runIndex = index / tablesPerRun;
-      const std::size_t tableIndex = index % tablesPerRun;
+      const std::size_t runIndex = index / piecesPerRun;
+      const std::size_t tableIndex = index % piecesPerRun / partsPerTable;
+      const std::size_t part = index % partsPerTable;
       if (runs.Count() > 1 && runIndex != preparedIndex) {
-        nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(runs.RequestOf(runIndex));
+        nbl::Result<PreparedTables> prepared =
+            PreparedTables::Prepare(runs.RequestOf(runIndex), rowsPerPart, &first);
         if (!prepared.ok()) return prepared.error();
         preparedRun = std::move(prepared).value();
         preparedIndex = runIndex;
@@ -236,61 +251,45 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
       const PreparedTables& run = preparedRun ? *preparedRun : first;
       const std::optional<ShotLabel> label = runs.LabelOf(runIndex);
       const ShotLabel* shot = label ? &*label : nullptr;
-      if (tableIndex == 0) {
+      if (tableIndex == 0 && part == 0) {
         if (runs.FirstOfShot(runIndex)) {
           note.Add(run.Request().nose, ExtrapolatedInTables(run.Request()), runs.RowOf(runIndex),
                    runs.ShotCount());
         }
         writer.RunStart(run, shot, piece, runIndex == 0);
       }
-      const nbl::Result<nbl::Table> table = run.ComputeTable(tableIndex);
+      const nbl::Result<nbl::Table> table = run.ComputeTablePart(tableIndex, part);
       if (!table.ok()) return table.error();
-      writer.Table(run, shot, tableIndex, table.value(), piece);
-      if (tableIndex + 1 == tablesPerRun) writer.RunEnd(piece);
+      writer.Table(run, shot, tableIndex, table.value(), piece, part > 0);
+      if (tableIndex + 1 == tablesPerRun && part + 1 == partsPerTable) writer.RunEnd(piece);
     }
     return std::nullopt;
   };
-  std::optional<nbl::InputError> error = WritePiecesInOrder(
-      runs.Count() * tablesPerRun, first.RowsPerTable(), makeTables, text);
+  std::optional<nbl::InputError> error =
+      WritePiecesInOrder(runs.Count() * piecesPerRun,
+                         (first.RowsPerTable() + partsPerTable - 1) / partsPerTable, makeTables,
+                         text, kLeastPartsPerBatch);
   if (!error) writer.End(text);
   return error;
 }
 
-// Every shot checked as a whole (the core's checks of its values
-// together), before anything is written: a line per bad shot, at most as
-// many as the list's reader lists. Empty when all are good. A long list
-// is checked in batches on threads, as its tables are made, and the
-// lines kept in the list's order.
-std::vector<std::string> ShotFaults(const Runs& runs, const ShotList& list) {
-  const MakePieces checkShots = [&runs, &list](std::size_t first, std::size_t end,
-                                               OutputText& lines)
-      -> std::optional<nbl::InputError> {
-    for (std::size_t index = first; index < end; ++index) {
-      const TableRequest request = runs.RequestOfShot(index);
-      const nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(request);
-      if (prepared.ok()) continue;
-      lines << "row " << std::to_string(list.shots[index].row) << ": "
-            << Refusal(prepared.error(), request.units) << '\n';
-    }
-    return std::nullopt;
+// The check of every shot as a whole (the core's checks of its values
+// together, with the command line's), made as the list's rows are read:
+// the line of a bad shot.
+ShotCheck WholeShotCheck(const TableRequest& request) {
+  return [&request](const ListedShot& shot) -> std::optional<std::string> {
+    const TableRequest withShot = WithShot(request, shot.values);
+    const nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(withShot);
+    if (prepared.ok()) return std::nullopt;
+    return "row " + std::to_string(shot.row) + ": " + Refusal(prepared.error(), withShot.units);
   };
-  OutputText lines(nullptr);
-  // One row a shot: a list long enough for threads to pay is checked on them.
-  (void)WritePiecesInOrder(runs.ShotCount(), 1, checkShots, lines);
-  std::vector<std::string> faults;
-  const std::string text = lines.Text();
-  for (std::size_t start = 0; start < text.size() && faults.size() < kMostBadRowsListed;) {
-    const std::size_t end = text.find('\n', start);
-    faults.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return faults;
 }
 
 // Reads the list of shots the command line names; on a fault, writes
 // every line of it on `err`.
-std::optional<ShotList> ReadShots(const std::string& path, Units units, std::istream* in,
-                                  std::ostream& err) {
+std::optional<ShotListRead> ReadShots(const std::string& path, const TableRequest& request,
+                                      std::istream* in, std::ostream& err) {
+  const Units units = request.units;
   const std::string where = path == "-" ? "--shots -" : "--shots '" + path + "'";
   const auto faults = [&err, &where](const std::vector<std::string>& lines) {
     for (const std::string& line : lines) err << "nbl-table: " << where << ": " << line << '\n';
@@ -298,9 +297,9 @@ std::optional<ShotList> ReadShots(const std::string& path, Units units, std::ist
   };
   if (path == "-") {
     if (in == nullptr) return faults({"no standard input to read (accepted: a file name)"});
-    ShotListRead read = ReadShotList(*in, units);
+    ShotListRead read = ReadShotList(*in, units, WholeShotCheck(request));
     if (!read.faults.empty()) return faults(read.faults);
-    return std::move(read.list);
+    return read;
   }
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
@@ -311,9 +310,9 @@ std::optional<ShotList> ReadShots(const std::string& path, Units units, std::ist
   if (!file) {
     return faults({"cannot be read" + Reason(errno) + " (accepted: a readable file)"});
   }
-  ShotListRead read = ReadShotList(file, units);
+  ShotListRead read = ReadShotList(file, units, WholeShotCheck(request));
   if (!read.faults.empty()) return faults(read.faults);
-  return std::move(read.list);
+  return read;
 }
 
 // Where the tables go: standard output, the file of --output, or nowhere
@@ -364,17 +363,18 @@ TableRunOutcome Closed(TableRunOutcome outcome, TablesOutput& output, std::ostre
   return TableRunOutcome::kCannotWrite;
 }
 
-TableRunOutcome Answer(const CommandLine& commandLine, const ShotList* shots,
+TableRunOutcome Answer(const CommandLine& commandLine, const ShotListRead* read,
                        std::ostream& out, std::ostream& err) {
   const Units units = commandLine.request.units;
   const bool inverse = commandLine.request.perforatedByFps.has_value();
-  const Runs runs(commandLine.request, shots,
+  const Runs runs(commandLine.request, read != nullptr ? &read->list : nullptr,
                   inverse ? commandLine.perforatedByFps : commandLine.velocitiesFps,
                   inverse ? &TableRequest::perforatedByFps : &TableRequest::velocityFps);
-  if (shots != nullptr) {
-    const std::vector<std::string> faults = ShotFaults(runs, *shots);
-    for (const std::string& fault : faults) err << "nbl-table: --shots: " << fault << '\n';
-    if (!faults.empty()) return TableRunOutcome::kBadArguments;
+  if (read != nullptr) {
+    for (const std::string& fault : read->shotFaults) {
+      err << "nbl-table: --shots: " << fault << '\n';
+    }
+    if (!read->shotFaults.empty()) return TableRunOutcome::kBadArguments;
   }
   TablesOutput output;
   DataNote note;
@@ -387,7 +387,10 @@ TableRunOutcome Answer(const CommandLine& commandLine, const ShotList* shots,
     }
     return Noted(Closed(Finished(text, output.Where(), err), output, err), commandLine, note, err);
   }
-  const nbl::Result<PreparedTables> first = PreparedTables::Prepare(runs.RequestOf(0));
+  const std::size_t rowsPerPart =
+      TableWriter(commandLine.format, commandLine.request).Cuts() ? kRowsPerCutPart : 0;
+  const nbl::Result<PreparedTables> first =
+      PreparedTables::Prepare(runs.RequestOf(0), rowsPerPart);
   if (!first.ok()) return BadArguments(Refusal(first.error(), units), err);
   // The chart comes first, so a chart that cannot be written leaves no
   // half-finished run on standard output.
@@ -418,8 +421,8 @@ TableRunOutcome RunTableCommand(std::span<const std::string_view> arguments, std
   }
   const CommandLine& commandLine = parsed.commandLine;
   if (!commandLine.shotsPath) return Answer(commandLine, nullptr, out, err);
-  const std::optional<ShotList> shots =
-      ReadShots(*commandLine.shotsPath, commandLine.request.units, in, err);
+  const std::optional<ShotListRead> shots =
+      ReadShots(*commandLine.shotsPath, commandLine.request, in, err);
   if (!shots) return TableRunOutcome::kBadArguments;
   return Answer(commandLine, &*shots, out, err);
 }

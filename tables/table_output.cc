@@ -179,6 +179,9 @@ Cell CellOf(ColumnId id, const nbl::Table& table, const TableRow& row) {
   return kNoValue;
 }
 
+std::span<const Column> PlateColumns() { return kTableColumns; }
+std::span<const Column> ReportColumns() { return kReportColumns; }
+
 std::vector<Column> TableColumns(const TableRequest& request) {
   std::vector<Column> columns(std::begin(kTableColumns), std::end(kTableColumns));
   if (request.velocityFps) {
@@ -246,7 +249,7 @@ void TableWriter::RunStart(const TableRequest& request, const std::vector<nbl::R
 }
 
 void TableWriter::Table(const PreparedTables& run, const ShotLabel* shot, std::size_t index,
-                        const nbl::Table& table, OutputText& out) const {
+                        const nbl::Table& table, OutputText& out, bool continued) const {
   switch (format_) {
     case OutputFormat::kText: TextTable(table, out); return;
     case OutputFormat::kCsv: {
@@ -266,7 +269,7 @@ void TableWriter::Table(const PreparedTables& run, const ShotLabel* shot, std::s
       CsvRows(prefix, table, out);
       return;
     }
-    case OutputFormat::kJson: JsonRows(index, table, out); return;
+    case OutputFormat::kJson: JsonRows(index == 0 && !continued, table, out); return;
   }
 }
 
@@ -361,10 +364,10 @@ void TableWriter::CsvRows(std::string_view prefix, const nbl::Table& table,
 }
 
 // Each row an object on a line of its own, the keys in the columns' order.
-void TableWriter::JsonRows(std::size_t index, const nbl::Table& table, OutputText& out) const {
+// `first`: the run's first rows, without a comma before them.
+void TableWriter::JsonRows(bool first, const nbl::Table& table, OutputText& out) const {
   std::size_t lineRoom = 8;
   for (const std::string& key : jsonKeys_) lineRoom += key.size() + kCellRoom;
-  bool first = index == 0;
   for (const TableRow& row : table.rows) {
     char* at = out.Room(lineRoom);
     const std::string_view start = first ? "\n    {" : ",\n    {";

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,12 @@ struct Column {
 // units.
 [[nodiscard]] Cell CellOf(ColumnId id, const nbl::Table& table, const nbl::TableRow& row);
 
+// The columns of every table, in order, and the single-plate report's,
+// which follow them when a striking velocity is given: the one list of
+// the column names, which the help and the page read.
+[[nodiscard]] std::span<const Column> PlateColumns();
+[[nodiscard]] std::span<const Column> ReportColumns();
+
 // The columns of a table set, in order: the report's columns only when the
 // set was computed with a striking velocity.
 [[nodiscard]] std::vector<Column> TableColumns(const TableRequest& request);
@@ -80,9 +87,14 @@ class TableWriter {
   // The same from a request and its run values, one per obliquity.
   void RunStart(const TableRequest& request, const std::vector<nbl::RunValues>& runs,
                 const ShotLabel* shot, OutputText& out, bool first = true) const;
-  // The table of the obliquity at `index` of the run.
+  // The table of the obliquity at `index` of the run; with `continued`,
+  // rows that follow earlier rows of the same table (a part of it, which
+  // only CSV and JSON take: see Cuts).
   void Table(const PreparedTables& run, const ShotLabel* shot, std::size_t index,
-             const nbl::Table& table, OutputText& out) const;
+             const nbl::Table& table, OutputText& out, bool continued = false) const;
+  // Whether a table may be written in parts: not in text, whose columns
+  // are as wide as the whole table's widest cell.
+  [[nodiscard]] bool Cuts() const { return format_ != OutputFormat::kText; }
   void RunEnd(OutputText& out) const;
   void End(OutputText& out) const;
 
@@ -91,7 +103,7 @@ class TableWriter {
   void TextBand(const nbl::Table& table, const std::vector<std::size_t>& band,
                 const std::vector<std::size_t>& widths, OutputText& out) const;
   void CsvRows(std::string_view prefix, const nbl::Table& table, OutputText& out) const;
-  void JsonRows(std::size_t index, const nbl::Table& table, OutputText& out) const;
+  void JsonRows(bool first, const nbl::Table& table, OutputText& out) const;
 
   const OutputFormat format_;
   const Units units_;

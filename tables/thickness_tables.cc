@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "tables/ordered_output.h"
+
 namespace {
 
 // The limits of one plate given alone, with its report when a velocity
@@ -85,7 +87,9 @@ nbl::Result<TableSet> ComputeTables(const TableRequest& request) {
   return set;
 }
 
-nbl::Result<PreparedTables> PreparedTables::Prepare(const TableRequest& request) {
+nbl::Result<PreparedTables> PreparedTables::Prepare(const TableRequest& request,
+                                                    std::size_t rowsPerPart,
+                                                    const PreparedTables* sameRange) {
   PreparedTables prepared;
   prepared.request_ = request;
   for (const double obliquityDeg : request.obliquitiesDeg) {
@@ -117,6 +121,27 @@ nbl::Result<PreparedTables> PreparedTables::Prepare(const TableRequest& request)
       nbl::AcceptInput(nbl::Input::kRangeFrom, request.range.fromCal, request.range);
   if (!from.ok()) return from.error();
   prepared.rowsPerTable_ = PlateCountAbout(request.range);
+  // Without threads a table is made whole: its parts would be made one
+  // after another anyway.
+  if constexpr (!kPiecesOnThreads) return prepared;
+  if (rowsPerPart == 0 || request.velocityFps || prepared.rowsPerTable_ <= rowsPerPart) {
+    return prepared;
+  }
+  // The plates are the same at every obliquity and for every shot: one
+  // pass over them, then only the STS marker for each other table.
+  const nbl::TableParts* plates =
+      sameRange != nullptr && !sameRange->parts_.empty() ? &sameRange->parts_.front() : nullptr;
+  for (const double obliquityDeg : request.obliquitiesDeg) {
+    const nbl::ShotAndPlate shot = ShotAt(request, obliquityDeg);
+    nbl::Result<nbl::TableParts> parts =
+        plates != nullptr ? nbl::FindTableParts(shot, request.range, *plates)
+                          : nbl::FindTableParts(shot, request.range, rowsPerPart);
+    if (!parts.ok()) return parts.error();
+    prepared.parts_.push_back(std::move(parts).value());
+    plates = &prepared.parts_.front();
+  }
+  prepared.rowsPerPart_ = rowsPerPart;
+  prepared.partsPerTable_ = prepared.parts_.front().starts.size();
   return prepared;
 }
 
@@ -124,4 +149,11 @@ nbl::Result<nbl::Table> PreparedTables::ComputeTable(std::size_t index) const {
   if (GivesPlates(request_)) return PlatesTable(shots_[index], request_);
   return nbl::ComputeTable(ShotAt(request_, request_.obliquitiesDeg[index]), request_.range,
                            request_.velocityFps);
+}
+
+nbl::Result<nbl::Table> PreparedTables::ComputeTablePart(std::size_t index,
+                                                         std::size_t part) const {
+  if (parts_.empty()) return ComputeTable(index);
+  return nbl::ComputeTablePart(ShotAt(request_, request_.obliquitiesDeg[index]), request_.range,
+                               request_.velocityFps, parts_[index].starts[part], rowsPerPart_);
 }

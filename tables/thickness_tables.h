@@ -88,8 +88,16 @@ class PreparedTables {
 
   // Checks every value of `request` as computing its tables would: the
   // shot at each obliquity, the velocity and the plates (plates in inches
-  // against the diameter); the error of the first bad value.
-  [[nodiscard]] static nbl::Result<PreparedTables> Prepare(const TableRequest& request);
+  // against the diameter); the error of the first bad value. With
+  // `rowsPerPart`, a range's tables without a velocity (which then cannot
+  // fail) are cut into parts of that many rows, each computed apart; the
+  // places where they start are found now, one pass over the plates per
+  // obliquity. `sameRange`, when given, was prepared with the same range
+  // and rowsPerPart (another shot of a list): its plates are taken, and
+  // only the STS marker at each part's start is found again.
+  [[nodiscard]] static nbl::Result<PreparedTables> Prepare(
+      const TableRequest& request, std::size_t rowsPerPart = 0,
+      const PreparedTables* sameRange = nullptr);
 
   [[nodiscard]] const TableRequest& Request() const { return request_; }
   // The run values of each obliquity, in the request's order.
@@ -102,10 +110,23 @@ class PreparedTables {
   // gives no error. Requires: index < TableCount().
   [[nodiscard]] nbl::Result<nbl::Table> ComputeTable(std::size_t index) const;
 
+  // The parts each table is cut into: 1 unless prepared with rowsPerPart
+  // for a table that can be cut.
+  [[nodiscard]] std::size_t PartsPerTable() const { return partsPerTable_; }
+  // The rows of part `part` of the table at `index`: the whole table's
+  // rows from part x rowsPerPart on, the same to the last bit. Requires:
+  // index < TableCount(), part < PartsPerTable().
+  [[nodiscard]] nbl::Result<nbl::Table> ComputeTablePart(std::size_t index,
+                                                         std::size_t part) const;
+
  private:
   TableRequest request_;
   // The shot prepared at each obliquity, in the request's order.
   std::vector<nbl::PreparedShot> shots_;
   std::vector<nbl::RunValues> runs_;
   std::size_t rowsPerTable_ = 1;
+  // Where each part of each obliquity's table starts, when cut.
+  std::vector<nbl::TableParts> parts_;
+  std::size_t rowsPerPart_ = 0;
+  std::size_t partsPerTable_ = 1;
 };

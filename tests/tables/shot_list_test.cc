@@ -4,6 +4,7 @@
 // mode and format, threads or not.
 #include "tables/shot_list.h"
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,10 +94,11 @@ TEST(ShotList, NamesEveryBadRowItsColumnValueAndWhatItAccepts) {
         "per shot)"}},
       {"no header", "6,105\n",
        {"row 1 is not a header: '6' is not a column (accepted: a first row naming the "
-        "columns, among name, nose, diameter, weight, quality, density or shatter)"}},
+        "columns, among name, nose, diameter, weight, quality, density, material or "
+        "shatter)"}},
       {"unknown and twice", "diameter,speed,diameter\n3,1,3\n",
        {"row 1: column 'speed' is not known (accepted: name, nose, diameter, weight, quality, "
-        "density or shatter)",
+        "density, material or shatter)",
         "row 1: column 'diameter' is named twice (accepted: each once)"}},
       {"bad cells",
        "name,diameter,weight,nose\n"
@@ -115,6 +117,10 @@ TEST(ShotList, NamesEveryBadRowItsColumnValueAndWhatItAccepts) {
         "row 7: text after a quoted cell's closing quote (accepted: a comma or the line end)"}},
       {"metric", "diameter\n0\n",
        {"row 2, diameter: '0' is out of range (accepted: millimetres, greater than 0)"}},
+      // A row gives its density or its material; the header may name both.
+      {"material", "name,density,material\na,0.1,\nb,,steel\nc,0.1,titanium\nd,,copper\n",
+       {"row 4: density and material exclude each other (accepted: one of them in a row)",
+        "row 5, material: 'copper' is not accepted (accepted: steel, aluminium or titanium)"}},
       {"unclosed quote", "name\n\"open\n",
        {"row 2: a quoted cell is not closed (accepted: a closing quote)"}},
   };
@@ -153,17 +159,18 @@ std::vector<std::string> DataLines(const std::string& csv) {
 // objects without the name, the text parts after their heading.
 TEST(ShotList, EachShotGivesTheBytesOfItsOwnRun) {
   const std::string list =
-      "name,nose,diameter,weight,shatter\n"
-      "big,full,6,105,\n"
-      "\"tapered, light\",tapered,2,4,1.2\n"
-      ",,,,\n";
+      "name,nose,diameter,weight,shatter,material\n"
+      "big,full,6,105,,\n"
+      "\"tapered, light\",tapered,2,4,1.2,aluminium\n"
+      ",,,,,\n";
   // Each shot as options, and its cells before the table's in CSV.
   const std::vector<std::vector<std::string>> shots = {
       {"--nose", "full", "--diameter", "6", "--weight", "105"},
-      {"--nose", "tapered", "--diameter", "2", "--weight", "4", "--shatter", "1.2"},
+      {"--nose", "tapered", "--diameter", "2", "--weight", "4", "--shatter", "1.2", "--material",
+       "aluminium"},
       {}};
   const std::vector<std::string> shotCells = {"big,full,6,105,1,0.2833,0.8,",
-                                              "\"tapered, light\",tapered,2,4,1,0.2833,1.2,",
+                                              "\"tapered, light\",tapered,2,4,1,0.0972,1.2,",
                                               ",full,3,13,1,0.2833,0.8,"};
   const std::vector<std::vector<std::string>> modes = {
       {"--thickness", "0.5:1:0.25", "--obliquity", "0,40"},
@@ -233,3 +240,47 @@ TEST(ShotList, AManyShotListGivesTheRowsOfItsShotsInOrder) {
 }
 
 }  // namespace
+
+// A list long enough for its rows to be read and checked on several
+// threads: the faults come in the rows' order, the list's own (a blank
+// row inside) among the cells', and the whole shots' faults after a read
+// without any; the first 20 bad rows are listed.
+TEST(ShotList, AManyShotListListsItsFaultsInRowOrder) {
+  constexpr int kRows = 9000;  // data rows; file rows 2 .. kRows + 1
+  const auto listWith = [](const std::map<int, std::string>& lines) {
+    std::string list = "name,diameter,weight\n";
+    for (int row = 2; row <= kRows + 1; ++row) {
+      const auto line = lines.find(row);
+      list += line != lines.end() ? line->second : "g" + std::to_string(row) + ",3,13";
+      list += "\n";
+    }
+    return list;
+  };
+  const ShotListRead read =
+      Read(listWith({{20, "a,x,13"}, {4000, ""}, {4001, "b,3,-2"}, {8999, "c,3"}}));
+  EXPECT_EQ(read.faults,
+            (std::vector<std::string>{
+                "row 20, diameter: 'x' is not a number (accepted: inches, greater than 0)",
+                "row 4000 is blank (accepted: blank lines only at the end)",
+                "row 4001, weight: '-2' is out of range (accepted: pounds, greater than 0)",
+                "row 8999 has 2 cells (accepted: 3, one per column of the header)"}));
+  EXPECT_TRUE(read.list.shots.empty());
+
+  std::map<int, std::string> tooLarge;
+  for (int row = 100; row <= kRows; row += 400) tooLarge[row] = "big,1e30,13";
+  const nbl_table_test::TableRun run = RunWithList(listWith(tooLarge), {"--plate", "0.5"});
+  EXPECT_EQ(run.outcome, TableRunOutcome::kBadArguments);
+  EXPECT_TRUE(run.out.empty());
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < run.err.size();) {
+    const std::size_t end = run.err.find('\n', start);
+    lines.push_back(run.err.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_EQ(lines.size(), kMostBadRowsListed);
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    EXPECT_TRUE(lines[index].starts_with("nbl-table: --shots: row " +
+                                         std::to_string(100 + 400 * index) + ": diameter 1e+30"))
+        << lines[index];
+  }
+}
