@@ -6,90 +6,61 @@ namespace {
 
 using nbl::PlateReport;
 
-// The plates of a block, by index: records, or a run at one obliquity.
-template <typename Record>
-std::size_t SizeOf(std::span<const Record> records) {
-  return records.size();
-}
-std::size_t SizeOf(const LimitsRun& run) { return run.limits.size(); }
+const nbl::PlateLimits& LimitsOf(const LimitsRecord& record) { return record.limits; }
+const nbl::PlateLimits& LimitsOf(const ReportRecord& record) { return record.report.limits; }
+const PlateReport* ReportOf(const LimitsRecord& /*record*/) { return nullptr; }
+const PlateReport* ReportOf(const ReportRecord& record) { return &record.report; }
 
-const nbl::PlateLimits& LimitsAt(std::span<const LimitsRecord> records, std::size_t index) {
-  return records[index].limits;
-}
-const nbl::PlateLimits& LimitsAt(std::span<const ReportRecord> records, std::size_t index) {
-  return records[index].report.limits;
-}
-const nbl::PlateLimits& LimitsAt(const LimitsRun& run, std::size_t index) {
-  return run.limits[index];
-}
-
-template <typename Record>
-float ObliquityAt(std::span<const Record> records, std::size_t index) {
-  return records[index].obliquityDeg;
-}
-float ObliquityAt(const LimitsRun& run, std::size_t /*index*/) { return run.obliquityDeg; }
-
-const PlateReport* ReportAt(std::span<const LimitsRecord> /*records*/, std::size_t /*index*/) {
-  return nullptr;
-}
-const PlateReport* ReportAt(std::span<const ReportRecord> records, std::size_t index) {
-  return &records[index].report;
-}
-const PlateReport* ReportAt(const LimitsRun& /*run*/, std::size_t /*index*/) { return nullptr; }
-
-template <typename Records, typename Value>
-void Fill(const Column& definition, Units units, const Records& records, CellColumns& output,
-          std::size_t column, std::size_t first, Value value) {
-  const std::size_t size = SizeOf(records);
-  for (std::size_t index = 0; index < size; ++index) {
+template <typename Record, typename Value>
+void Fill(const Column& definition, Units units, std::span<const Record> records,
+          CellColumns& output, std::size_t column, std::size_t first, Value value) {
+  for (std::size_t index = 0; index < records.size(); ++index) {
     output.Store(column, first + index,
-                 InUnits(value(records, index), units, definition.quantity));
+                 InUnits(value(records[index]), units, definition.quantity));
   }
 }
 
 // A report value where the report gives one.
-template <typename Records>
-Cell ReportCell(const Records& records, std::size_t index,
-                std::optional<float> PlateReport::* field) {
-  const PlateReport* report = ReportAt(records, index);
+template <typename Record>
+Cell ReportCell(const Record& record, std::optional<float> PlateReport::* field) {
+  const PlateReport* report = ReportOf(record);
   return report != nullptr && report->*field ? NumberCell(*(report->*field)) : kNoValue;
 }
 
-template <typename Records>
-void FillColumn(const Column& definition, Units units, const Records& records,
+template <typename Record>
+void FillColumn(const Column& definition, Units units, std::span<const Record> records,
                 CellColumns& output, std::size_t column, std::size_t first) {
-  using R = Records;
-  using I = std::size_t;
+  using R = Record;
   const auto fill = [&](auto value) {
     Fill(definition, units, records, output, column, first, value);
   };
   const auto report = [&](std::optional<float> PlateReport::* field) {
-    fill([field](const R& r, I i) { return ReportCell(r, i, field); });
+    fill([field](const R& r) { return ReportCell(r, field); });
   };
   switch (definition.id) {
     case ColumnId::kObliquity:
-      return fill([](const R& r, I i) { return NumberCell(ObliquityAt(r, i)); });
+      return fill([](const R& r) { return NumberCell(r.obliquityDeg); });
     case ColumnId::kThicknessCal:
-      return fill([](const R& r, I i) { return NumberCell(LimitsAt(r, i).thicknessCal); });
+      return fill([](const R& r) { return NumberCell(LimitsOf(r).thicknessCal); });
     case ColumnId::kThicknessIn:
-      return fill([](const R& r, I i) { return NumberCell(LimitsAt(r, i).thicknessIn); });
+      return fill([](const R& r) { return NumberCell(LimitsOf(r).thicknessIn); });
     case ColumnId::kNblActual:
-      return fill([](const R& r, I i) { return NumberCell(LimitsAt(r, i).nblActualFps); });
+      return fill([](const R& r) { return NumberCell(LimitsOf(r).nblActualFps); });
     case ColumnId::kNblSts:
-      return fill([](const R& r, I i) { return NumberCell(LimitsAt(r, i).nblStsFps); });
+      return fill([](const R& r) { return NumberCell(LimitsOf(r).nblStsFps); });
     case ColumnId::kShattered:
-      return fill([](const R& r, I i) { return FlagCell(LimitsAt(r, i).shattered); });
+      return fill([](const R& r) { return FlagCell(LimitsOf(r).shattered); });
     case ColumnId::kStsShattered:
-      return fill([](const R& r, I i) { return FlagCell(LimitsAt(r, i).stsShattered); });
+      return fill([](const R& r) { return FlagCell(LimitsOf(r).stsShattered); });
     case ColumnId::kAboveCeilingActual:
-      return fill([](const R& r, I i) { return FlagCell(LimitsAt(r, i).aboveCeilingActual); });
+      return fill([](const R& r) { return FlagCell(LimitsOf(r).aboveCeilingActual); });
     case ColumnId::kAboveCeilingSts:
-      return fill([](const R& r, I i) { return FlagCell(LimitsAt(r, i).aboveCeilingSts); });
+      return fill([](const R& r) { return FlagCell(LimitsOf(r).aboveCeilingSts); });
     case ColumnId::kEnergyDensity: return report(&PlateReport::energyDensityFtlbPerIn3);
     case ColumnId::kEnergyDensityCos2: return report(&PlateReport::energyDensityCos2FtlbPerIn3);
     case ColumnId::kHole:
-      return fill([](const R& r, I i) {
-        const PlateReport* plateReport = ReportAt(r, i);
+      return fill([](const R& r) {
+        const PlateReport* plateReport = ReportOf(r);
         return plateReport != nullptr ? FlagCell(plateReport->hole) : kNoValue;
       });
     case ColumnId::kExitAngle: return report(&PlateReport::exitAngleDeg);
@@ -116,7 +87,8 @@ void FillPlateColumn(const Column& definition, Units units,
 void FillPlateColumn(const Column& definition, Units units, const LimitsRun& records,
                      CellColumns& output, std::size_t column, std::size_t first) {
   // The columns of the limits, stored straight from their fields: each
-  // value is the one Store gives the cell FillColumn forms.
+  // value is the one Store gives the cell CellOf forms, with no cell
+  // formed per plate.
   const std::span<const nbl::PlateLimits> limits = records.limits;
   const auto numbers = [&](float nbl::PlateLimits::* field) {
     // The field's values in units, a part at a time, then their cells'.
@@ -157,6 +129,11 @@ void FillPlateColumn(const Column& definition, Units units, const LimitsRun& rec
     case ColumnId::kStsShattered: return flags(&PlateLimits::stsShattered);
     case ColumnId::kAboveCeilingActual: return flags(&PlateLimits::aboveCeilingActual);
     case ColumnId::kAboveCeilingSts: return flags(&PlateLimits::aboveCeilingSts);
-    default: return FillColumn(definition, units, records, output, column, first);
+    default:
+      // No other column holds a value of the limits alone.
+      for (std::size_t index = 0; index < limits.size(); ++index) {
+        output.Store(column, first + index, kNoValue);
+      }
+      return;
   }
 }
