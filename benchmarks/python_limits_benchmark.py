@@ -2,13 +2,19 @@
 by side in one run, and the memory limits() takes beyond its results.
 
 Each round times limits() over a million plates (0.001 to 6 calibers by
-0.001, over and over: the plates of the core's table benchmark) and runs
-per_call_benchmark's Core/TablePerPlate for the same nose, a table of
-6000 plates through nbl::ComputeTable; the two alternate, so a load on
-the machine falls on both alike. Prints the medians per plate and their
-ratio against the goal (at most 1.5x), then the peak resident size that
-one limits() call adds beyond its result arrays (goal: at most 100 MB),
-measured in a fresh process. Asserts nothing.
+0.001, over and over: the plates of the core's table benchmark), call
+after call for 0.3 s, and runs per_call_benchmark's Core/TablePerPlate
+for the same nose, a table of 6000 plates through nbl::ComputeTable,
+table after table for the same 0.3 s. Both sides are measured alike:
+each figure is the mean over its span, by the thread's CPU time (what
+Google Benchmark's items_per_second is of) and by the wall clock. The
+two alternate, and which goes first alternates too, so a load on the
+machine falls on both alike; the CPU times leave out the spans in which
+a loaded machine runs other work, so their ratio is the steadier one.
+Prints the medians per plate and their ratios against the goal (at most
+1.5x), then the peak resident size that one limits() call adds beyond
+its result arrays (goal: at most 100 MB), measured in a fresh process.
+Asserts nothing.
 
 Usage: python_limits_benchmark.py PER_CALL_BENCHMARK [ROUNDS]
 (with the module on PYTHONPATH, as scripts/bench.sh runs it)
@@ -32,19 +38,41 @@ def plates():
     return (np.arange(PLATES) % 6000 + 1) / 1000
 
 
+# How long each figure of a round is measured: the table's through
+# --benchmark_min_time, limits() by calls until as long has passed, so
+# both are means over alike spans and one slow call weighs no more than
+# one slow table.
+MIN_TIME_S = 0.3
+
+
 def limits_ns_per_plate(shot, thickness):
+    """(CPU, wall) nanoseconds per plate of limits(), call after call."""
+    calls = 0
+    start_cpu = time.thread_time()
     start = time.perf_counter()
-    shot.limits(thickness)
-    return (time.perf_counter() - start) * 1e9 / PLATES
+    while True:
+        shot.limits(thickness)
+        calls += 1
+        elapsed = time.perf_counter() - start
+        if elapsed >= MIN_TIME_S:
+            cpu = time.thread_time() - start_cpu
+            return cpu * 1e9 / (calls * PLATES), elapsed * 1e9 / (calls * PLATES)
+
+
+TABLE_PLATES = 6000
+TIME_UNITS_NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
 def table_ns_per_plate(benchmark, nose):
+    """(CPU, wall) nanoseconds per plate of the core's table."""
     done = subprocess.run(
         [benchmark, f"--benchmark_filter=^Core/TablePerPlate/{nose}$",
-         "--benchmark_min_time=0.3", "--benchmark_format=json"],
+         f"--benchmark_min_time={MIN_TIME_S}", "--benchmark_format=json"],
         check=True, capture_output=True, text=True)
     result = json.loads(done.stdout)["benchmarks"][0]
-    return 1e9 / result["items_per_second"]
+    unit_ns = TIME_UNITS_NS[result["time_unit"]]
+    return (result["cpu_time"] * unit_ns / TABLE_PLATES,
+            result["real_time"] * unit_ns / TABLE_PLATES)
 
 
 def rss_kib(field):
@@ -82,8 +110,8 @@ def main():
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 7
     thickness = plates()
     print(f"Shot.limits over {PLATES:,} plates against the core's table, "
-          f"medians of {rounds} alternating rounds:")
-    print(f"{'nose':<8} {'limits ns':>10} {'table ns':>9} {'ratio':>6} {'goal':>7}")
+          f"medians of {rounds} alternating rounds, ns per plate:")
+    print(f"{'nose':<8} {'clock':<5} {'limits':>7} {'table':>7} {'ratio':>6} {'goal':>7}")
     for nose in ("full", "tapered"):
         shot = nbl.Shot(nose=nose)
         shot.limits(thickness[:1000])
@@ -95,11 +123,12 @@ def main():
             else:
                 core_ns.append(table_ns_per_plate(benchmark, nose))
                 python_ns.append(limits_ns_per_plate(shot, thickness))
-        python_median = statistics.median(python_ns)
-        core_median = statistics.median(core_ns)
-        ratio = python_median / core_median
-        print(f"{nose:<8} {python_median:10.1f} {core_median:9.1f} {ratio:5.2f}x {'<= 1.5x':>7}"
-              f"  {'met' if ratio <= 1.5 else 'NOT MET'}")
+        for clock, which in (("cpu", 0), ("wall", 1)):
+            python_median = statistics.median(ns[which] for ns in python_ns)
+            core_median = statistics.median(ns[which] for ns in core_ns)
+            ratio = python_median / core_median
+            print(f"{nose:<8} {clock:<5} {python_median:7.1f} {core_median:7.1f} {ratio:5.2f}x "
+                  f"{'<= 1.5x':>7}  {'met' if ratio <= 1.5 else 'NOT MET'}")
     done = subprocess.run([sys.executable, __file__, "--memory"], check=True,
                           capture_output=True, text=True)
     memory = json.loads(done.stdout)

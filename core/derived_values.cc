@@ -29,10 +29,6 @@ ImpactCase DefaultImpactCase(float shatterThicknessNormalCal) {
   return impact;
 }
 
-float ThousandthsTimes(float first, float second) {
-  return RoundScaled(1000.0 * first * second, 1000.0);
-}
-
 void StartAtInitialThickness(ImpactCase& impact) {
   impact.plateThicknessCal = RoundThousandth(impact.initialThicknessCal);
   impact.initialThicknessCal = impact.plateThicknessCal;

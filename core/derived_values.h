@@ -7,6 +7,7 @@
 // calibers; every stored value single precision, evaluated in double.
 #pragma once
 
+#include "core/rounding.h"
 #include "models/records/impact_case.h"
 
 namespace nbl::detail {
@@ -20,8 +21,11 @@ inline constexpr float kDefaultThicknessStepCal = 0.001f;
 [[nodiscard]] ImpactCase DefaultImpactCase(float shatterThicknessNormalCal);
 
 // A thickness (1000 x first) x second, rounded to 0.001: the inches of a
-// plate of `first` calibers of diameter `second`, and the like.
-[[nodiscard]] float ThousandthsTimes(float first, float second);
+// plate of `first` calibers of diameter `second`, and the like. Inline, as
+// every plate forms its inches through it.
+[[nodiscard]] inline float ThousandthsTimes(float first, float second) {
+  return RoundScaled(1000.0 * first * second, 1000.0);
+}
 
 // The first plate of a multi-plate run: the initial thickness, rounded to
 // 0.001 caliber, becomes the plate computed next, with its thickness in

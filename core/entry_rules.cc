@@ -9,9 +9,6 @@ namespace nbl::detail {
 
 namespace {
 
-// The thinnest plate allowed is 0.001 caliber; the bound sits a hair below
-// it in double precision so a plate of exactly one thousandth passes.
-constexpr double kMinimumPlateCal = 0.0009999999;
 constexpr double kMaximumPlateCal = 6;
 constexpr double kMaximumInitialCal = 2;
 // The smallest thickness step, and the least gap between initial and final
@@ -19,8 +16,7 @@ constexpr double kMaximumInitialCal = 2;
 constexpr double kThousandth = 0.001f;
 
 bool PlateThicknessLimits(double valueIn, const EntryBounds& bounds) {
-  const double thicknessCal = valueIn / bounds.impact.projectileDiameterIn;
-  return thicknessCal >= kMinimumPlateCal && thicknessCal <= kMaximumPlateCal;
+  return PlateCalibersWithinLimits(valueIn / bounds.impact.projectileDiameterIn);
 }
 
 bool StrikingVelocityLimits(double velocity) {

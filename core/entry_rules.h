@@ -7,8 +7,10 @@
 // pounds, pounds per cubic inch, feet/second, degrees, calibers.
 #pragma once
 
+#include <cmath>
 #include <optional>
 
+#include "core/rounding.h"
 #include "models/records/impact_case.h"
 
 namespace nbl::detail {
@@ -57,5 +59,21 @@ struct EntryBounds {
 // entry would ask again.
 [[nodiscard]] std::optional<float> AcceptEntryValue(EntryKind kind, double typed,
                                                     const EntryBounds& bounds);
+
+// The plate-thickness entry's limits on a plate in calibers, its inches
+// over the diameter: 0.001 to 6. The lower bound sits a hair below 0.001
+// in double precision so a plate of exactly one thousandth passes.
+[[nodiscard]] inline bool PlateCalibersWithinLimits(double thicknessCal) {
+  return thicknessCal >= 0.0009999999 && thicknessCal <= 6;
+}
+
+// The plate-thickness entry's whole rule for a plate given in calibers,
+// as AcceptEntryValue gives it against a diameter of 1 inch. Inline, as
+// every plate of an array passes it.
+[[nodiscard]] inline std::optional<float> AcceptPlateCalibers(double typedCal) {
+  const float value = RoundThousandth(static_cast<float>(typedCal));
+  if (!std::isfinite(value) || !PlateCalibersWithinLimits(value)) return std::nullopt;
+  return value;
+}
 
 }  // namespace nbl::detail

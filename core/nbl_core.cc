@@ -312,12 +312,6 @@ const ImpactCase& UnitDiameterCase() {
   return unitDiameter;
 }
 
-// The plate the entry keeps, or nothing when it refuses it.
-std::optional<float> AcceptedPlate(double thicknessCal) {
-  return AcceptEntryValue(EntryKind::kPlateThickness, thicknessCal,
-                          EntryBounds{UnitDiameterCase()});
-}
-
 Result<float> AcceptPlate(double thicknessCal) {
   return Accept(Input::kPlateThickness, thicknessCal, EntryBounds{UnitDiameterCase()});
 }
@@ -460,16 +454,20 @@ PlateLimits LimitsOf(const ImpactCase& impact, const LimitResult& result) {
 }
 
 // Sets the started case's plate to `thicknessCal` as the first plate of a
-// run and evaluates it. The plate is already a multiple of 0.001 as its
-// entry keeps it, which the rounding of a run's first plate leaves as it
-// is, so only its inches are formed.
-void EvaluateFirstPlate(const NoseModel& model, float thicknessCal, ImpactCase& impact,
-                        LimitResult& result) {
+// run (SetFirstPlate), and evaluates it (EvaluateFirstPlate). The plate is
+// already a multiple of 0.001 as its entry keeps it, which the rounding of
+// a run's first plate leaves as it is, so only its inches are formed.
+void SetFirstPlate(float thicknessCal, ImpactCase& impact) {
   impact.initialThicknessCal = thicknessCal;
   impact.finalThicknessCal = thicknessCal;
   impact.plateThicknessCal = thicknessCal;
   impact.plateThicknessIn = ThousandthsTimes(thicknessCal, impact.projectileDiameterIn);
   assert(RoundThousandth(thicknessCal) == thicknessCal);
+}
+
+void EvaluateFirstPlate(const NoseModel& model, float thicknessCal, ImpactCase& impact,
+                        LimitResult& result) {
+  SetFirstPlate(thicknessCal, impact);
   result = {};
   model.EvaluatePlate(impact, result);
 }
@@ -978,13 +976,18 @@ Result<PlateLimits> PreparedShot::Evaluate(double thicknessCal) const {
 std::size_t PreparedShot::EvaluateMany(const double* thicknessesCal, std::size_t count,
                                        PlateLimits* limits) const {
   // The model reads the case and changes only the plate's four fields,
-  // which EvaluateFirstPlate sets afresh, so one copy serves every plate.
+  // which SetFirstPlate sets afresh, so one copy serves every plate. The
+  // plate's entry rule is inline here, and the model reads the values of
+  // the shot alone as PrepareRun formed them.
   ImpactCase impact = state_->started;
   LimitResult result;
+  const NoseModel& model = state_->model;
   for (std::size_t index = 0; index < count; ++index) {
-    const std::optional<float> plateCal = AcceptedPlate(thicknessesCal[index]);
+    const std::optional<float> plateCal = AcceptPlateCalibers(thicknessesCal[index]);
     if (!plateCal) return index;
-    EvaluateFirstPlate(state_->model, *plateCal, impact, result);
+    SetFirstPlate(*plateCal, impact);
+    result = {};
+    model.EvaluateShotPlate(impact, result);
     limits[index] = LimitsOf(impact, result);
   }
   return count;

@@ -31,7 +31,7 @@ NoseModel::NoseModel(Nose nose)
 
 void NoseModel::PrepareRun(const ImpactCase& impact) {
   switch (nose_) {
-    case Nose::kFullFlat: return;
+    case Nose::kFullFlat: fullFlatShot_ = PrepareFullFlatShot(impact); return;
     case Nose::kTaperedFlat: runValues_ = PrepareTaperedRun(impact); return;
   }
 }
@@ -39,6 +39,17 @@ void NoseModel::PrepareRun(const ImpactCase& impact) {
 void NoseModel::EvaluatePlate(const ImpactCase& impact, LimitResult& result) const {
   switch (nose_) {
     case Nose::kFullFlat: EvaluateFullFlatPlate(correctionTable_, impact, result); return;
+    case Nose::kTaperedFlat:
+      EvaluateTaperedPlate(encsTables_, runValues_, impact, result);
+      return;
+  }
+}
+
+void NoseModel::EvaluateShotPlate(const ImpactCase& impact, LimitResult& result) const {
+  switch (nose_) {
+    case Nose::kFullFlat:
+      EvaluateFullFlatPlate(correctionTable_, fullFlatShot_, impact, result);
+      return;
     case Nose::kTaperedFlat:
       EvaluateTaperedPlate(encsTables_, runValues_, impact, result);
       return;

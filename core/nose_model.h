@@ -34,13 +34,19 @@ class NoseModel {
   explicit NoseModel(Nose nose);
 
   // Prepares the run values from a finished ImpactCase (derived values
-  // computed); the full-flat model needs none.
+  // computed); for the full flat nose, the values of the shot alone that
+  // EvaluateShotPlate reads.
   void PrepareRun(const ImpactCase& impact);
 
   // Evaluates the plate impact.plateThicknessCal into the result, as the
   // model entry of the nose's program does. Requires: a plate thicker than
   // 0; PrepareRun called with the same impact.
   void EvaluatePlate(const ImpactCase& impact, LimitResult& result) const;
+
+  // EvaluatePlate for many plates of one shot: `impact` differs from the
+  // case given to PrepareRun in its plate alone. Every value the same, bit
+  // for bit; the full flat nose's values of the shot are not formed again.
+  void EvaluateShotPlate(const ImpactCase& impact, LimitResult& result) const;
 
   // The tapered model's run values from the last PrepareRun; zeros for
   // the full flat nose.
@@ -51,6 +57,7 @@ class NoseModel {
   const CorrectionTable& correctionTable_;
   const EncsTables& encsTables_;
   TaperedRunValues runValues_;
+  FullFlatShotValues fullFlatShot_;
 };
 
 }  // namespace nbl::detail

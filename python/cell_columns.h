@@ -52,6 +52,18 @@ class CellColumns {
     }
   }
 
+  // The values of number column `column` and of flag column `column`,
+  // for a loop that stores a block of one column itself, by Store's rule
+  // for a cell of that kind.
+  [[nodiscard]] double* Numbers(std::size_t column) {
+    assert(!outputs_[column].layout.flag);
+    return outputs_[column].numbers;
+  }
+  [[nodiscard]] bool* Flags(std::size_t column) {
+    assert(outputs_[column].layout.flag);
+    return outputs_[column].flags;
+  }
+
   // The columns by name, in order: arrays, or plain Python values (float,
   // bool, None) when `scalar`.
   [[nodiscard]] pybind11::dict Finish(bool scalar);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 // The double that the CSV cell of `value` reads as; NaN for a non-finite
@@ -32,3 +33,7 @@
   }
   return CsvCellValueSlow(value);
 }
+
+// CsvCellValue of each of `count` floats, into out[0] to out[count - 1],
+// the same to the last bit; four at a time where the processor has SSE2.
+void CsvCellValues(const float* values, std::size_t count, double* out);

@@ -85,3 +85,12 @@ BroadcastLoop::BroadcastLoop(const std::vector<const NumberArgument*>& arguments
   shape_.assign(views_.front().shape(), views_.front().shape() + views_.front().ndim());
   for (const py::ssize_t extent : shape_) size_ *= static_cast<std::size_t>(extent);
 }
+
+const double* BroadcastLoop::ContiguousValues(std::size_t argument) const {
+  py::ssize_t expected = sizeof(double);
+  for (std::size_t axis = shape_.size(); axis-- > 0;) {
+    if (shape_[axis] != 1 && strides_[argument][axis] != expected) return nullptr;
+    expected *= shape_[axis];
+  }
+  return reinterpret_cast<const double*>(data_[argument]);
+}

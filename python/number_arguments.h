@@ -56,6 +56,11 @@ class BroadcastLoop {
   [[nodiscard]] std::size_t Size() const { return size_; }
   [[nodiscard]] bool Scalar() const { return scalar_; }
 
+  // Argument i's values in C order over the whole shape, when they lie
+  // one after another in memory as they are visited (nothing repeated by
+  // the broadcast); null otherwise. Needs no GIL.
+  [[nodiscard]] const double* ContiguousValues(std::size_t argument) const;
+
   // Calls body(flat, values) for each element in C order, values[i] being
   // argument i's, until body returns false. Needs no GIL.
   template <typename Body>

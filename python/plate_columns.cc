@@ -1,5 +1,7 @@
 #include "python/plate_columns.h"
 
+#include <algorithm>
+
 namespace {
 
 using nbl::PlateReport;
@@ -80,4 +82,58 @@ void FillPlateColumn(const Column& definition, Units units,
                      std::span<const ReportRecord> records, CellColumns& output,
                      std::size_t column, std::size_t first) {
   FillColumn(definition, units, records, output, column, first);
+}
+
+void FillPlateColumn(const Column& definition, Units units, const LimitsRun& records,
+                     CellColumns& output, std::size_t column, std::size_t first) {
+  // The columns of the limits, stored straight from their fields: each
+  // value is the one Store gives the cell CellOf forms, with no cell
+  // formed per plate.
+  const std::span<const nbl::PlateLimits> limits = records.limits;
+  const auto numbers = [&](float nbl::PlateLimits::* field) {
+    // The field's values in units, a part at a time, then their cells'.
+    constexpr std::size_t kPart = 256;
+    float values[kPart];
+    double* out = output.Numbers(column) + first;
+    for (std::size_t start = 0; start < limits.size(); start += kPart) {
+      const std::size_t count = std::min(kPart, limits.size() - start);
+      if (units == Units::kEnglish) {
+        for (std::size_t index = 0; index < count; ++index) {
+          values[index] = limits[start + index].*field;
+        }
+      } else {
+        for (std::size_t index = 0; index < count; ++index) {
+          values[index] = FromModelUnits(units, definition.quantity, limits[start + index].*field);
+        }
+      }
+      CsvCellValues(values, count, out + start);
+    }
+  };
+  const auto flags = [&](bool nbl::PlateLimits::* field) {
+    bool* out = output.Flags(column) + first;
+    for (std::size_t index = 0; index < limits.size(); ++index) out[index] = limits[index].*field;
+  };
+  using nbl::PlateLimits;
+  switch (definition.id) {
+    case ColumnId::kObliquity: {
+      // One value for the whole run.
+      const Cell cell = InUnits(NumberCell(records.obliquityDeg), units, definition.quantity);
+      std::fill_n(output.Numbers(column) + first, limits.size(), CsvCellValue(cell.number));
+      return;
+    }
+    case ColumnId::kThicknessCal: return numbers(&PlateLimits::thicknessCal);
+    case ColumnId::kThicknessIn: return numbers(&PlateLimits::thicknessIn);
+    case ColumnId::kNblActual: return numbers(&PlateLimits::nblActualFps);
+    case ColumnId::kNblSts: return numbers(&PlateLimits::nblStsFps);
+    case ColumnId::kShattered: return flags(&PlateLimits::shattered);
+    case ColumnId::kStsShattered: return flags(&PlateLimits::stsShattered);
+    case ColumnId::kAboveCeilingActual: return flags(&PlateLimits::aboveCeilingActual);
+    case ColumnId::kAboveCeilingSts: return flags(&PlateLimits::aboveCeilingSts);
+    default:
+      // No other column holds a value of the limits alone.
+      for (std::size_t index = 0; index < limits.size(); ++index) {
+        output.Store(column, first + index, kNoValue);
+      }
+      return;
+  }
 }

@@ -24,6 +24,12 @@ struct ReportRecord {
   nbl::PlateReport report;
   float obliquityDeg = 0;
 };
+// Consecutive plates of limits() at one obliquity, as the core answered
+// them, stored without a copy into records.
+struct LimitsRun {
+  std::span<const nbl::PlateLimits> limits;
+  float obliquityDeg = 0;
+};
 
 // Stores column `column` of `output`, defined by `definition`, for the
 // plates `records`, which are the elements from `first` on, in `units`.
@@ -33,3 +39,5 @@ void FillPlateColumn(const Column& definition, Units units,
 void FillPlateColumn(const Column& definition, Units units,
                      std::span<const ReportRecord> records, CellColumns& output,
                      std::size_t column, std::size_t first);
+void FillPlateColumn(const Column& definition, Units units, const LimitsRun& records,
+                     CellColumns& output, std::size_t column, std::size_t first);

@@ -1,6 +1,8 @@
 #include "python/shot.h"
 
+#include <algorithm>
 #include <bit>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <tuple>
@@ -250,6 +252,24 @@ class PlateBlocks {
     if (records_.size() == kBlockPlates) Flush();
   }
 
+  // Plates of limits() at one obliquity: a long run is stored as it is,
+  // a short one gathered with its neighbours, whose obliquities differ.
+  void AddRun(const LimitsRun& run)
+    requires std::same_as<Record, LimitsRecord>
+  {
+    if (run.limits.size() < kShortestRun) {
+      for (const nbl::PlateLimits& limits : run.limits) {
+        Add({.limits = limits, .obliquityDeg = run.obliquityDeg});
+      }
+      return;
+    }
+    Flush();
+    for (std::size_t column = 0; column < columns_.size(); ++column) {
+      FillPlateColumn(columns_[column], units_, run, output_, column, first_);
+    }
+    first_ += run.limits.size();
+  }
+
   void Flush() {
     for (std::size_t column = 0; column < columns_.size(); ++column) {
       FillPlateColumn(columns_[column], units_, std::span<const Record>(records_), output_,
@@ -261,6 +281,7 @@ class PlateBlocks {
 
  private:
   static constexpr std::size_t kBlockPlates = 2048;
+  static constexpr std::size_t kShortestRun = 64;
   const std::vector<Column>& columns_;
   const Units units_;
   CellColumns& output_;
@@ -304,27 +325,46 @@ class PendingPlates {
 
   [[nodiscard]] bool Full() const { return thicknessesCal_.size() == kMostPending; }
 
+
   // Evaluates the plates waiting and hands them on; the fault of the
   // first refused plate, an element of `thicknesses`.
   std::optional<ElementFault> Evaluate(const NumberArgument& thicknesses) {
     if (thicknessesCal_.empty()) return std::nullopt;
-    const nbl::PreparedShot& shot = entry_->shot.value();
-    const std::size_t count = thicknessesCal_.size();
-    const std::size_t evaluated = shot.EvaluateMany(thicknessesCal_.data(), count, limits_.data());
-    const float obliquityDeg = entry_->table.run.obliquityDeg;
-    for (std::size_t index = 0; index < evaluated; ++index) {
-      plates_.Add({.limits = limits_[index], .obliquityDeg = obliquityDeg});
-    }
-    std::optional<ElementFault> fault;
-    if (evaluated < count) {
-      fault = ElementFault{firstFlat_ + evaluated, &thicknesses,
-                           shot.Evaluate(thicknessesCal_[evaluated]).error()};
-    }
+    std::optional<ElementFault> fault =
+        EvaluateFrom(thicknessesCal_.data(), thicknessesCal_.size(), firstFlat_, thicknesses);
     thicknessesCal_.clear();
     return fault;
   }
 
+  // Evaluates the elements `firstFlat` on of `thicknesses`, all of them at
+  // the obliquity of Start, read where they lie: `count` values from
+  // `given`. Requires: none waiting.
+  std::optional<ElementFault> EvaluateGiven(const double* given, std::size_t count,
+                                            std::size_t firstFlat,
+                                            const NumberArgument& thicknesses) {
+    for (std::size_t done = 0; done < count; done += kMostPending) {
+      const std::size_t part = std::min(kMostPending, count - done);
+      if (std::optional<ElementFault> fault =
+              EvaluateFrom(given + done, part, firstFlat + done, thicknesses)) {
+        return fault;
+      }
+    }
+    return std::nullopt;
+  }
+
  private:
+  std::optional<ElementFault> EvaluateFrom(const double* given, std::size_t count,
+                                           std::size_t firstFlat,
+                                           const NumberArgument& thicknesses) {
+    const nbl::PreparedShot& shot = entry_->shot.value();
+    const std::size_t evaluated = shot.EvaluateMany(given, count, limits_.data());
+    plates_.AddRun({.limits = std::span<const nbl::PlateLimits>(limits_.data(), evaluated),
+                    .obliquityDeg = entry_->table.run.obliquityDeg});
+    if (evaluated == count) return std::nullopt;
+    return ElementFault{firstFlat + evaluated, &thicknesses,
+                        shot.Evaluate(given[evaluated]).error()};
+  }
+
   static constexpr std::size_t kMostPending = 2048;
   PlateBlocks<LimitsRecord>& plates_;
   const PreparedByObliquity::Entry* entry_ = nullptr;
@@ -497,23 +537,37 @@ py::dict Shot::Limits(const py::object& thickness, const py::object& obliquity,
       });
     } else {
       PendingPlates pending(records);
-      loop.Run([&](std::size_t flat, const auto& values) {
-        // The plates met at one obliquity go to the core together; those
-        // waiting are evaluated before another obliquity is prepared.
-        if (!pending.SameObliquity(values[1])) {
-          fault = pending.Evaluate(thicknesses);
-          if (fault) return false;
-          const PreparedByObliquity::Entry& entry = prepared.At(values[1]);
-          if (!entry.shot.ok()) {
-            fault = ElementFault{flat, &obliquities, entry.shot.error()};
-            return false;
-          }
-          pending.Start(entry, values[1]);
+      const double* given = loop.ContiguousValues(0);
+      if (given != nullptr && obliquities.Scalar() && loop.Size() > 0) {
+        // One obliquity for plates that lie one after another: read where
+        // they are, a block at a time.
+        const double obliquityDeg = *obliquities.values.data();
+        const PreparedByObliquity::Entry& entry = prepared.At(obliquityDeg);
+        if (!entry.shot.ok()) {
+          fault = ElementFault{0, &obliquities, entry.shot.error()};
+        } else {
+          pending.Start(entry, obliquityDeg);
+          fault = pending.EvaluateGiven(given, loop.Size(), 0, thicknesses);
         }
-        pending.Add(flat, values[0]);
-        if (pending.Full()) fault = pending.Evaluate(thicknesses);
-        return !fault;
-      });
+      } else {
+        loop.Run([&](std::size_t flat, const auto& values) {
+          // The plates met at one obliquity go to the core together; those
+          // waiting are evaluated before another obliquity is prepared.
+          if (!pending.SameObliquity(values[1])) {
+            fault = pending.Evaluate(thicknesses);
+            if (fault) return false;
+            const PreparedByObliquity::Entry& entry = prepared.At(values[1]);
+            if (!entry.shot.ok()) {
+              fault = ElementFault{flat, &obliquities, entry.shot.error()};
+              return false;
+            }
+            pending.Start(entry, values[1]);
+          }
+          pending.Add(flat, values[0]);
+          if (pending.Full()) fault = pending.Evaluate(thicknesses);
+          return !fault;
+        });
+      }
       if (!fault) fault = pending.Evaluate(thicknesses);
     }
     records.Flush();

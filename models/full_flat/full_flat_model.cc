@@ -77,19 +77,8 @@ constexpr std::array<float, 50> kCorrectionFractions = {
     0, 0,      0,      0,      0,       // 0.55
 };
 
-// The fan line of one obliquity below 0.55 caliber, F = (T/D - c) / d, and
-// the point where it meets the switch line.
-struct FanLine {
-  float interceptFactor = 0;   // b, F at zero thickness
-  float risingFactor = 0;      // e = 1 - b, rise of F up to 0.55 caliber
-  float calibersPerFactor = 0; // d = 0.55 / e
-  float zeroFactorCal = 0;     // c = 0.55 - d, T/D where the line reaches 0
-  float switchFactor = 0;      // ya, F at the switch point
-  float switchCal = 0;         // ys, T/D at the switch point
-};
-
-FanLine FanLineAt(float shatterObliquityDeg) {
-  FanLine fan;
+FullFlatFanLine FanLineAt(float shatterObliquityDeg) {
+  FullFlatFanLine fan;
   // OBc^0.720400791 is 0 at right angles: pow(0, positive) is 0.
   fan.interceptFactor = static_cast<float>(
       std::pow(static_cast<double>(shatterObliquityDeg), kFanInterceptExponent) *
@@ -104,19 +93,23 @@ FanLine FanLineAt(float shatterObliquityDeg) {
   return fan;
 }
 
-// F on the thin-plate curve through the switch point, in the model's stored
-// steps: k e1 with e1 = EXP(LN(T/D / 0.6884599) / 5.8761144) and
-// k = ya / EXP(LN(ys / 0.6884599) / 5.8761144). Only reached with ys > 0.
-float ThinPlateFactor(float plateThicknessCal, const FanLine& fan) {
-  const float plateExponent = static_cast<float>(
-      std::log(plateThicknessCal / kThinCurveScaleCal) /
-      kThinCurveExponentDivisor);
-  const float platePower = static_cast<float>(std::exp(plateExponent));
+// The thin-plate curve through the switch point, in the model's stored
+// steps: F = k e1 with e1 = EXP(LN(T/D / 0.6884599) / 5.8761144) and
+// k = ya / EXP(LN(ys / 0.6884599) / 5.8761144). ThinCurveScale gives k,
+// which depends on the obliquity alone; only used with ys > 0.
+float ThinCurveScale(const FullFlatFanLine& fan) {
   const float switchExponent = static_cast<float>(
       std::log(fan.switchCal / kThinCurveScaleCal) /
       kThinCurveExponentDivisor);
   const float switchPower = static_cast<float>(std::exp(switchExponent));
-  const float curveScale = static_cast<float>(fan.switchFactor / switchPower);
+  return static_cast<float>(fan.switchFactor / switchPower);
+}
+
+float ThinPlateFactor(float plateThicknessCal, float curveScale) {
+  const float plateExponent = static_cast<float>(
+      std::log(plateThicknessCal / kThinCurveScaleCal) /
+      kThinCurveExponentDivisor);
+  const float platePower = static_cast<float>(std::exp(plateExponent));
   return static_cast<float>(curveScale * static_cast<double>(platePower));
 }
 
@@ -145,9 +138,8 @@ bool MarkShatter(const ImpactCase& impact, LimitResult& result) {
   return shattered;
 }
 
-// The limit before shatter doubling: L F, divided above 60 degrees, less
-// the table correction.
-float UnshatteredLimit(const CorrectionTable& table, const ImpactCase& impact) {
+// The limit at 0.55 caliber, L = 907.017 G Q K: the same for every plate.
+float LimitAtKnee(const ImpactCase& impact) {
   const double obliquityDeg = impact.obliquityDeg;
   const float scaleFactor = FullFlatScaleFactor(impact.projectileDiameterIn);
   const float weightTerm = static_cast<float>(
@@ -156,18 +148,153 @@ float UnshatteredLimit(const CorrectionTable& table, const ImpactCase& impact) {
       static_cast<float>(impact.plateQuality * static_cast<double>(scaleFactor));
   const float obliquityTerm = static_cast<float>(
       (kObliquitySlope * obliquityDeg + 1.0) / impact.cosObliquity);
-  const float limitAtKnee =
-      ReferenceLimit(weightTerm, qualityScale, obliquityTerm);
-  const float thicknessFactor =
-      ThicknessFactor(impact.plateThicknessCal, impact.shatterObliquityDeg);
+  return ReferenceLimit(weightTerm, qualityScale, obliquityTerm);
+}
+
+// The obliquity column of the correction lookup and the fraction of the
+// way to the next one. Requires: 0 <= obliquityDeg <= 80.
+struct CorrectionColumn {
+  float column = 0;
+  float obliquityFraction = 0;
+};
+
+CorrectionColumn CorrectionColumnAt(float obliquityDeg) {
+  assert(obliquityDeg >= 0);
+  const float tableObliquityDeg = obliquityDeg >= kCorrectionObliquityCapDeg
+                                      ? kCorrectionObliquityCappedDeg
+                                      : obliquityDeg;
+  const float column = static_cast<float>(
+      std::floor(tableObliquityDeg / kCorrectionColumnStepDeg));
+  const float obliquityFraction = static_cast<float>(
+      (tableObliquityDeg - kCorrectionColumnStepDeg * column) /
+      kCorrectionColumnStepDeg);
+  return {column, obliquityFraction};
+}
+
+// The reference plate's shatter thickness: 0.8 caliber at obliquity, not
+// rounded to 0.001 as the user's value is.
+float StsShatterThicknessCal(const ImpactCase& impact) {
+  return static_cast<float>(kStsShatterThicknessNormalCal * impact.shatterObliquityFactor);
+}
+
+// The values of the shot and obliquity alone, each formed where a plate
+// first needs it, as one plate evaluated alone forms them: a plate from
+// 0.55 caliber up never forms the fan line.
+class ShotValuesOnDemand {
+ public:
+  explicit ShotValuesOnDemand(const ImpactCase& impact) : impact_(impact) {}
+  [[nodiscard]] float LimitAtKnee() const { return detail::LimitAtKnee(impact_); }
+  [[nodiscard]] FullFlatFanLine Fan() const { return FanLineAt(impact_.shatterObliquityDeg); }
+  [[nodiscard]] float ThinCurveScale(const FullFlatFanLine& fan) const {
+    return detail::ThinCurveScale(fan);
+  }
+  [[nodiscard]] CorrectionColumn Correction() const {
+    return CorrectionColumnAt(impact_.obliquityDeg);
+  }
+  [[nodiscard]] float StsShatterThicknessCal() const {
+    return detail::StsShatterThicknessCal(impact_);
+  }
+
+ private:
+  const ImpactCase& impact_;
+};
+
+// The same values formed once for many plates of one shot.
+class PreparedShotValues {
+ public:
+  explicit PreparedShotValues(const FullFlatShotValues& values) : values_(values) {}
+  [[nodiscard]] float LimitAtKnee() const { return values_.limitAtKnee; }
+  [[nodiscard]] const FullFlatFanLine& Fan() const { return values_.fan; }
+  [[nodiscard]] float ThinCurveScale(const FullFlatFanLine& /*fan*/) const {
+    return values_.thinCurveScale;
+  }
+  [[nodiscard]] CorrectionColumn Correction() const {
+    return {values_.correctionColumn, values_.correctionObliquityFraction};
+  }
+  [[nodiscard]] float StsShatterThicknessCal() const { return values_.stsShatterThicknessCal; }
+
+ private:
+  const FullFlatShotValues& values_;
+};
+
+template <typename ShotValues>
+float ThicknessFactorOf(float plateThicknessCal, const ShotValues& shot) {
+  assert(plateThicknessCal > 0);
+  const double thicknessCal = plateThicknessCal;
+  if (thicknessCal >= kKneeCal) {
+    return static_cast<float>((thicknessCal + kStraightOffsetCal) /
+                              kStraightSpanCal);
+  }
+  const auto& fan = shot.Fan();
+  const float fanFactor = static_cast<float>(
+      (thicknessCal - fan.zeroFactorCal) / fan.calibersPerFactor);
+  // From 60 degrees on the switch factor is 0 and the curve never applies.
+  if (!(fanFactor < fan.switchFactor)) return fanFactor;
+  return ThinPlateFactor(plateThicknessCal, shot.ThinCurveScale(fan));
+}
+
+template <typename ShotValues>
+float CorrectionOf(const CorrectionTable& table, float plateThicknessCal,
+                   const ShotValues& shot) {
+  const double thicknessCal = plateThicknessCal;
+  if (!(thicknessCal > kCorrectionMinCal && thicknessCal < kCorrectionMaxCal)) {
+    return 0;
+  }
+  const CorrectionColumn at = shot.Correction();
+  const float rowFromZero =
+      static_cast<float>(std::floor(thicknessCal / kCorrectionRowStepCal));
+  const float thicknessFraction = static_cast<float>(
+      (thicknessCal - kCorrectionRowStepCal * rowFromZero) /
+      kCorrectionRowStepCal);
+  const float row = static_cast<float>(rowFromZero + kCorrectionRowOffset);
+  const float lower = InterpolateColumn(table, row, at.column, thicknessFraction);
+  const float upper = InterpolateColumn(
+      table, row, static_cast<float>(at.column + 1.0), thicknessFraction);
+  return static_cast<float>((upper - lower) * static_cast<double>(at.obliquityFraction) +
+                            lower);
+}
+
+// The limit before shatter doubling: L F, divided above 60 degrees, less
+// the table correction.
+template <typename ShotValues>
+float UnshatteredLimit(const CorrectionTable& table, const ShotValues& shot,
+                       const ImpactCase& impact) {
+  const double obliquityDeg = impact.obliquityDeg;
+  const float limitAtKnee = shot.LimitAtKnee();
+  const float thicknessFactor = ThicknessFactorOf(impact.plateThicknessCal, shot);
   float nbl = static_cast<float>(static_cast<double>(limitAtKnee) * thicknessFactor);
   if (obliquityDeg > kSteepObliquityDeg) {
     nbl = static_cast<float>(
         nbl / (obliquityDeg * kSteepDivisorSlope + kSteepDivisorOffset));
   }
-  const float correction =
-      LookupCorrection(table, impact.plateThicknessCal, impact.obliquityDeg);
+  const float correction = CorrectionOf(table, impact.plateThicknessCal, shot);
   return static_cast<float>((1.0 - correction) * nbl);
+}
+
+template <typename ShotValues>
+void EvaluatePlateWith(const CorrectionTable& table, const ShotValues& shot,
+                       const ImpactCase& impact, LimitResult& result) {
+  assert(impact.plateThicknessCal > 0);
+  const bool shattered = MarkShatter(impact, result);
+  const float nbl = UnshatteredLimit(table, shot, impact);
+
+  float nblActualRaw = nbl;
+  if (shattered) {
+    nblActualRaw = static_cast<float>(kShatterMultiplier * nblActualRaw);
+  }
+
+  // The reference plate: QA taken out again, and its own shatter thickness.
+  float nblStsRaw = static_cast<float>(nbl / static_cast<double>(impact.plateQuality));
+  if (impact.plateThicknessCal >= shot.StsShatterThicknessCal()) {
+    result.stsDefaultShattered = 1;
+    nblStsRaw = static_cast<float>(nblStsRaw * kShatterMultiplier);
+  }
+
+  // The two limits round differently: the reference sum is stored in single
+  // precision before INT, the actual one is not.
+  const float stsRoundingSum = static_cast<float>(nblStsRaw + 0.5);
+  result.nblStsDefault = static_cast<float>(std::floor(stsRoundingSum));
+  result.nblActual = static_cast<float>(std::floor(nblActualRaw + 0.5));
 }
 
 }  // namespace
@@ -185,73 +312,39 @@ CorrectionTable BuildCorrectionTable() {
 
 void EvaluateFullFlatPlate(const CorrectionTable& table,
                            const ImpactCase& impact, LimitResult& result) {
-  assert(impact.plateThicknessCal > 0);
-  const bool shattered = MarkShatter(impact, result);
-  const float nbl = UnshatteredLimit(table, impact);
+  EvaluatePlateWith(table, ShotValuesOnDemand(impact), impact, result);
+}
 
-  float nblActualRaw = nbl;
-  if (shattered) {
-    nblActualRaw = static_cast<float>(kShatterMultiplier * nblActualRaw);
-  }
+FullFlatShotValues PrepareFullFlatShot(const ImpactCase& impact) {
+  FullFlatShotValues values;
+  values.limitAtKnee = LimitAtKnee(impact);
+  values.fan = FanLineAt(impact.shatterObliquityDeg);
+  // The curve is reached only where the switch point lies above 0.
+  values.thinCurveScale = values.fan.switchCal > 0 ? ThinCurveScale(values.fan) : 0;
+  const CorrectionColumn at = CorrectionColumnAt(impact.obliquityDeg);
+  values.correctionColumn = at.column;
+  values.correctionObliquityFraction = at.obliquityFraction;
+  values.stsShatterThicknessCal = StsShatterThicknessCal(impact);
+  return values;
+}
 
-  // The reference plate: QA taken out again, and the 0.8-caliber shatter
-  // thickness at obliquity, not rounded to 0.001 as the user's value is.
-  float nblStsRaw = static_cast<float>(nbl / static_cast<double>(impact.plateQuality));
-  const float stsShatterThicknessCal = static_cast<float>(
-      kStsShatterThicknessNormalCal * impact.shatterObliquityFactor);
-  if (impact.plateThicknessCal >= stsShatterThicknessCal) {
-    result.stsDefaultShattered = 1;
-    nblStsRaw = static_cast<float>(nblStsRaw * kShatterMultiplier);
-  }
-
-  // The two limits round differently: the reference sum is stored in single
-  // precision before INT, the actual one is not.
-  const float stsRoundingSum = static_cast<float>(nblStsRaw + 0.5);
-  result.nblStsDefault = static_cast<float>(std::floor(stsRoundingSum));
-  result.nblActual = static_cast<float>(std::floor(nblActualRaw + 0.5));
+void EvaluateFullFlatPlate(const CorrectionTable& table, const FullFlatShotValues& shot,
+                           const ImpactCase& impact, LimitResult& result) {
+  EvaluatePlateWith(table, PreparedShotValues(shot), impact, result);
 }
 
 float ThicknessFactor(float plateThicknessCal, float shatterObliquityDeg) {
-  assert(plateThicknessCal > 0);
-  const double thicknessCal = plateThicknessCal;
-  if (thicknessCal >= kKneeCal) {
-    return static_cast<float>((thicknessCal + kStraightOffsetCal) /
-                              kStraightSpanCal);
-  }
-  const FanLine fan = FanLineAt(shatterObliquityDeg);
-  const float fanFactor = static_cast<float>(
-      (thicknessCal - fan.zeroFactorCal) / fan.calibersPerFactor);
-  // From 60 degrees on the switch factor is 0 and the curve never applies.
-  if (!(fanFactor < fan.switchFactor)) return fanFactor;
-  return ThinPlateFactor(plateThicknessCal, fan);
+  ImpactCase impact;
+  impact.shatterObliquityDeg = shatterObliquityDeg;
+  return ThicknessFactorOf(plateThicknessCal, ShotValuesOnDemand(impact));
 }
 
 float LookupCorrection(const CorrectionTable& table, float plateThicknessCal,
                        float obliquityDeg) {
   assert(obliquityDeg >= 0);
-  const double thicknessCal = plateThicknessCal;
-  if (!(thicknessCal > kCorrectionMinCal && thicknessCal < kCorrectionMaxCal)) {
-    return 0;
-  }
-  const float tableObliquityDeg = obliquityDeg >= kCorrectionObliquityCapDeg
-                                      ? kCorrectionObliquityCappedDeg
-                                      : obliquityDeg;
-  const float column = static_cast<float>(
-      std::floor(tableObliquityDeg / kCorrectionColumnStepDeg));
-  const float obliquityFraction = static_cast<float>(
-      (tableObliquityDeg - kCorrectionColumnStepDeg * column) /
-      kCorrectionColumnStepDeg);
-  const float rowFromZero =
-      static_cast<float>(std::floor(thicknessCal / kCorrectionRowStepCal));
-  const float thicknessFraction = static_cast<float>(
-      (thicknessCal - kCorrectionRowStepCal * rowFromZero) /
-      kCorrectionRowStepCal);
-  const float row = static_cast<float>(rowFromZero + kCorrectionRowOffset);
-  const float lower = InterpolateColumn(table, row, column, thicknessFraction);
-  const float upper = InterpolateColumn(
-      table, row, static_cast<float>(column + 1.0), thicknessFraction);
-  return static_cast<float>((upper - lower) * static_cast<double>(obliquityFraction) +
-                            lower);
+  ImpactCase impact;
+  impact.obliquityDeg = obliquityDeg;
+  return CorrectionOf(table, plateThicknessCal, ShotValuesOnDemand(impact));
 }
 
 float InterpolateColumn(const CorrectionTable& table, float row, float column,

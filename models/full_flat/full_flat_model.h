@@ -53,6 +53,38 @@ struct CorrectionTable {
 void EvaluateFullFlatPlate(const CorrectionTable& table,
                            const ImpactCase& impact, LimitResult& result);
 
+// The fan line of one obliquity below 0.55 caliber, F = (T/D - c) / d, and
+// the point where it meets the switch line.
+struct FullFlatFanLine {
+  float interceptFactor = 0;   // b, F at zero thickness
+  float risingFactor = 0;      // e = 1 - b, rise of F up to 0.55 caliber
+  float calibersPerFactor = 0; // d = 0.55 / e
+  float zeroFactorCal = 0;     // c = 0.55 - d, T/D where the line reaches 0
+  float switchFactor = 0;      // ya, F at the switch point
+  float switchCal = 0;         // ys, T/D at the switch point
+};
+
+// What the model derives from the shot and its obliquity alone, the same
+// for every plate: formed once, it spares many plates of one shot the
+// logarithms and powers that EvaluateFullFlatPlate forms for each.
+struct FullFlatShotValues {
+  float limitAtKnee = 0;  // L at 0.55 caliber
+  FullFlatFanLine fan;    // at the capped obliquity
+  float thinCurveScale = 0;  // k of the thin-plate curve; 0 where none applies
+  float correctionColumn = 0;             // obliquity column of the lookup
+  float correctionObliquityFraction = 0;  // of the way to the next column
+  float stsShatterThicknessCal = 0;       // the reference plate's, unrounded
+};
+
+// The values above for a case as EvaluateFullFlatPlate reads it.
+[[nodiscard]] FullFlatShotValues PrepareFullFlatShot(const ImpactCase& impact);
+
+// EvaluateFullFlatPlate with the shot's values from PrepareFullFlatShot
+// of a case that differs from `impact` in its plate alone: every value
+// the same, bit for bit.
+void EvaluateFullFlatPlate(const CorrectionTable& table, const FullFlatShotValues& shot,
+                           const ImpactCase& impact, LimitResult& result);
+
 // The size scale factor 1 - LN(D / 3) x 0.45, stored: 1 for the 3-inch
 // reference projectile, larger for smaller ones, 0 at about 27.68 inches
 // and negative above, where it turns every limit negative.

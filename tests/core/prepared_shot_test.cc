@@ -1,9 +1,13 @@
 // A prepared shot answers as the one-call questions do, plate by plate:
 // the same limits as EvaluatePlate and as the rows of a table, the same
 // reports as ReportPlate, and the same run values.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +95,95 @@ TEST(PreparedShot, EvaluatesManyPlatesAsOneAtATime) {
       EXPECT_EQ(limits[index].aboveCeilingSts, expected.aboveCeilingSts) << index;
     }
   }
+}
+
+TEST(PreparedShot, EvaluatesTheWholeGridAsOneAtATimeAtEveryKindOfObliquity) {
+  // EvaluateMany forms the values of the shot alone once; Evaluate forms
+  // them for each plate. Every plate of the grid (the thin-plate curve,
+  // the fan, the corrected band and the straight line) at obliquities
+  // across the correction's columns, at the 60-degree caps and in the
+  // steep range above them, for shots of other sizes too.
+  constexpr int kPlates = 6000;
+  std::vector<double> platesCal(kPlates);
+  for (int plate = 0; plate < kPlates; ++plate) platesCal[plate] = (plate + 1) / 1000.0;
+  std::vector<nbl::PlateLimits> limits(kPlates);
+  for (const nbl::Nose nose : {nbl::Nose::kFullFlat, nbl::Nose::kTaperedFlat}) {
+    for (const double diameterIn : {3.0, 0.7874, 14.0}) {
+      for (const double obliquityDeg : {0.0, 7.5, 15.0, 44.9, 59.99, 60.0, 71.3, 80.0}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(nose)) + " D " +
+                     std::to_string(diameterIn) + " OB " + std::to_string(obliquityDeg));
+        nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(nose);
+        shot.diameterIn = diameterIn;
+        shot.weightLb = 13 * std::pow(diameterIn / 3, 3);
+        shot.plateQuality = 0.85;
+        shot.obliquityDeg = obliquityDeg;
+        const nbl::PreparedShot prepared = nbl::PrepareShot(shot).value();
+        ASSERT_EQ(prepared.EvaluateMany(platesCal.data(), kPlates, limits.data()),
+                  std::size_t{kPlates});
+        int differing = 0;
+        for (int plate = 0; plate < kPlates; ++plate) {
+          const nbl::PlateLimits expected = prepared.Evaluate(platesCal[plate]).value();
+          const nbl::PlateLimits& actual = limits[plate];
+          differing += actual.thicknessIn != expected.thicknessIn ||
+                       actual.nblActualFps != expected.nblActualFps ||
+                       actual.nblStsFps != expected.nblStsFps ||
+                       actual.shattered != expected.shattered ||
+                       actual.stsShattered != expected.stsShattered;
+        }
+        EXPECT_EQ(differing, 0);
+      }
+    }
+  }
+}
+
+TEST(PreparedShot, EvaluatesManyAsOneAtATimeForRandomShotsAndPlates) {
+  // Shots drawn over wide ranges of every input, both noses, each with
+  // the whole grid and plates off it (rounded to 0.001 on entry, ends
+  // included); every field of every plate the same as Evaluate gives it.
+  std::mt19937_64 random(20261231);
+  const auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  constexpr int kGrid = 6000;
+  std::vector<double> platesCal;
+  for (int plate = 1; plate <= kGrid; ++plate) platesCal.push_back(plate / 1000.0);
+  for (int plate = 0; plate < 2000; ++plate) platesCal.push_back(uniform(0.0005, 6.0004));
+  std::vector<nbl::PlateLimits> limits(platesCal.size());
+  int shots = 0;
+  for (int draw = 0; draw < 120; ++draw) {
+    nbl::ShotAndPlate shot =
+        nbl::DefaultShotAndPlate(draw % 2 == 0 ? nbl::Nose::kFullFlat : nbl::Nose::kTaperedFlat);
+    shot.diameterIn = std::exp(uniform(std::log(0.2), std::log(30.0)));
+    shot.weightLb = shot.diameterIn * shot.diameterIn * shot.diameterIn *
+                    std::exp(uniform(std::log(0.05), std::log(3.0)));
+    shot.plateQuality = uniform(0.3, 2.0);
+    shot.plateDensityLbPerIn3 = uniform(0.05, 0.6);
+    shot.shatterNormalCal = uniform(0.1, 3.0);
+    shot.obliquityDeg = draw % 7 == 0 ? std::round(uniform(0, 80)) : uniform(0, 80);
+    const nbl::Result<nbl::PreparedShot> prepared = nbl::PrepareShot(shot);
+    if (!prepared.ok()) continue;
+    ++shots;
+    SCOPED_TRACE("draw " + std::to_string(draw));
+    ASSERT_EQ(prepared->EvaluateMany(platesCal.data(), platesCal.size(), limits.data()),
+              platesCal.size());
+    for (std::size_t plate = 0; plate < platesCal.size(); ++plate) {
+      const nbl::PlateLimits expected = prepared->Evaluate(platesCal[plate]).value();
+      const nbl::PlateLimits& actual = limits[plate];
+      const auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+      };
+      ASSERT_TRUE(same(actual.thicknessCal, expected.thicknessCal) &&
+                  same(actual.thicknessIn, expected.thicknessIn) &&
+                  same(actual.nblActualFps, expected.nblActualFps) &&
+                  same(actual.nblStsFps, expected.nblStsFps) &&
+                  actual.shattered == expected.shattered &&
+                  actual.stsShattered == expected.stsShattered &&
+                  actual.aboveCeilingActual == expected.aboveCeilingActual &&
+                  actual.aboveCeilingSts == expected.aboveCeilingSts)
+          << "plate " << platesCal[plate];
+    }
+  }
+  EXPECT_GE(shots, 100);
 }
 
 TEST(PreparedShot, EvaluateManyStopsAtTheFirstRefusedPlate) {

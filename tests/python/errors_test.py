@@ -30,6 +30,13 @@ INPUT_ERRORS = [
      "thickness[1, 1]: ", (1, 1)),
     (lambda: nbl.Shot().limits([[1], [2]], [0, 90, 95]), "obliquity", "out_of_range",
      "obliquity[1]: obliquity 90", (1,)),
+    # Past the first block of plates, read in place and through a stride.
+    (lambda: nbl.Shot().limits(np.r_[np.full(5000, 0.5), 7.0]), "thickness", "out_of_range",
+     "thickness[5000]: plate thickness 7", (5000,)),
+    (lambda: nbl.Shot().limits(np.r_[np.full(9000, 0.5), 7.0][::3]), "thickness",
+     "out_of_range", "thickness[3000]: plate thickness 7", (3000,)),
+    (lambda: nbl.Shot().limits([0.5, 1], 81), "obliquity", "out_of_range", "obliquity 81",
+     None),
     (lambda: nbl.Shot().report(1, [1000, 1000.5]), "velocity", "not_whole_number",
      "velocity[1]: striking velocity 1000.5", (1,)),
     (lambda: nbl.Shot().report([1, 1], 0), "velocity", "out_of_range", "striking velocity 0",
