@@ -231,8 +231,8 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
   const std::size_t tablesPerRun = first.TableCount();
   const std::size_t partsPerTable = first.PartsPerTable();
   const std::size_t piecesPerRun = tablesPerRun * partsPerTable;
-  const MakePieces makeTables = [&](std::size_t firstPiece, std::size_t end,
-                                    OutputText& piece) -> std::optional<nbl::InputError> {
+  const auto makeTablesNoted = [&](std::size_t firstPiece, std::size_t end, OutputText& piece,
+                                   DataNote& note) -> std::optional<nbl::InputError> {
     // The run of the pieces at hand: prepared again for each shot and
     // velocity.
     std::optional<PreparedTables> preparedRun;
@@ -253,7 +253,7 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
       const ShotLabel* shot = label ? &*label : nullptr;
       if (tableIndex == 0 && part == 0) {
         if (runs.FirstOfShot(runIndex)) {
-          note.Add(run.Request().nose, ExtrapolatedInTables(run.Request()), runs.RowOf(runIndex),
+          note.Add(run.Request().nose, ExtrapolatedInTables(run), runs.RowOf(runIndex),
                    runs.ShotCount());
         }
         writer.RunStart(run, shot, piece, runIndex == 0);
@@ -264,6 +264,15 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
       if (tableIndex + 1 == tablesPerRun && part + 1 == partsPerTable) writer.RunEnd(piece);
     }
     return std::nullopt;
+  };
+  // The note of a batch is gathered apart and added once, so that the
+  // threads do not take turns at the run's note for every shot.
+  const MakePieces makeTables = [&](std::size_t firstPiece, std::size_t end,
+                                    OutputText& piece) -> std::optional<nbl::InputError> {
+    DataNote batchNote;
+    std::optional<nbl::InputError> error = makeTablesNoted(firstPiece, end, piece, batchNote);
+    note.Add(batchNote);
+    return error;
   };
   std::optional<nbl::InputError> error =
       WritePiecesInOrder(runs.Count() * piecesPerRun,
@@ -278,10 +287,9 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
 // the line of a bad shot.
 ShotCheck WholeShotCheck(const TableRequest& request) {
   return [&request](const ListedShot& shot) -> std::optional<std::string> {
-    const TableRequest withShot = WithShot(request, shot.values);
-    const nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(withShot);
-    if (prepared.ok()) return std::nullopt;
-    return "row " + std::to_string(shot.row) + ": " + Refusal(prepared.error(), withShot.units);
+    const std::optional<nbl::InputError> error = PreparedTables::Check(request, shot.values);
+    if (!error) return std::nullopt;
+    return "row " + std::to_string(shot.row) + ": " + Refusal(*error, request.units);
   };
 }
 

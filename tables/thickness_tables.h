@@ -99,7 +99,15 @@ class PreparedTables {
       const TableRequest& request, std::size_t rowsPerPart = 0,
       const PreparedTables* sameRange = nullptr);
 
+  // Checks WithShot(request, shot) as Prepare does, without keeping what
+  // it prepares (nor copying the request): the error of the first bad
+  // value, or nothing.
+  [[nodiscard]] static std::optional<nbl::InputError> Check(const TableRequest& request,
+                                                            const ShotValues& shot = {});
+
   [[nodiscard]] const TableRequest& Request() const { return request_; }
+  // The shot prepared at each obliquity, in the request's order.
+  [[nodiscard]] const std::vector<nbl::PreparedShot>& Shots() const { return shots_; }
   // The run values of each obliquity, in the request's order.
   [[nodiscard]] const std::vector<nbl::RunValues>& Runs() const { return runs_; }
   [[nodiscard]] std::size_t TableCount() const { return runs_.size(); }
