@@ -13,12 +13,17 @@
 #include "core/derived_values.h"
 #include "core/entry_rules.h"
 #include "core/limit_texts.h"
+#include "core/material_presets.h"
 #include "core/nose_model.h"
 #include "core/nose_names.h"
 #include "core/plate_report.h"
 #include "core/rounding.h"
 #include "models/records/impact_case.h"
 #include "models/records/limit_result.h"
+
+// The default density is the first material preset's, steel.
+static_assert(nbl::ShotAndPlate{}.plateDensityLbPerIn3 ==
+              nbl::detail::kMaterialPresets[0].densityLbPerIn3);
 
 namespace nbl {
 

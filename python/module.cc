@@ -8,6 +8,7 @@
 #include <pybind11/pybind11.h>
 
 #include "core/limit_texts.h"
+#include "core/material_presets.h"
 #include "core/nbl_core.h"
 #include "python/read_shots.h"
 #include "python/shot.h"
@@ -218,6 +219,14 @@ PYBIND11_MODULE(_nbl, module) {
       },
       "The shot's label: the name cell of a shot list (\"\" for an empty one), or name=;\n"
       "None without one.");
+
+  // The material presets by word, densities in pounds per cubic inch;
+  // the package hands them out read-only as nbl.MATERIALS.
+  py::dict materials;
+  for (const nbl::detail::MaterialPreset& preset : nbl::detail::kMaterialPresets) {
+    materials[py::str(std::string(preset.key))] = preset.densityLbPerIn3;
+  }
+  module.attr("_materials") = materials;
 
   module.def(
       "_read_shots",

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/limit_texts.h"
+#include "core/material_presets.h"
 #include "core/nbl_core.h"
 #include "core/nose_names.h"
 #include "core/number_reading.h"
@@ -17,7 +18,7 @@ using nbl::detail::ReadWholeNumber;
 namespace {
 
 enum class OptionId {
-  kNose, kUnits, kDiameter, kWeight, kQuality, kDensity, kShatter, kShots, kObliquity,
+  kNose, kUnits, kDiameter, kWeight, kQuality, kDensity, kMaterial, kShatter, kShots, kObliquity,
   kThickness, kPlate, kPlateIn, kPlateMm, kVelocity, kPerforatedBy, kFormat, kOutput, kPlot,
   kQuiet, kHelp, kVersion,
 };
@@ -49,7 +50,7 @@ constexpr std::string_view kUnitsMeaning =
 constexpr std::string_view kShotsMeaning =
     "read a list of shots, one a row, from the CSV file FILE (- for standard input) and "
     "answer for each: a header row names its columns among name, nose, diameter, "
-    "weight, quality, density and shatter; a column or cell left out takes the value "
+    "weight, quality, density, material and shatter; a column or cell left out takes the value "
     "of the option, values in --units; each output row begins with the shot's values";
 
 constexpr std::string_view kPerforatedByMeaning =
@@ -83,6 +84,10 @@ constexpr OptionDefinition kOptions[] = {
     {OptionId::kDensity, "density", "LB/IN3", "plate density",
      "pounds per cubic inch, greater than 0", "KG/M3",
      "kilograms per cubic metre, greater than 0"},
+    {OptionId::kMaterial, "material", "NAME",
+     "instead of --density, the density of a common plate material in pounds per cubic "
+     "inch:",
+     ""},
     {OptionId::kShatter, "shatter", "CAL", "right-angles shatter thickness",
      "calibers, greater than 0"},
     {OptionId::kShots, "shots", "FILE|-", kShotsMeaning, "a file name, or - for standard input"},
@@ -140,8 +145,29 @@ const OptionDefinition& Definition(OptionId id) { return kOptions[static_cast<st
 
 std::string OptionName(OptionId id) { return "--" + std::string(Definition(id).name); }
 
+// The material presets' words, "steel, aluminium or titanium", each
+// followed by its density when `densities` is set.
+std::string MaterialList(bool densities) {
+  std::string text;
+  const std::size_t count = std::size(nbl::detail::kMaterialPresets);
+  for (std::size_t index = 0; index < count; ++index) {
+    const nbl::detail::MaterialPreset& preset = nbl::detail::kMaterialPresets[index];
+    if (index > 0) text += index + 1 < count ? ", " : " or ";
+    text += preset.key;
+    if (densities) text += " " + PlainNumber(static_cast<float>(preset.densityLbPerIn3));
+  }
+  return text;
+}
+
+// What --material accepts: the presets' words.
+std::string_view MaterialWords() {
+  static const std::string kWords = MaterialList(false);
+  return kWords;
+}
+
 // What an option accepts, and its value's name, in the given units.
 std::string_view Accepted(OptionId id, Units units) {
+  if (id == OptionId::kMaterial) return MaterialWords();
   const OptionDefinition& option = Definition(id);
   return units == Units::kMetric && !option.metricAccepted.empty() ? option.metricAccepted
                                                                    : option.accepted;
@@ -465,8 +491,32 @@ bool EndsWithSvg(std::string_view text) {
 }
 
 bool CheckWord(OptionId id, std::string_view text, std::string& error) {
-  error = Fault(id, {}, text, "is not accepted", Definition(id).accepted);
+  error = Fault(id, {}, text, "is not accepted", Accepted(id, Units::kEnglish));
   return false;
+}
+
+// The presets' word nearest to an unknown one, as for an unknown option.
+std::optional<std::string_view> NearestMaterial(std::string_view text);
+
+// A material preset's density, in the model's unit; an unknown word is
+// refused with the words accepted and the nearest of them.
+std::optional<double> MaterialDensity(std::string_view text, std::string& error) {
+  if (const nbl::detail::MaterialPreset* preset = nbl::detail::MaterialOfKey(text)) {
+    return preset->densityLbPerIn3;
+  }
+  std::string accepted(MaterialWords());
+  if (const std::optional<std::string_view> nearest = NearestMaterial(text)) {
+    accepted += "; did you mean " + std::string(*nearest) + "?";
+  }
+  error = Fault(OptionId::kMaterial, {}, text, "is not accepted", accepted);
+  return std::nullopt;
+}
+
+bool CheckMaterial(std::string_view text, TableRequest& request, std::string& error) {
+  const std::optional<double> densityLbPerIn3 = MaterialDensity(text, error);
+  if (!densityLbPerIn3) return false;
+  request.plateDensityLbPerIn3 = *densityLbPerIn3;
+  return true;
 }
 
 bool CheckNose(std::string_view text, TableRequest& request, std::string& error) {
@@ -502,6 +552,7 @@ bool CheckValue(OptionId id, std::string_view text, CommandLine& commandLine,
   TableRequest& request = commandLine.request;
   switch (id) {
     case OptionId::kNose: return CheckNose(text, request, error);
+    case OptionId::kMaterial: return CheckMaterial(text, request, error);
     case OptionId::kUnits: return CheckUnits(text, request, error);
     case OptionId::kObliquity: return CheckObliquities(text, request, error);
     case OptionId::kThickness: return CheckThicknessRange(text, request, error);
@@ -596,6 +647,9 @@ ParsedCommandLine CheckValues(const RawValues& raw) {
       return BadArguments(CommaDecimalFault(option.id, *text));
     }
     if (!CheckValue(option.id, *text, parsed.commandLine, error)) return BadArguments(error);
+  }
+  if (Given(raw, OptionId::kDensity) && Given(raw, OptionId::kMaterial)) {
+    return BadArguments("--density and --material exclude each other (accepted: one of them)");
   }
   if (const std::optional<std::string> fault = UnitsFault(raw, parsed.commandLine.request.units)) {
     return BadArguments(*fault);
@@ -716,27 +770,42 @@ std::size_t EditDistance(std::string_view from, std::string_view to) {
   return previous[to.size()];
 }
 
-// " (did you mean --NAME?)" for the known option nearest to an unknown
-// name: the first whose name begins with it (three letters at least),
-// else the nearest within one edit, or two for a name of five letters or
-// more; empty when none is that near.
-std::string Suggestion(std::string_view name) {
-  while (name.starts_with('-')) name.remove_prefix(1);
-  const OptionDefinition* nearest = nullptr;
+// The name among `names` nearest to an unknown `name`: the first that
+// begins with it (three letters at least), else the nearest within one
+// edit, or two for a name of five letters or more; empty when none is
+// that near.
+std::optional<std::string_view> Nearest(std::string_view name,
+                                        const std::vector<std::string_view>& names) {
+  std::optional<std::string_view> nearest;
   std::size_t nearestDistance = name.size() >= 5 ? 2 : 1;
-  for (const OptionDefinition& option : kOptions) {
-    if (name.size() >= 3 && option.name.starts_with(name)) {
-      nearest = &option;
-      break;
-    }
-    const std::size_t distance = EditDistance(name, option.name);
-    if (distance <= nearestDistance && (nearest == nullptr || distance < nearestDistance)) {
-      nearest = &option;
+  for (const std::string_view known : names) {
+    if (name.size() >= 3 && known.starts_with(name)) return known;
+    const std::size_t distance = EditDistance(name, known);
+    if (distance <= nearestDistance && (!nearest || distance < nearestDistance)) {
+      nearest = known;
       nearestDistance = distance;
     }
   }
-  if (nearest == nullptr) return {};
-  return " (did you mean " + OptionName(nearest->id) + "?)";
+  return nearest;
+}
+
+// " (did you mean --NAME?)" for the known option nearest to an unknown
+// name; empty when none is near.
+std::string Suggestion(std::string_view name) {
+  while (name.starts_with('-')) name.remove_prefix(1);
+  std::vector<std::string_view> names;
+  for (const OptionDefinition& option : kOptions) names.push_back(option.name);
+  const std::optional<std::string_view> nearest = Nearest(name, names);
+  if (!nearest) return {};
+  return " (did you mean --" + std::string(*nearest) + "?)";
+}
+
+std::optional<std::string_view> NearestMaterial(std::string_view text) {
+  std::vector<std::string_view> keys;
+  for (const nbl::detail::MaterialPreset& preset : nbl::detail::kMaterialPresets) {
+    keys.push_back(preset.key);
+  }
+  return Nearest(text, keys);
 }
 
 }  // namespace
@@ -798,6 +867,7 @@ std::vector<OptionHelp> OptionsHelp() {
   std::vector<OptionHelp> options;
   for (const OptionDefinition& option : kOptions) {
     std::string text(option.meaning);
+    if (option.id == OptionId::kMaterial) text += " " + MaterialList(true);
     // A list of words in the value's name already says what is accepted.
     const bool wordsInName = option.valueName.find('|') != std::string_view::npos &&
                              option.id != OptionId::kObliquity;
@@ -816,8 +886,8 @@ std::vector<OptionHelp> OptionsHelp() {
 }
 
 std::span<const std::string_view> ShotColumnNames() {
-  static constexpr std::string_view kNames[] = {"nose",    "diameter", "weight",
-                                                "quality", "density",  "shatter"};
+  static constexpr std::string_view kNames[] = {"nose",    "diameter", "weight",  "quality",
+                                                "density", "material", "shatter"};
   return kNames;
 }
 
@@ -837,6 +907,12 @@ std::optional<std::string> SetShotValue(std::string_view column, std::string_vie
       CheckWord(OptionId::kNose, text, error);
       return fault(error);
     }
+    return std::nullopt;
+  }
+  if (option->id == OptionId::kMaterial) {
+    const std::optional<double> densityLbPerIn3 = MaterialDensity(text, error);
+    if (!densityLbPerIn3) return fault(error);
+    values.plateDensityLbPerIn3 = *densityLbPerIn3;
     return std::nullopt;
   }
   const struct {

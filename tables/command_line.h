@@ -65,7 +65,8 @@ struct OptionHelp {
 [[nodiscard]] std::vector<OptionHelp> OptionsHelp();
 
 // The options a list of shots may give for each shot, by name, in the
-// order of the help: nose, diameter, weight, quality, density, shatter.
+// order of the help: nose, diameter, weight, quality, density, material,
+// shatter.
 [[nodiscard]] std::span<const std::string_view> ShotColumnNames();
 
 // Reads `text` as the value of the shot option `column` (one of

@@ -19,7 +19,7 @@ constexpr std::size_t kLongestName = 200;
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-// "name, nose, diameter, weight, quality, density or shatter".
+// "name, nose, diameter, weight, quality, density, material or shatter".
 std::string KnownColumns() {
   std::string text(kNameColumn);
   const std::span<const std::string_view> names = ShotColumnNames();
@@ -168,6 +168,8 @@ ListedShot ReadShot(std::size_t row, const Header& header, std::span<const std::
                      std::to_string(header.columns.size()) + ", one per column of the header)");
     return shot;
   }
+  bool densityGiven = false;
+  bool materialGiven = false;
   for (std::size_t index = 0; index < cells.size(); ++index) {
     if (header.nameAt == index) {
       shot.name = std::string(cells[index]);
@@ -178,10 +180,17 @@ ListedShot ReadShot(std::size_t row, const Header& header, std::span<const std::
       continue;
     }
     if (cells[index].empty()) continue;
+    densityGiven = densityGiven || header.columns[index] == "density";
+    materialGiven = materialGiven || header.columns[index] == "material";
     if (const std::optional<std::string> fault =
             SetShotValue(header.columns[index], cells[index], units, shot.values)) {
       faults.push_back(where() + ", " + header.columns[index] + ": " + *fault);
     }
+  }
+  // Both give the plate's density: a row may give one of them.
+  if (densityGiven && materialGiven) {
+    faults.push_back(where() + ": density and material exclude each other (accepted: one of "
+                     "them in a row)");
   }
   return shot;
 }

@@ -2,8 +2,9 @@
 // Python module may): CSV (RFC 4180; quoted cells, CRLF or LF line ends,
 // a UTF-8 byte-order mark and blank lines at the end accepted) whose
 // header row names its columns among `name` (the shot's label) and the
-// options nose, diameter, weight, quality, density and shatter, in any
-// order. Each further row is a shot. A cell is read as the command line
+// options nose, diameter, weight, quality, density, material and
+// shatter, in any order. Each further row is a shot; it may give its
+// plate's density or its material, not both. A cell is read as the command line
 // reads that option's value, in the units given; an empty cell, or a
 // column the list lacks, leaves the value to the command line (or the
 // default). Every row is read before anything is answered, and every bad

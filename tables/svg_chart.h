@@ -1,14 +1,18 @@
 // The chart of nbl-table: NBL(Actual) and NBL(STS Default) against plate
-// thickness in calibers, in feet/second (metres/second with metric
-// units), one solid and one dashed line per obliquity, as a standalone SVG
-// document written directly, with axes, ticks, grid, axis titles with
-// units, a legend, the 3500 feet/second ceiling and the shatter thickness
-// of each obliquity. Each line is one <path> element; values beyond
-// single-precision range break the line, and the chart's height reaches at
-// most twice the ceiling (higher parts of a line are cut off at the top,
-// and a note says so). Writes only to the text it is given. The tables are
-// computed twice, one at a time: a first pass finds the axes, a second
-// draws the lines, so no more than one table is held.
+// thickness in calibers, with a second axis in inches (millimetres with
+// metric units) when every line has one diameter, in feet/second
+// (metres/second), one solid and one dashed line per obliquity, as a
+// standalone SVG document written directly, with axes, ticks, grid, axis
+// titles with units, a legend, the 3500 feet/second ceiling and the
+// shatter thickness of each obliquity. Each line is one <path> element
+// through the plates from thin to thick; values beyond single-precision
+// range break the line. The vertical axis ends one tick above the ceiling
+// (or the striking velocity), where no penetration is possible any more:
+// lines stop at the top, the thickness axis holds only the plates where
+// some line is below it, and notes under the plot say what is left out.
+// Writes only to the text it is given. The tables are computed twice, one
+// at a time: a first pass finds the axes, a second draws the lines, so no
+// more than one table is held.
 #pragma once
 
 #include <cstddef>

@@ -179,6 +179,9 @@ Cell CellOf(ColumnId id, const nbl::Table& table, const TableRow& row) {
   return kNoValue;
 }
 
+std::span<const Column> PlateColumns() { return kTableColumns; }
+std::span<const Column> ReportColumns() { return kReportColumns; }
+
 std::vector<Column> TableColumns(const TableRequest& request) {
   std::vector<Column> columns(std::begin(kTableColumns), std::end(kTableColumns));
   if (request.velocityFps) {

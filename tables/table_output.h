@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,12 @@ struct Column {
 // The value of a column for one row of one obliquity's table, in English
 // units.
 [[nodiscard]] Cell CellOf(ColumnId id, const nbl::Table& table, const nbl::TableRow& row);
+
+// The columns of every table, in order, and the single-plate report's,
+// which follow them when a striking velocity is given: the one list of
+// the column names, which the help and the page read.
+[[nodiscard]] std::span<const Column> PlateColumns();
+[[nodiscard]] std::span<const Column> ReportColumns();
 
 // The columns of a table set, in order: the report's columns only when the
 // set was computed with a striking velocity.

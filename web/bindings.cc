@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/material_presets.h"
 #include "core/nose_names.h"
 #include "tables/output_parts.h"
 #include "tables/units.h"
@@ -23,16 +24,6 @@
 namespace {
 
 using emscripten::val;
-
-// The common plate materials' densities, in the model's units.
-constexpr struct {
-  const char* name;
-  double densityLbPerIn3;
-} kMaterials[] = {
-    {"Iron and steel", 0.2833},
-    {"Aluminium", 0.0972},
-    {"Titanium", 0.2422},
-};
 
 val StringArray(const std::vector<std::string>& texts) {
   val array = val::array();
@@ -81,17 +72,19 @@ nbl::Nose NoseOf(const std::string& key) {
   return nbl::detail::NoseOfKey(key).value_or(nbl::Nose::kFullFlat);
 }
 
+// The quantities with a unit, by the key of their unit texts.
+constexpr struct {
+  const char* key;
+  Quantity quantity;
+} kUnitQuantities[] = {{"length", Quantity::kLength},       {"mass", Quantity::kMass},
+                       {"density", Quantity::kDensity},     {"velocity", Quantity::kVelocity},
+                       {"energyDensity", Quantity::kEnergyDensity}};
+
 // The unit texts of the page in `units`: symbols ("mm") and words
 // ("millimetres") by quantity.
 val UnitTexts(Units units) {
-  const struct {
-    const char* key;
-    Quantity quantity;
-  } quantities[] = {{"length", Quantity::kLength},       {"mass", Quantity::kMass},
-                    {"density", Quantity::kDensity},     {"velocity", Quantity::kVelocity},
-                    {"energyDensity", Quantity::kEnergyDensity}};
   val texts = val::object();
-  for (const auto& entry : quantities) {
+  for (const auto& entry : kUnitQuantities) {
     val unit = val::object();
     unit.set("symbol", std::string(UnitSymbol(units, entry.quantity)));
     unit.set("words", std::string(UnitWords(units, entry.quantity)));
@@ -247,8 +240,9 @@ val FieldsIn(const val& fieldsObject, const std::string& units) {
 // [{name, density}] with the density's text in `units`.
 val Materials(const std::string& units) {
   val materials = val::array();
-  for (const auto& material : kMaterials) {
+  for (const nbl::detail::MaterialPreset& material : nbl::detail::kMaterialPresets) {
     val entry = val::object();
+    entry.set("key", std::string(material.key));
     entry.set("name", std::string(material.name));
     entry.set("density", DensityText(material.densityLbPerIn3, UnitsOrEnglish(units)));
     materials.call<void>("push", entry);
@@ -257,6 +251,38 @@ val Materials(const std::string& units) {
 }
 
 val UnitTextsOf(const std::string& units) { return UnitTexts(UnitsOrEnglish(units)); }
+
+// [{key, name}]: every nose the module computes, in the order offered,
+// by the word that selects it ("full") and its name ("full flat").
+val Noses() {
+  val noses = val::array();
+  for (const nbl::Nose nose : nbl::detail::kNoses) {
+    val entry = val::object();
+    entry.set("key", std::string(nbl::detail::NoseKey(nose)));
+    entry.set("name", std::string(nbl::detail::NoseName(nose)));
+    noses.call<void>("push", entry);
+  }
+  return noses;
+}
+
+// [{column, label, unit}]: the rows of the single-plate report, each by
+// its English column name, with its label and its unit: the key of its
+// unit texts ("velocity"), or a plain number's own symbol ("°").
+val ReportRowsOf() {
+  val rows = val::array();
+  for (const ReportLine& line : ReportLines()) {
+    std::string unit(line.plainUnit);
+    for (const auto& entry : kUnitQuantities) {
+      if (entry.quantity == line.quantity) unit = entry.key;
+    }
+    val row = val::object();
+    row.set("column", std::string(line.column));
+    row.set("label", std::string(line.label));
+    row.set("unit", unit);
+    rows.call<void>("push", row);
+  }
+  return rows;
+}
 
 // {shots: [{name, fields}], faults: [sentence]}: a pasted list of shots
 // read by nbl-table's reader, each shot the given fields with the list's
@@ -326,6 +352,8 @@ EMSCRIPTEN_BINDINGS(nbl_web) {
   emscripten::function("fieldsIn", &FieldsIn);
   emscripten::function("materials", &Materials);
   emscripten::function("unitTexts", &UnitTextsOf);
+  emscripten::function("noses", &Noses);
+  emscripten::function("reportRows", &ReportRowsOf);
   emscripten::function("readShots", &ReadShots);
   emscripten::function("writeDownload", &WriteDownloadTo);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <string_view>
 
@@ -99,6 +101,34 @@ std::string SpanText(const nbl::DataSpan& span, Units units, Quantity quantity,
   if (span.lowest) return "at least " + shown(*span.lowest);
   if (span.highest) return "at most " + shown(*span.highest);
   return "any";
+}
+
+// The report's label of a column, and the unit of a plain number; empty
+// for a column the report shows otherwise. No default: a new column is
+// a choice to make here.
+std::optional<ReportLine> ReportLineOf(const Column& column) {
+  const auto line = [&column](std::string_view label, std::string_view plainUnit = {}) {
+    return ReportLine{column.name, label, column.quantity, plainUnit};
+  };
+  switch (column.id) {
+    case ColumnId::kObliquity:
+    case ColumnId::kThicknessCal:
+    case ColumnId::kShattered:
+    case ColumnId::kStsShattered:
+    case ColumnId::kAboveCeilingActual:
+    case ColumnId::kAboveCeilingSts:
+    case ColumnId::kHole: return std::nullopt;
+    case ColumnId::kThicknessIn: return line("Plate thickness");
+    case ColumnId::kNblActual: return line("NBL(Actual)");
+    case ColumnId::kNblSts: return line("NBL(STS Default)");
+    case ColumnId::kEnergyDensity: return line("Energy density");
+    case ColumnId::kEnergyDensityCos2: return line("Energy density × cos²(obliquity)");
+    case ColumnId::kExitAngle: return line("Exit angle", "°");
+    case ColumnId::kPlugWeight: return line("Plug weight");
+    case ColumnId::kPlugVelocity: return line("Plug velocity");
+    case ColumnId::kProjectileVelocity: return line("Projectile velocity after");
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -382,4 +412,14 @@ bool WriteDownload(const PageFields& fields, std::string_view format, std::ostre
   const std::vector<std::string_view> views(arguments.begin(), arguments.end());
   std::ostringstream err;
   return RunTableCommand(views, out, err) == TableRunOutcome::kWritten;
+}
+
+std::vector<ReportLine> ReportLines() {
+  std::vector<ReportLine> lines;
+  for (const std::span<const Column> columns : {PlateColumns(), ReportColumns()}) {
+    for (const Column& column : columns) {
+      if (const std::optional<ReportLine> line = ReportLineOf(column)) lines.push_back(*line);
+    }
+  }
+  return lines;
 }

@@ -37,6 +37,22 @@ struct CellRows {
 // keep the CSV's cells.
 [[nodiscard]] std::string ShownCell(const Cell& english, Units units, Quantity quantity);
 
+// A row of the page's single-plate report: the column it shows (its
+// English name), its label in the report's words, and the quantity of
+// its unit; a plain number's unit is `plainUnit` ("°"), if any.
+struct ReportLine {
+  std::string_view column;
+  std::string_view label;
+  Quantity quantity = Quantity::kPlain;
+  std::string_view plainUnit = {};
+};
+
+// The report's rows, in the order of nbl-table's columns with a striking
+// velocity: every column but those the report shows otherwise (the
+// obliquity heads its columns, the plate in calibers is in its caption,
+// the flags make its verdict).
+[[nodiscard]] std::vector<ReportLine> ReportLines();
+
 // Writes nbl-table's output in `format` (csv, json or text) for `fields`
 // to `out` as nbl-table makes it, a table at a time in its blocks, so a
 // download of any size is built in pieces; false, with nothing written,

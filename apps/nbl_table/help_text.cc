@@ -1,9 +1,12 @@
 #include "apps/nbl_table/help_text.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "tables/command_line.h"
+#include "tables/perforation_output.h"
+#include "tables/table_output.h"
 
 namespace {
 
@@ -61,14 +64,25 @@ void AppendParagraph(std::string& help, std::string_view text) {
   AppendWrapped(help, 2, text, 2);
 }
 
-constexpr std::string_view kColumnsText =
-    "obliquity_deg, thickness_cal, thickness_in, nbl_actual_fps, nbl_sts_fps, "
-    "shattered, sts_shattered, above_ceiling_actual, above_ceiling_sts; with "
-    "--velocity also energy_density_ftlb_per_in3, energy_density_cos2_ftlb_per_in3, "
-    "hole, exit_angle_deg, plug_weight_lb, plug_velocity_fps, projectile_velocity_fps. "
-    "The text format heads its columns in words, shows the obliquity above each "
-    "table instead of in a column and, with --velocity, the report's columns in "
-    "a second table under the first.";
+// The names of `columns` joined by ", ".
+template <typename Columns>
+std::string ColumnNames(const Columns& columns) {
+  std::string names;
+  for (const auto& column : columns) {
+    if (!names.empty()) names += ", ";
+    names += column.name;
+  }
+  return names;
+}
+
+// The columns of the tables, named from the writers' own lists.
+std::string ColumnsText() {
+  return ColumnNames(PlateColumns()) + "; with --velocity also " +
+         ColumnNames(ReportColumns()) +
+         ". The text format heads its columns in words, shows the obliquity above each "
+         "table instead of in a column and, with --velocity, the report's columns in "
+         "a second table under the first.";
+}
 
 constexpr std::string_view kMeaningsText =
     "shattered: the projectile shatters at this plate (its NBL doubled). "
@@ -90,11 +104,10 @@ constexpr std::string_view kMissingText =
     "shows \"overflow\"; for an NBL, above_ceiling_* then tells +infinity "
     "(true) from -infinity (false).";
 
-constexpr std::string_view kPerforationColumnsText =
-    "With --perforated-by, one row per obliquity: obliquity_deg, velocity_fps, "
-    "thickest_perforated_cal, thickest_perforated_in, nbl_at_thickest_fps, "
-    "thinnest_stopping_cal, thinnest_stopping_in, nbl_at_thinnest_stopping_fps, "
-    "perforated_again, beyond_6_calibers.";
+std::string PerforationColumnsText() {
+  return "With --perforated-by, one row per obliquity: " + ColumnNames(PerforationColumns()) +
+         ".";
+}
 
 constexpr std::string_view kPerforationMeaningsText =
     "A plate is perforated when the striking velocity reaches its NBL(Actual) "
@@ -156,9 +169,9 @@ std::string HelpText() {
       "Options:\n";
   for (const OptionHelp& option : OptionsHelp()) AppendOption(help, option);
   help += "\nColumns, with their units in their names:\n";
-  AppendParagraph(help, kColumnsText);
+  AppendParagraph(help, ColumnsText());
   AppendParagraph(help, kMeaningsText);
-  AppendParagraph(help, kPerforationColumnsText);
+  AppendParagraph(help, PerforationColumnsText());
   AppendParagraph(help, kPerforationMeaningsText);
   help += "\nNumbers and missing values:\n";
   AppendParagraph(help, kNumbersText);

@@ -18,11 +18,17 @@ nbl.read_shots reads nbl-table's shot lists. See help(nbl.Shot).
 """
 
 import os
+import types
 
-from nbl._nbl import Shot, __version__, _read_shots
+from nbl._nbl import Shot, __version__, _materials, _read_shots
 
-__all__ = ["ExtrapolationWarning", "InputError", "Shot", "ShotListError", "__version__",
-           "read_shots"]
+__all__ = ["ExtrapolationWarning", "InputError", "MATERIALS", "Shot", "ShotListError",
+           "__version__", "read_shots"]
+
+# The common plate materials by nbl-table's --material word, each with its
+# density in pounds per cubic inch (read-only):
+#   >>> nbl.Shot(density=nbl.MATERIALS["aluminium"])
+MATERIALS = types.MappingProxyType(dict(_materials))
 
 
 class ExtrapolationWarning(UserWarning):

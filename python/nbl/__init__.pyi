@@ -1,12 +1,15 @@
 # Type stubs of the package nbl: the names its users rely on. The
 # docstrings, with units and accepted ranges, are in help(nbl.Shot).
 import os
-from typing import IO, List, Literal, Optional, Sequence, Tuple, Union, overload
+from typing import IO, List, Literal, Mapping, Optional, Sequence, Tuple, Union, overload
 
 import numpy as np
 import numpy.typing as npt
 
 __version__: str
+
+# Plate density in pounds per cubic inch by nbl-table's --material word.
+MATERIALS: Mapping[str, float]
 
 _Numbers = Union[float, npt.ArrayLike]
 # A column: float64 or bool arrays (an object array where a flag cell is

@@ -1,6 +1,8 @@
 // Whole dialogues of both programs run in-process against a scripted
 // console, with the model hooks recording how the frame calls them.
 #include <algorithm>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "apps/corvane/corvane_profile.h"
 #include "apps/tessary/tessary_profile.h"
 #include "core/limit_texts.h"
+#include "core/material_presets.h"
 #include "core/nbl_core.h"
 #include "frame/driver.h"
 #include "frame/scripted_console.h"
@@ -77,6 +80,8 @@ class Dialogue : public ::testing::Test {
   static int CountLines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   }
+
+  void RunThroughTheFixedScreens();
 
   float limitGiven_ = 0;  // both limits of every plate
   std::string script_;
@@ -204,7 +209,10 @@ TEST_F(Dialogue, ZeroCaliberFirstPlateIsNotEvaluated) {
 
 // The dialogue's screens are fixed texts; the limits they state must be
 // the ones the core applies.
-TEST_F(Dialogue, FixedScreensStateTheCoresLimits) {
+// Through corvane's introduction pages, a single-plate run with its
+// report and a multi-plate run with its helps: the fixed screens that
+// state the core's limits and name its materials.
+void Dialogue::RunThroughTheFixedScreens() {
   limitGiven_ = nbl::kNblCeilingFps + 1;
   PressKey('C');
   for (int page = 0; page < 6; ++page) PressKey('c');
@@ -221,6 +229,10 @@ TEST_F(Dialogue, FixedScreensStateTheCoresLimits) {
   Type("");
   PressKey('N');
   EXPECT_EQ(Run(Program::kCorvane), 0);
+}
+
+TEST_F(Dialogue, FixedScreensStateTheCoresLimits) {
+  RunThroughTheFixedScreens();
   const std::string ceiling(nbl::detail::kNblCeilingText);
   const std::string velocity(nbl::detail::kMaximumStrikingVelocityText);
   const std::string obliquity(nbl::detail::kMaximumObliquityText);
@@ -231,6 +243,39 @@ TEST_F(Dialogue, FixedScreensStateTheCoresLimits) {
         "-NBL(Actual)>*" + ceiling + "*",
         "cover 0 to " + obliquity + " degrees, the range of obliquity that the program accepts."}) {
     EXPECT_NE(Transcript().find(text), std::string::npos) << text;
+  }
+}
+
+// The density help and the introduction name each material preset of
+// the other front ends with its density, in their own words.
+TEST_F(Dialogue, FixedScreensNameTheMaterialPresets) {
+  const struct {
+    std::string_view key;
+    // The density help's, "IRON & STEEL = 0.2833"; empty for a preset
+    // the fixed screens do not name.
+    std::string_view helpName;
+    std::string_view introAfter;  // the introduction's words after the density
+  } kNamed[] = {
+      {"steel", "IRON & STEEL", " for iron and steel"},
+      {"aluminium", "ALUMINUM", " lb per cubic inch for aluminum"},
+      {"titanium", "TITANIUM", " for titanium"},
+  };
+  RunThroughTheFixedScreens();
+  std::string flowing = Transcript();
+  std::replace(flowing.begin(), flowing.end(), '\n', ' ');
+  for (const MaterialPreset& preset : kMaterialPresets) {
+    const auto named = std::find_if(std::begin(kNamed), std::end(kNamed),
+                                    [&](const auto& row) { return row.key == preset.key; });
+    ASSERT_NE(named, std::end(kNamed)) << preset.key << ": how do the fixed screens name it?";
+    if (named->helpName.empty()) continue;
+    std::ostringstream density;
+    density << preset.densityLbPerIn3;
+    const std::size_t help = Transcript().find(std::string(named->helpName) + " ");
+    ASSERT_NE(help, std::string::npos) << preset.key;
+    const std::string helpLine = Transcript().substr(help, Transcript().find('\n', help) - help);
+    EXPECT_NE(helpLine.find("= " + density.str()), std::string::npos) << helpLine;
+    EXPECT_NE(flowing.find(density.str() + std::string(named->introAfter)), std::string::npos)
+        << preset.key;
   }
 }
 

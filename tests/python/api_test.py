@@ -39,6 +39,18 @@ def test_shot_takes_keywords_only_with_nbl_tables_defaults():
     assert not nbl.Shot(nose="tapered").limits(1.107)["shattered"]
 
 
+def test_materials_are_nbl_tables_and_read_only(nbl_table):
+    assert list(nbl.MATERIALS) == ["steel", "aluminium", "titanium"]
+    for material, density in nbl.MATERIALS.items():
+        # The plug's weight, with a velocity, follows the density.
+        header, rows = nbl_table("--material", material, "--plate", "0.5", "--velocity", "1500")
+        report = nbl.Shot(density=density).report(0.5, velocity=1500)
+        assert float(rows[0][header.index("plug_weight_lb")]) == report["plug_weight_lb"], material
+    assert nbl.MATERIALS["aluminium"] == 0.0972
+    with pytest.raises(TypeError):
+        nbl.MATERIALS["copper"] = 0.323
+
+
 def test_limits_broadcast_as_numpy_does():
     shot = nbl.Shot()
     thickness = np.array([[0.3], [0.6], [1.2]])

@@ -167,6 +167,15 @@ const BadCommandLine kBadCommandLines[] = {
     // giving plates excludes the others.
     {{"--units", "metric", "--plate-in", "13"},
      "--plate-in is in inches, not with --units metric (accepted: --plate-mm MM[,MM...])"},
+    {{"--material", "copper", "--plate", "0.5"},
+     "--material: 'copper' is not accepted (accepted: steel, aluminium or titanium)"},
+    {{"--material", "aluminum", "--plate", "0.5"},
+     "--material: 'aluminum' is not accepted (accepted: steel, aluminium or titanium; did you "
+     "mean aluminium?)"},
+    {{"--plate", "0.5", "--material"},
+     "--material needs a value NAME (accepted: steel, aluminium or titanium)"},
+    {{"--material", "steel", "--density", "0.2833", "--plate", "0.5"},
+     "--density and --material exclude each other (accepted: one of them)"},
     {{"--plate-mm", "330"},
      "--plate-mm is in millimetres, only with --units metric (accepted: --plate-in "
      "IN[,IN...], or --units metric)"},
@@ -256,6 +265,38 @@ TEST(CommandLine, OtherValuesAtTheirLimitsAreAccepted) {
     EXPECT_EQ(table.run.plateQuality, 0.001f);
     EXPECT_EQ(table.run.plateDensityLbPerIn3, 0.0972f);
     EXPECT_EQ(table.run.shatterNormalCal, 1.0f);
+  }
+}
+
+// A material is its density, the dialogue's figure for it, in either
+// units; a list of shots takes it per shot. The plug weight, written
+// with --velocity, follows the density.
+TEST(CommandLine, AMaterialGivesTheTablesOfItsDensity) {
+  const struct {
+    const char* material;
+    const char* densityLbPerIn3;
+    const char* densityKgPerM3;
+  } cases[] = {
+      {"steel", "0.2833", "7841.717"},
+      {"aluminium", "0.0972", "2690.4867"},
+      {"titanium", "0.2422", "6704.073"},
+  };
+  const std::vector<std::string> shot = {"--plate", "0.5", "--velocity", "1500", "--format",
+                                         "json"};
+  for (const auto& c : cases) {
+    std::vector<std::string> byMaterial = shot;
+    byMaterial.insert(byMaterial.end(), {"--material", c.material});
+    std::vector<std::string> byDensity = shot;
+    byDensity.insert(byDensity.end(), {"--density", c.densityLbPerIn3});
+    const nbl_table_test::TableRun material = RunTable(byMaterial);
+    ASSERT_EQ(material.outcome, TableRunOutcome::kWritten) << material.err;
+    EXPECT_EQ(material.out, RunTable(byDensity).out) << c.material;
+
+    const nbl_table_test::TableRun metric = RunTable(
+        {"--units", "metric", "--material", c.material, "--plate", "0.5", "--format", "json"});
+    ASSERT_EQ(metric.outcome, TableRunOutcome::kWritten) << metric.err;
+    const nbl_table_test::JsonValue inputs = nbl_table_test::ReadJson(metric.out)["inputs"];
+    EXPECT_EQ(inputs["density_kg_per_m3"].text, c.densityKgPerM3) << c.material;
   }
 }
 

@@ -94,10 +94,11 @@ TEST(ShotList, NamesEveryBadRowItsColumnValueAndWhatItAccepts) {
         "per shot)"}},
       {"no header", "6,105\n",
        {"row 1 is not a header: '6' is not a column (accepted: a first row naming the "
-        "columns, among name, nose, diameter, weight, quality, density or shatter)"}},
+        "columns, among name, nose, diameter, weight, quality, density, material or "
+        "shatter)"}},
       {"unknown and twice", "diameter,speed,diameter\n3,1,3\n",
        {"row 1: column 'speed' is not known (accepted: name, nose, diameter, weight, quality, "
-        "density or shatter)",
+        "density, material or shatter)",
         "row 1: column 'diameter' is named twice (accepted: each once)"}},
       {"bad cells",
        "name,diameter,weight,nose\n"
@@ -116,6 +117,10 @@ TEST(ShotList, NamesEveryBadRowItsColumnValueAndWhatItAccepts) {
         "row 7: text after a quoted cell's closing quote (accepted: a comma or the line end)"}},
       {"metric", "diameter\n0\n",
        {"row 2, diameter: '0' is out of range (accepted: millimetres, greater than 0)"}},
+      // A row gives its density or its material; the header may name both.
+      {"material", "name,density,material\na,0.1,\nb,,steel\nc,0.1,titanium\nd,,copper\n",
+       {"row 4: density and material exclude each other (accepted: one of them in a row)",
+        "row 5, material: 'copper' is not accepted (accepted: steel, aluminium or titanium)"}},
       {"unclosed quote", "name\n\"open\n",
        {"row 2: a quoted cell is not closed (accepted: a closing quote)"}},
   };
@@ -154,17 +159,18 @@ std::vector<std::string> DataLines(const std::string& csv) {
 // objects without the name, the text parts after their heading.
 TEST(ShotList, EachShotGivesTheBytesOfItsOwnRun) {
   const std::string list =
-      "name,nose,diameter,weight,shatter\n"
-      "big,full,6,105,\n"
-      "\"tapered, light\",tapered,2,4,1.2\n"
-      ",,,,\n";
+      "name,nose,diameter,weight,shatter,material\n"
+      "big,full,6,105,,\n"
+      "\"tapered, light\",tapered,2,4,1.2,aluminium\n"
+      ",,,,,\n";
   // Each shot as options, and its cells before the table's in CSV.
   const std::vector<std::vector<std::string>> shots = {
       {"--nose", "full", "--diameter", "6", "--weight", "105"},
-      {"--nose", "tapered", "--diameter", "2", "--weight", "4", "--shatter", "1.2"},
+      {"--nose", "tapered", "--diameter", "2", "--weight", "4", "--shatter", "1.2", "--material",
+       "aluminium"},
       {}};
   const std::vector<std::string> shotCells = {"big,full,6,105,1,0.2833,0.8,",
-                                              "\"tapered, light\",tapered,2,4,1,0.2833,1.2,",
+                                              "\"tapered, light\",tapered,2,4,1,0.0972,1.2,",
                                               ",full,3,13,1,0.2833,0.8,"};
   const std::vector<std::vector<std::string>> modes = {
       {"--thickness", "0.5:1:0.25", "--obliquity", "0,40"},

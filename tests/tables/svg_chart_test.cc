@@ -3,6 +3,7 @@
 // lines through the computed values.
 #include "tables/svg_chart.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -62,13 +63,17 @@ class Chart : public ::testing::Test {
   };
 
   // The labels under the horizontal axis are centred, those of the
-  // vertical axis right-aligned.
-  Scale ReadScale(std::string_view anchor, const char* coordinate) const {
+  // vertical axis right-aligned; those of the axis in inches (millimetres)
+  // over the plot are centred too, and have a class.
+  Scale ReadScale(std::string_view anchor, const char* coordinate,
+                  std::string_view cssClass = {}) const {
     std::vector<std::pair<double, double>> ticks;  // position, value
     for (const XmlElement* text : All("text")) {
       if (text->attributes.at("text-anchor") != anchor || text->attributes.count("transform")) {
         continue;
       }
+      const auto at = text->attributes.find("class");
+      if ((at == text->attributes.end() ? "" : at->second) != cssClass) continue;
       char* end = nullptr;
       const double value = std::strtod(text->text.c_str(), &end);
       if (text->text.empty() || *end != '\0') continue;
@@ -83,6 +88,7 @@ class Chart : public ::testing::Test {
     return scale;
   }
   Scale Across() const { return ReadScale("middle", "x"); }
+  Scale AcrossInLength() const { return ReadScale("middle", "x", "axis-length"); }
   // The vertical labels sit 4 units below their tick.
   Scale Up() const {
     Scale scale = ReadScale("end", "y");
@@ -210,48 +216,155 @@ TEST_F(Chart, CeilingAndShatterThicknessStandWhereTheAxesSay) {
   EXPECT_NE(svg_.find("shatter 0.6 cal at 60, 80 deg"), std::string::npos);
 }
 
-TEST_F(Chart, LinesPassThroughTheComputedLimits) {
-  // Through the shatter thickness, below the top of the chart.
-  Draw({"--nose", "tapered", "--thickness", "0.05:1.2:0.05", "--obliquity", "0,45"});
-  const Scale across = Across();
-  const Scale up = Up();
-  const std::vector<const XmlElement*> actual = All("path", "nbl-actual");
-  ASSERT_EQ(actual.size(), 2U);
-  for (std::size_t index = 0; index < actual.size(); ++index) {
-    const auto subpaths = Points(actual[index]->attributes.at("d"));
-    ASSERT_EQ(subpaths.size(), 1U);
-    const std::vector<nbl::TableRow>& rows = set_.tables[index].rows;
-    ASSERT_EQ(subpaths[0].size(), rows.size());
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-      EXPECT_NEAR(across.At(subpaths[0][row].first), rows[row].limits.thicknessCal, 0.001);
-      EXPECT_NEAR(up.At(subpaths[0][row].second), rows[row].limits.nblActualFps, 1);
+// Through the plates in thickness order, whatever order the list gives
+// them in (the table keeps it).
+TEST_F(Chart, LinesPassThroughTheComputedLimitsFromThinToThick) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--nose", "tapered", "--thickness", "0.05:0.85:0.05", "--obliquity", "0,45"},
+      {"--plate", "0.5,0.2,0.8,0.65", "--obliquity", "0,45"},
+      {"--diameter", "16", "--weight", "2700", "--plate-in", "13, 9, 11"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(arguments[1]);
+    Draw(arguments);
+    const Scale across = Across();
+    const Scale up = Up();
+    const std::vector<const XmlElement*> actual = All("path", "nbl-actual");
+    ASSERT_EQ(actual.size(), set_.tables.size());
+    for (std::size_t index = 0; index < actual.size(); ++index) {
+      const auto subpaths = Points(actual[index]->attributes.at("d"));
+      ASSERT_EQ(subpaths.size(), 1U);
+      std::vector<nbl::TableRow> rows = set_.tables[index].rows;
+      std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return a.limits.thicknessCal < b.limits.thicknessCal;
+      });
+      ASSERT_EQ(subpaths[0].size(), rows.size());
+      for (std::size_t row = 0; row < rows.size(); ++row) {
+        EXPECT_NEAR(across.At(subpaths[0][row].first), rows[row].limits.thicknessCal, 0.001);
+        EXPECT_NEAR(up.At(subpaths[0][row].second), rows[row].limits.nblActualFps, 1);
+      }
     }
   }
 }
 
-TEST_F(Chart, LimitsFarAboveTheCeilingAreCutAtTheTop) {
-  Draw({"--diameter", "2", "--weight", "4", "--quality", "1.5", "--thickness", "1:6:0.25"});
+// The chart ends one tick above the ceiling, whatever lies beyond, and
+// the thickness axis ends where the last line leaves the top; notes say
+// what is left out.
+TEST_F(Chart, LinesStopAboveTheCeilingAndTheAxisEndsWhereTheyLeave) {
+  Draw({"--thickness", "0.1:6:0.1", "--obliquity", "0,45"});
+  const Scale across = Across();
   const Scale up = Up();
   double top = 0;
+  double right = 0;
   for (const XmlElement* line : All("line", "axis")) {
     if (line->attributes.at("x1") == line->attributes.at("x2")) {
       top = Number(line->attributes.at("y1"));
+    } else {
+      right = std::max(right, Number(line->attributes.at("x2")));
     }
   }
-  EXPECT_NEAR(up.At(top), 7000, 1);
-  EXPECT_GT(set_.tables.front().rows.back().limits.nblActualFps, 7000);
+  EXPECT_NEAR(up.At(top), 4000, 1);
+  // The line at 0 degrees reaches 4000 feet/second between two plates
+  // under the end of the axis, 1.8 calibers; thicker plates are left out.
+  EXPECT_NEAR(across.At(right), 1.8, 0.001);
+  const std::vector<nbl::TableRow>& rows = set_.tables.front().rows;
+  std::size_t leaves = 0;
+  while (rows[leaves].limits.nblActualFps <= 4000) ++leaves;
+  double rightmost = 0;
   for (const XmlElement* path : All("path")) {
     for (const auto& subpath : Points(path->attributes.at("d"))) {
-      for (const auto& point : subpath) EXPECT_GE(point.second, top - 0.01);
+      for (const auto& point : subpath) {
+        EXPECT_GE(point.second, top - 0.01);
+        rightmost = std::max(rightmost, across.At(point.first));
+      }
     }
   }
-  EXPECT_NE(svg_.find("are cut off"), std::string::npos);
+  EXPECT_GT(rightmost, rows[leaves - 1].limits.thicknessCal);
+  EXPECT_LT(rightmost, rows[leaves].limits.thicknessCal);
+  for (const char* note : {"Lines stop at 4000 ft/s, above the NBL ceiling.",
+                           "Plates thicker than 1.8 cal, up to 6 cal, are left out"}) {
+    EXPECT_NE(svg_.find(note), std::string::npos) << note;
+  }
+  EXPECT_EQ(svg_.find("Not drawn"), std::string::npos);
+
+  // Every limit at 45 degrees above the top: the note names the line.
+  Draw({"--nose", "tapered", "--diameter", "2", "--weight", "4", "--quality", "1.5",
+        "--thickness", "1:6:0.25", "--obliquity", "0,45"});
+  EXPECT_NE(svg_.find("Not drawn, every limit above 4000 ft/s: the lines at 45 deg."),
+            std::string::npos);
+  EXPECT_EQ(Points(All("path", "nbl-actual")[1]->attributes.at("d")).size(), 0U);
+  // All below the top: no note.
+  Draw({"--thickness", "0.1:1:0.1"});
+  EXPECT_TRUE(All("text", "note").empty());
+}
+
+// inches = calibers x diameter along the top, in metric millimetres; a
+// list of shots of different diameters has no single such scale.
+TEST_F(Chart, SecondAxisGivesThePlatesInInchesOrMillimetres) {
+  struct Case {
+    std::vector<std::string> arguments;
+    double diameter;
+    const char* title;
+  };
+  const Case cases[] = {
+      {{"--thickness", "0.1:2:0.1"}, 3, "Plate thickness (inches)"},
+      {{"--diameter", "16", "--weight", "2700", "--thickness", "0.1:1.5:0.1"}, 16,
+       "Plate thickness (inches)"},
+      {{"--units", "metric", "--diameter", "152.4", "--weight", "47.6", "--thickness",
+        "0.1:2:0.1"},
+       152.4, "Plate thickness (millimetres)"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.title + std::to_string(test.diameter));
+    Draw(test.arguments);
+    const Scale calibers = Across();
+    const Scale length = AcrossInLength();
+    for (const double position : {80.0, 370.0, 660.0}) {
+      EXPECT_NEAR(length.At(position), calibers.At(position) * test.diameter,
+                  1e-4 * test.diameter);
+    }
+    EXPECT_NE(svg_.find(test.title), std::string::npos);
+  }
+  const std::filesystem::path shots =
+      std::filesystem::path(::testing::TempDir()) / "nbl_table_chart_shots.csv";
+  std::ofstream(shots) << "name,diameter,weight\nsmall,3,13\nlarge,6,105\n";
+  Draw({"--shots", shots.string(), "--thickness", "0.1:2:0.1"});
+  std::filesystem::remove(shots);
+  EXPECT_TRUE(All("text", "axis-length").empty());
+  EXPECT_NE(svg_.find(">No axis in inches: the shots differ in diameter<"), std::string::npos);
+}
+
+// A long legend entry wraps inside the page, and the page is tall enough
+// for the legend; the chart describes itself for screen readers.
+TEST_F(Chart, LegendStaysOnThePageAndTheChartIsDescribed) {
+  Draw({"--thickness", "0.1:2:0.1", "--obliquity", "0:80:4"});
+  const double width = Number(elements_.front().attributes.at("width"));
+  const double height = Number(elements_.front().attributes.at("height"));
+  std::string legend;
+  for (const XmlElement* text : All("text")) {
+    const double x = Number(text->attributes.at("x"));
+    if (x < 700) continue;
+    // No character of the font is wider than 7 units at size 12.
+    EXPECT_LE(x + 7 * static_cast<double>(text->text.size()), width) << text->text;
+    EXPECT_LE(Number(text->attributes.at("y")), height - 4) << text->text;
+    legend += text->text + "\n";
+  }
+  EXPECT_NE(legend.find("\n0.6 cal at 60, 64, 68, 72,\n76, 80 deg\n"), std::string::npos)
+      << legend;
+  const std::vector<const XmlElement*> desc = All("desc");
+  ASSERT_EQ(desc.size(), 1U);
+  for (const char* part : {"from 0 to 4000", "from 0 to 1.8 calibers (0 to 5.4 inches)",
+                           "0 deg; 4 deg", "80 deg.", "3500 feet/second",
+                           "Plates thicker than 1.8 cal"}) {
+    EXPECT_NE(desc.front()->text.find(part), std::string::npos) << part << "\n"
+                                                                << desc.front()->text;
+  }
 }
 
 // In metric the vertical axis is in metres/second: the ceiling at 3500 x
 // 0.3048 = 1066.8, the lines through the limits converted alike.
 TEST_F(Chart, MetricChartIsInMetresPerSecond) {
-  Draw({"--units", "metric", "--nose", "tapered", "--thickness", "0.05:1.2:0.05"});
+  Draw({"--units", "metric", "--nose", "tapered", "--thickness", "0.05:1.1:0.05"});
   const Scale up = Up();
   const std::vector<const XmlElement*> ceiling = All("line", "ceiling");
   ASSERT_EQ(ceiling.size(), 1U);

@@ -232,6 +232,11 @@ describe('the page in chromium', () => {
     const columns = report[0].split(',');
     const shown = await page.$$eval('#report-table tbody tr[data-column]', (rows) =>
       Object.fromEntries(rows.map((row) => [row.dataset.column, [...row.cells].slice(1).map((c) => c.textContent)])));
+    // The module's report rows, in the report's words with the units shown.
+    assert.deepEqual(await page.$$eval('#report-table tbody tr[data-column] th', (cells) => cells.map((c) => c.textContent)),
+      ['Plate thickness (in)', 'NBL(Actual) (ft/s)', 'NBL(STS Default) (ft/s)', 'Energy density (ft-lb/in3)',
+        'Energy density × cos²(obliquity) (ft-lb/in3)', 'Exit angle (°)', 'Plug weight (lb)', 'Plug velocity (ft/s)',
+        'Projectile velocity after (ft/s)']);
     for (const [index, line] of report.slice(1, -1).entries()) {
       const cells = line.split(',');
       for (const name of Object.keys(shown)) {
@@ -396,6 +401,11 @@ describe('the page in chromium', () => {
     await open('?nose=round');
     assert.match(await page.$eval('#nose-message', (node) => node.textContent), /^Nose: “round” is not offered/);
     assert.equal((await shownNumbers()).tableRows, 0);
+    // Reset then takes the first nose's defaults.
+    await page.click('#reset');
+    assert.equal((await fieldValues()).nose, 'full');
+    assert.equal(await page.$eval('#nose-message', (node) => node.textContent), '');
+    assert.ok((await shownNumbers()).tableRows > 0);
     // A partial thickness is shown as given, explained, and kept in the address.
     await open('?thickness=0:2');
     assert.deepEqual(await page.evaluate(() => ['from', 'to', 'step'].map((id) => document.getElementById(id).value)), ['0', '2', '']);
@@ -626,6 +636,9 @@ describe('the page in chromium', () => {
     await page.click('#reset');
     const fields = await fieldValues();
     assert.deepEqual([fields.nose, fields.diameter, fields.shatter, fields.obliquity], ['tapered', '3', '1.1073', '0']);
+    assert.equal(await page.$eval('#action-status', (node) => node.textContent), 'The fields are the tapered flat nose\'s defaults.');
+    assert.equal(await page.$eval('#shatter-hint', (node) => node.textContent),
+      'Default 0.8 for the full flat nose, 1.1073 for the tapered flat nose.');
   });
 
   test('6,000 plates at 5 obliquities update and paint in time', async () => {
@@ -758,16 +771,25 @@ describe('the page in chromium', () => {
         framing = false;
         observer.disconnect();
         return { took, gaps, tasks, states: [...states], state: document.body.dataset.state,
-          summary: document.getElementById('summary').textContent };
+          summary: document.getElementById('summary').textContent,
+          lines: document.querySelectorAll('#chart path.actual, #chart path.sts').length,
+          emptyLines: [...document.querySelectorAll('#chart path')].filter((path) => !/^M[\d.]+ [\d.]+L/.test(path.getAttribute('d'))).length,
+          chartBusy: document.querySelector('.chart-part').getAttribute('aria-busy') };
       });
       edit.gaps.sort((a, b) => a - b);
       console.log(`6001 x 81 plates: an edit is shown after ${edit.took.toFixed(0)} ms; ${edit.gaps.length} frames meanwhile, ` +
         `slowest gap ${edit.gaps.at(-1).toFixed(1)} ms; long tasks ${edit.tasks.length} (longest ${Math.max(0, ...edit.tasks).toFixed(0)} ms)`);
-      // The computing itself runs in slices; drawing the chart's 162
-      // lines of 6,001 plates is still one task when the result is shown
-      // (about 150 ms here). The aim is no task over 50 ms; this guard
-      // catches a return to computing in one piece.
+      // The computing and the drawing of the chart's 162 lines of 6,001
+      // plates both run in slices. The aim is no task over 50 ms (the
+      // browser reports none here); this guard, wide for a busy machine,
+      // catches a return to computing or drawing in one piece.
+      console.log(`  aim: no task over 50 ms; longest ${Math.max(0, ...edit.tasks).toFixed(0)} ms`);
       assert.ok(Math.max(0, ...edit.tasks) < 250, `longest task during an edit: ${Math.max(0, ...edit.tasks)} ms`);
+      // The chart drawn in slices is whole when the edit is shown: both
+      // lines of every obliquity, each a line of several points.
+      assert.equal(edit.lines, 162, 'the chart\'s lines');
+      assert.equal(edit.emptyLines, 0, 'lines without points');
+      assert.equal(edit.chartBusy, null, 'the chart is no longer being drawn');
       assert.ok(edit.states.includes('computing'), `states while computing: ${edit.states}`);
       assert.equal(edit.state, 'computed');
       assert.match(edit.summary, /1600 ft\/s/);
@@ -1036,9 +1058,10 @@ describe('the page in chromium', () => {
       assert.deepEqual(warnings.filter((text) => /wasm|offline/i.test(text)), [], 'streaming compile and worker');
       assert.ok(firstBytes <= 200_000, `first visit ${firstBytes} bytes`);
       assert.ok(repeatBytes <= 10_000, `repeat visit ${repeatBytes} bytes`);
-      // The aim is 100 ms; on a shared machine it measures 80 to 165 ms,
+      // The aim is 100 ms; on a shared machine it measures 95 to 170 ms,
       // so the test guards against a clear loss only (the bytes above
       // guard the page's weight exactly).
+      console.log(`  aim: the first table within 100 ms of a cold navigation; median ${median.toFixed(1)} ms`);
       assert.ok(median <= 400, `cold load to the first table: median ${median} ms`);
 
       // Without the server, the page opens from the kept copy and computes.

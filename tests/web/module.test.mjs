@@ -258,3 +258,31 @@ describe('field checks', () => {
     assert.deepEqual(module.materials('metric').map((m) => m.density), ['7841.717', '2690.4868', '6704.0728']);
   });
 });
+
+describe('the lists the page offers', () => {
+  test('noses, materials and report rows are nbl-table\'s', () => {
+    const noses = module.noses();
+    assert.deepEqual(noses.map(({ key }) => key), ['full', 'tapered']);
+    for (const { key, name } of noses) {
+      const inputs = JSON.parse(native(['--nose', key, '--plate', '0.5', '--format', 'json'])).inputs;
+      assert.equal(inputs.nose, key);
+      assert.match(native(['--nose', key, '--plate', '0.5']), new RegExp(`^${name[0].toUpperCase()}${name.slice(1)} nose:`));
+    }
+    // Each material the page offers is nbl-table's --material of that word.
+    const materials = module.materials('english');
+    assert.equal(materials.length, 3);
+    for (const { key, density } of materials) {
+      const inputs = JSON.parse(native(['--material', key, '--plate', '0.5', '--format', 'json'])).inputs;
+      assert.equal(String(inputs.density_lb_per_in3), density, key);
+    }
+    // The report's rows are columns of nbl-table's report, in its order.
+    const header = native(['--plate', '0.5', '--velocity', '1500', '--format', 'csv']).split('\r\n')[0].split(',');
+    const rows = module.reportRows();
+    const at = rows.map(({ column }) => header.indexOf(column));
+    assert.ok(at.every((index, n) => index >= 0 && (n === 0 || index > at[n - 1])), rows.map((r) => r.column).join());
+    const units = module.unitTexts('english');
+    for (const { column, label, unit } of rows) {
+      assert.ok(label.length > 0 && (unit in units || unit === '°'), `${column}: ${label} (${unit})`);
+    }
+  });
+});

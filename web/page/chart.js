@@ -47,6 +47,7 @@ export class Chart {
     this.onChoose = onChoose;
     this.onRead = onRead;
     this.data = null;
+    this.job = null;
     this.index = -1;
     this.width = 640;
     this.pointerDown = false;
@@ -76,6 +77,8 @@ export class Chart {
 
   // Nothing computed: an empty chart and a note instead of values.
   clear(note) {
+    this.job = null;
+    this.svg.closest('section')?.removeAttribute('aria-busy');
     this.data = null;
     this.index = -1;
     const height = this.heightFor(this.width);
@@ -100,34 +103,84 @@ export class Chart {
     return Math.round(Math.min(340, Math.max(240, width * 0.6)));
   }
 
-  // `result`: the module's answer (tables, keys, ceiling, unit texts);
-  // `series`: per table, thickness and both limits as Float32Arrays in
-  // the units shown; `chosenCal`: the report's plate (a number for
-  // placing it); `pins`: [{label, series}] of the kept shots.
-  draw(result, series, chosenCal, pins = []) {
-    const { tables, keys, unitTexts } = result;
-    const ceiling = result.ceilingAt;
+  // Starts drawing `result`, the module's answer (tables, keys, ceiling,
+  // unit texts): `seriesAt(table)` gives a table's thickness and both
+  // limits as Float32Arrays in the units shown; `chosenCal` is the
+  // report's plate (a number for placing it); `pins`: [{label, series}]
+  // of the kept shots. The drawing is made by `step` in pieces, the
+  // chart shown staying as it was until the new one replaces it whole,
+  // so that 162 lines of 6,001 plates never hold the page for long.
+  draw(result, seriesAt, chosenCal, pins = []) {
+    const previous = this.data && this.index >= 0 ? this.data.series[0].thicknessCal[this.index] : null;
+    this.job = { result, seriesAt, chosenCal, pins, previous, series: [], paths: [], highest: result.ceilingAt * 1.15 };
+    this.svg.closest('section')?.setAttribute('aria-busy', 'true');
+  }
+
+  // Whether a drawing is under way.
+  get drawing() {
+    return this.job !== null;
+  }
+
+  // Goes on with the drawing until `until` (performance.now()), one
+  // table at least; true once the chart is drawn.
+  step(until) {
+    const job = this.job;
+    if (!job) return true;
+    const { tables } = job.result;
+    // First each table's values, for the scale, which every line shares.
+    do {
+      if (job.series.length < tables.length) {
+        const s = job.seriesAt(job.series.length);
+        job.series.push(s);
+        job.highest = Math.max(job.highest, highestOf(s));
+        if (job.series.length === tables.length) {
+          for (const pin of job.pins) for (const pinned of pin.series) job.highest = Math.max(job.highest, highestOf(pinned));
+          this.scale(job);
+        }
+      } else if (job.paths.length < tables.length) {
+        const s = job.series[job.paths.length];
+        const columns = sameValues(s.thicknessCal, job.columns.thicknessCal) ? job.columns : columnsOf(s.thicknessCal, job);
+        job.paths.push([pathOf(columns, s.nblSts, job.y), pathOf(columns, s.nblActual, job.y)]);
+      } else {
+        this.finish(job);
+        return true;
+      }
+    } while (performance.now() < until);
+    return false;
+  }
+
+  // The scale from the highest value of all lines, and where each plate
+  // falls across the chart.
+  scale(job) {
+    const ceiling = job.result.ceilingAt;
     const width = this.width;
     const height = this.heightFor(width);
-    const first = series[0].thicknessCal;
+    const first = job.series[0].thicknessCal;
     const lowCal = first[0];
     const highCal = first[first.length - 1] > lowCal ? first[first.length - 1] : lowCal + 0.001;
-    let highest = ceiling * 1.15;
-    for (const s of [...series, ...pins.flatMap((pin) => pin.series)]) {
-      for (const values of [s.nblActual, s.nblSts]) {
-        for (const value of values) if (Number.isFinite(value) && value > highest) highest = value;
-      }
-    }
     // Far above the ceiling the lines leave the chart: the region that
     // matters stays readable.
-    const top = Math.min(highest * 1.05, 2 * ceiling);
+    const top = Math.min(job.highest * 1.05, 2 * ceiling);
     const plotWidth = width - MARGIN.left - MARGIN.right;
     const plotHeight = height - MARGIN.top - MARGIN.bottom;
-    const x = (cal) => MARGIN.left + ((cal - lowCal) / (highCal - lowCal)) * plotWidth;
-    const y = (nbl) => MARGIN.top + plotHeight - (nbl / top) * plotHeight;
-    const previous = this.data && this.index >= 0 ? this.data.series[0].thicknessCal[this.index] : null;
+    Object.assign(job, {
+      width, height, lowCal, highCal, top, plotWidth, plotHeight,
+      x: (cal) => MARGIN.left + ((cal - lowCal) / (highCal - lowCal)) * plotWidth,
+      y: (nbl) => MARGIN.top + plotHeight - (nbl / top) * plotHeight,
+    });
+    job.columns = columnsOf(first, job);
+  }
+
+  // The drawing made: it replaces the one shown.
+  finish(job) {
+    const { result, series, chosenCal, pins, previous, width, height, lowCal, highCal, top, plotWidth, plotHeight, x, y } = job;
+    const { tables, keys, unitTexts } = result;
+    const ceiling = result.ceilingAt;
+    const first = series[0].thicknessCal;
     const chosen = chosenCal === null || !Number.isFinite(chosenCal) || chosenCal < lowCal || chosenCal > highCal
       ? -1 : nearestIndex(first, chosenCal);
+    this.job = null;
+    this.svg.closest('section')?.removeAttribute('aria-busy');
     this.data = { tables, series, keys, unitTexts, x, y, lowCal, highCal, chosen, height, plotWidth };
     this.svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
 
@@ -164,9 +217,9 @@ export class Chart {
       y: y(ceiling) - 5, 'text-anchor': 'end' }, `${result.ceiling} ${unitTexts.velocity.symbol} ceiling`));
     pins.forEach((pin, p) => {
       for (const s of pin.series) {
+        const columns = columnsOf(s.thicknessCal, job);
         for (const [kind, values] of [['sts', s.nblSts], ['actual', s.nblActual]]) {
-          plot.append(element('path', { class: `kept kept-${p % PIN_STYLES} ${kind}`,
-            d: pathOf(s.thicknessCal, values, x, y, lowCal, highCal) }));
+          plot.append(element('path', { class: `kept kept-${p % PIN_STYLES} ${kind}`, d: pathOf(columns, values, y) }));
         }
       }
     });
@@ -176,9 +229,9 @@ export class Chart {
         plot.append(element('line', { class: `shatter ${colour}`, x1: x(table.shatterAt),
           x2: x(table.shatterAt), y1: MARGIN.top, y2: MARGIN.top + plotHeight }));
       }
-      const s = series[index];
-      plot.append(element('path', { class: `sts ${colour}`, d: pathOf(s.thicknessCal, s.nblSts, x, y, lowCal, highCal) }));
-      plot.append(element('path', { class: `actual ${colour}`, d: pathOf(s.thicknessCal, s.nblActual, x, y, lowCal, highCal) }));
+      const [sts, actual] = job.paths[index];
+      plot.append(element('path', { class: `sts ${colour}`, d: sts }));
+      plot.append(element('path', { class: `actual ${colour}`, d: actual }));
     });
     this.chosenMark = element('g', { class: 'chosen' });
     if (chosen >= 0) this.chosenMark.append(...this.marks(chosen, 'chosen-line'));
@@ -227,7 +280,7 @@ export class Chart {
   }
 
   pointAt(event) {
-    if (!this.data) return;
+    if (!this.data || this.job) return;
     const box = this.svg.getBoundingClientRect();
     const cal = this.data.lowCal + ((event.clientX - box.left) / box.width * this.width - MARGIN.left) /
       this.data.plotWidth * (this.data.highCal - this.data.lowCal);
@@ -235,7 +288,7 @@ export class Chart {
   }
 
   key(event) {
-    if (!this.data) return;
+    if (!this.data || this.job) return;
     const last = this.data.series[0].thicknessCal.length - 1;
     const moves = { ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1, PageUp: 10, PageDown: -10 };
     // The keys go on from the plate read, else from the report's plate.
@@ -267,6 +320,7 @@ export class Chart {
 
   // Reads plate `index` of every obliquity's table.
   show(index) {
+    if (this.job) return;
     const { tables, keys, unitTexts } = this.data;
     this.index = index;
     const column = (name) => keys.indexOf(name);
@@ -293,17 +347,50 @@ export class Chart {
   }
 
   choose() {
-    if (this.data && this.index >= 0 && this.chosenText) this.onChoose(this.chosenText);
+    if (this.data && !this.job && this.index >= 0 && this.chosenText) this.onChoose(this.chosenText);
   }
+}
+
+// Where each plate falls across the chart, to half a pixel (`at`), its
+// pixel column (`column`), or -1 for a plate left out: plates of 0
+// calibers are not evaluated, and plates outside the chart's range are
+// not drawn. Made once for the plates that every obliquity shares.
+export function columnsOf(thicknessCal, { x, lowCal, highCal }) {
+  const at = new Float64Array(thicknessCal.length);
+  const column = new Int32Array(thicknessCal.length);
+  for (let index = 0; index < thicknessCal.length; index++) {
+    const cal = thicknessCal[index];
+    if (cal === 0 || cal < lowCal || cal > highCal) {
+      column[index] = -1;
+      continue;
+    }
+    at[index] = Math.round(x(cal) * 2) / 2;
+    column[index] = Math.round(at[index]);
+  }
+  return { thicknessCal, at, column };
+}
+
+function sameValues(a, b) {
+  if (a === b) return true;
+  if (a.length !== b.length) return false;
+  for (let index = 0; index < a.length; index++) if (a[index] !== b[index]) return false;
+  return true;
+}
+
+function highestOf(s) {
+  let highest = -Infinity;
+  for (const values of [s.nblActual, s.nblSts]) {
+    for (const value of values) if (Number.isFinite(value) && value > highest) highest = value;
+  }
+  return highest;
 }
 
 // About one point per pixel: of the plates that fall in one pixel's
 // column, the first, the lowest and the highest are drawn, in their order,
-// so that no step of a line is lost. Plates of 0 calibers are not
-// evaluated and stay out of the lines; a value beyond single precision
+// so that no step of a line is lost. A value beyond single precision
 // breaks a line. A column is kept as the indices of its points, so a
 // line of 6,000 plates costs no allocation per plate.
-function pathOf(thicknessCal, values, x, y, lowCal, highCal) {
+export function pathOf({ at, column: columns }, values, y) {
   const parts = [];
   let pen = 'M';
   let column = NaN;
@@ -311,29 +398,37 @@ function pathOf(thicknessCal, values, x, y, lowCal, highCal) {
   let low = -1;
   let high = -1;
   let last = -1;
-  const px = (index) => Math.round(x(thicknessCal[index]) * 2) / 2;
   const py = (index) => Math.round(y(values[index]) * 2) / 2;
+  const point = (index) => {
+    parts.push(`${pen}${at[index]} ${py(index)}`);
+    pen = 'L';
+  };
   const flush = () => {
     if (first < 0) return;
-    // Within a pixel's height one point is enough.
-    const kept = py(low) - py(high) < 1 ? [first] : [...new Set([first, low, high, last])].sort((a, b) => a - b);
-    for (const index of kept) {
-      parts.push(`${pen}${px(index)} ${py(index)}`);
-      pen = 'L';
+    // Within a pixel's height one point is enough; else the first, the
+    // extremes and the last, each once, in the plates' order.
+    if (py(low) - py(high) < 1) {
+      point(first);
+    } else {
+      const lower = Math.min(low, high);
+      const upper = Math.max(low, high);
+      point(first);
+      if (lower !== first) point(lower);
+      if (upper !== lower) point(upper);
+      if (last !== upper) point(last);
     }
     first = -1;
   };
   for (let index = 0; index < values.length; index++) {
+    const pixel = columns[index];
+    if (pixel < 0) continue;
     const value = values[index];
-    const cal = thicknessCal[index];
-    if (cal === 0 || cal < lowCal || cal > highCal) continue;
     if (!Number.isFinite(value)) { flush(); pen = 'M'; continue; }
-    const at = Math.round(px(index));
-    if (at !== column) { flush(); column = at; }
+    if (pixel !== column) { flush(); column = pixel; }
     if (first < 0) { first = low = high = index; }
     // Screen y grows downwards: the lowest value has the largest y.
-    if (values[index] < values[low]) low = index;
-    if (values[index] > values[high]) high = index;
+    if (value < values[low]) low = index;
+    if (value > values[high]) high = index;
     last = index;
   }
   flush();

@@ -33,9 +33,15 @@ export class Fields {
     this.form = form;
     this.module = module;
     const { material, density, shatter } = form.elements;
-    form.querySelector('#shatter-hint').textContent =
-      `Default ${module.defaultShatter('full')} for the full flat nose, ` +
-      `${module.defaultShatter('tapered')} for the tapered flat nose.`;
+    // The page offers the module's noses, in its order, and no other.
+    this.noses = module.noses();
+    const offered = [...form.querySelectorAll('input[name="nose"]')].map((radio) => radio.value);
+    const computed = this.noses.map(({ key }) => key);
+    if (offered.join() !== computed.join()) {
+      throw new Error(`The page offers the noses ${offered.join(', ')}, the module ${computed.join(', ')}.`);
+    }
+    form.querySelector('#shatter-hint').textContent = 'Default ' + this.noses
+      .map(({ key, name }) => `${module.defaultShatter(key)} for the ${name} nose`).join(', ') + '.';
     form.addEventListener('input', (event) => {
       const target = event.target;
       if (target === material) {
@@ -61,6 +67,12 @@ export class Fields {
       event.preventDefault();
       onEdit('change');
     });
+  }
+
+  // The name of the nose that `key` selects ("full flat"); undefined for
+  // a word the module has no nose for.
+  noseName(key) {
+    return this.noses.find((nose) => nose.key === key)?.name;
   }
 
   write(fields) {

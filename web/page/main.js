@@ -38,6 +38,7 @@ const module = await new Promise((done, fail) => {
   throw error;
 });
 const calculator = new module.Calculator();
+const reportRows = module.reportRows();
 const command = byId('command');
 const downloads = { csv: byId('download-csv'), json: byId('download-json'), chart: byId('download-chart') };
 const reportContainer = byId('report');
@@ -75,11 +76,12 @@ const kept = new KeptShots(module, byId('kept-shots'), () => {
 
 const NOT_COMPUTED = 'Nothing is computed while a field is bad; its message says what it accepts.';
 
-// The module computes in slices of about SLICE_MS, so that a large table
-// (81 obliquities of 6,001 plates) never holds the page's thread for
-// long: keys, scrolling and frames go on between the slices, the numbers
-// shown are marked as being recomputed, and a new edit drops the
-// computation under way. A table that fits in one slice is shown at once.
+// The module computes in slices of about SLICE_MS, and the chart is drawn
+// in slices of the same length, so that a large table (81 obliquities of
+// 6,001 plates) never holds the page's thread for long: keys, scrolling
+// and frames go on between the slices, the numbers shown are marked as
+// being recomputed, and a new edit drops the computation or drawing under
+// way. A table that fits in one slice is shown at once, with its chart.
 const SLICE_MS = 8;
 const SLICE_PLATES = 1500;
 let computation = 0;
@@ -95,29 +97,51 @@ function computeSlice() {
   return done;
 }
 
+// An update shows the numbers once they are computed, then draws the
+// chart, each in slices; at the page's start the chart is drawn after
+// the frame that shows the first table.
 function update() {
   const started = performance.now();
   const fields = readFields(form);
   const token = ++computation;
   calculator.begin(fields);
-  if (computeSlice()) {
-    finishUpdate(fields, started);
-    return;
-  }
-  computing = true;
-  document.body.dataset.state = 'computing';
-  status.textContent = 'Computing…';
+  let shown = false;
+  const work = () => {
+    if (!shown) {
+      const sliceStarted = performance.now();
+      if (!computeSlice()) return 'computing';
+      shown = true;
+      showNumbers(fields);
+      if (starting && chart.drawing && document.visibilityState === 'visible') return 'after-paint';
+      // Numbers that took long to show (81 obliquities) leave the chart
+      // to a task of its own; a small table and its chart come together.
+      if (chart.drawing && performance.now() - sliceStarted > 2 * SLICE_MS) return 'drawing';
+    }
+    return chart.step(performance.now() + SLICE_MS) ? 'done' : 'drawing';
+  };
   sliceStep = () => {
     if (token !== computation) return;
-    if (computeSlice()) finishUpdate(fields, started);
+    const state = work();
+    if (state === 'done') {
+      sliceStep = null;
+      finishUpdate(started);
+      return;
+    }
+    if (state === 'computing' && !computing) {
+      computing = true;
+      document.body.dataset.state = 'computing';
+      status.textContent = 'Computing…';
+    }
+    if (state === 'after-paint') requestAnimationFrame(() => slices.port2.postMessage(0));
     else slices.port2.postMessage(0);
   };
-  slices.port2.postMessage(0);
+  sliceStep();
 }
 
-function finishUpdate(fields, started) {
+// The figures computed, or the messages: everything but the chart, which
+// draw() starts and the slices go on drawing.
+function showNumbers(fields) {
   computing = false;
-  sliceStep = null;
   result = calculator.result();
   fieldControls.showMessages(result.messages);
   thicknessNote.hidden = givenThickness === null;
@@ -141,6 +165,9 @@ function finishUpdate(fields, started) {
     document.body.dataset.state = 'computed';
   }
   showSummary();
+}
+
+function finishUpdate(started) {
   const took = performance.now() - started;
   document.body.dataset.updateMs = took.toFixed(1);
   document.body.dataset.updates = String(Number(document.body.dataset.updates ?? 0) + 1);
@@ -154,19 +181,18 @@ function finishUpdate(fields, started) {
 }
 
 function showResult(fields) {
-  const series = result.tables.map((summary, index) => calculator.series(index));
   const shots = kept.computed(result.units);
   const reports = result.reports;
   const plateCal = reports.rows.length ? Number(reports.rows[0][reports.keys.indexOf('thickness_cal')]) : null;
-  chart.draw(result, series, plateCal, shots.filter((shot) => shot.result?.computed)
-    .map((shot) => ({ label: shot.label, series: shot.series })));
   table.show({
     keys: result.keys,
     unitTexts: result.unitTexts,
     tables: result.tables,
     rows: (index, first, count) => (computing ? [] : calculator.shownRows(index, first, count)),
   });
-  showReport(reportContainer, result);
+  chart.draw(result, (index) => calculator.series(index), plateCal, shots.filter((shot) => shot.result?.computed)
+    .map((shot) => ({ label: shot.label, series: shot.series })));
+  showReport(reportContainer, result, reportRows);
   showDataNote(result.outsideData);
   showInverse(inverseContainer, result);
   showComparison(comparisonContainer, result, shots);
@@ -428,12 +454,12 @@ byId('copy-command').addEventListener('click', () => {
 });
 byId('reset').addEventListener('click', () => {
   const fields = readFields(form);
-  const nose = fields.nose === 'tapered' ? 'tapered' : 'full';
+  const nose = fieldControls.noseName(fields.nose) ? fields.nose : fieldControls.noses[0].key;
   givenThickness = null;
   fieldControls.write(module.defaultFields(nose, fields.units === 'metric' ? 'metric' : 'english'));
   update();
   remember('change');
-  say(`The fields are the ${nose} flat nose's defaults.`);
+  say(`The fields are the ${fieldControls.noseName(nose)} nose's defaults.`);
 });
 byId('keep').addEventListener('click', () => {
   if (!result?.computed) {

@@ -7,19 +7,6 @@
 // are the report's. The compact summary kept in view while editing says
 // the same in a few lines.
 
-// Each quantity by its English column name, with the kind of its unit.
-const QUANTITIES = [
-  ['thickness_in', 'Plate thickness', 'length'],
-  ['nbl_actual_fps', 'NBL(Actual)', 'velocity'],
-  ['nbl_sts_fps', 'NBL(STS Default)', 'velocity'],
-  ['energy_density_ftlb_per_in3', 'Energy density', 'energyDensity'],
-  ['energy_density_cos2_ftlb_per_in3', 'Energy density × cos²(obliquity)', 'energyDensity'],
-  ['exit_angle_deg', 'Exit angle', '°'],
-  ['plug_weight_lb', 'Plug weight', 'mass'],
-  ['plug_velocity_fps', 'Plug velocity', 'velocity'],
-  ['projectile_velocity_fps', 'Projectile velocity after', 'velocity'],
-];
-
 function cell(tag, text, attributes = {}) {
   const node = document.createElement(tag);
   node.textContent = text;
@@ -44,7 +31,9 @@ function unitOf(kind, unitTexts) {
   return kind in unitTexts ? unitTexts[kind].symbol : kind;
 }
 
-export function showReport(container, result) {
+// `rows`: the module's reportRows(), each quantity by its English column
+// name with its label and the kind of its unit.
+export function showReport(container, result, rows) {
   const reports = result.reports;
   if (reports.rows.length === 0) {
     container.replaceChildren(cell('p', 'Give a striking velocity and a plate to see its report.', { class: 'note' }));
@@ -65,7 +54,7 @@ export function showReport(container, result) {
   verdicts.append(cell('th', 'Verdict', { scope: 'row' }));
   for (const report of reports.verdicts) verdicts.append(cell('td', verdict(report), { class: 'verdict' }));
   body.append(verdicts);
-  for (const [name, label, kind] of QUANTITIES) {
+  for (const { column: name, label, unit: kind } of rows) {
     const row = document.createElement('tr');
     row.dataset.column = name;
     row.append(cell('th', `${label} (${unitOf(kind, result.unitTexts)})`, { scope: 'row' }));

@@ -2,8 +2,9 @@
 # Runs the built nbl-table as a user would: a bad argument leaves standard
 # output empty and exits with 2, --help exits with 0, and a chart is written
 # beside the table. The copy of the help in docs/nbl-table.md, every
-# example there and in the README, and the example chart in docs/ must be
-# what the program writes now.
+# example there and in the README, the example chart in docs/, and the
+# lists of columns in the manual and docs/python.md must be what the
+# program writes now.
 # Usage: cli_test.sh PROGRAM SOURCE_DIR
 set -uo pipefail
 
@@ -85,6 +86,25 @@ awk '/^programs\. Its whole help, `nbl-table --help`:$/ { lead = 1; next }
 [[ -s "$work/docs_help" ]] || fail "no copy of --help found in docs/nbl-table.md"
 "$program" --help | cmp -s - "$work/docs_help" ||
   fail "the copy of --help in docs/nbl-table.md differs from the program's"
+
+# The lists of columns that the manual and docs/python.md write out, in
+# order, against the headers the program writes from its column tables.
+columns=$("$program" --plate 0.5 --velocity 1000 --format csv | head -n 1 | tr -d '\r')
+inverse=$("$program" --perforated-by 1000 --format csv | head -n 1 | tr -d '\r')
+manual=$source_dir/apps/nbl_table/nbl-table.1
+named=$(awk '/^\.SH OUTPUT/ { on = 1; next } on && /^\.TP/ { exit }
+             on && /^\.BR? [a-z0-9_]+( [,;.])?$/ { print $2 }' "$manual" | paste -sd,)
+[[ $named == "$columns" ]] || fail "nbl-table.1 lists the columns $named, the program writes $columns"
+named=$(awk '/with the columns$/ { on = 1; next } on && /^A plate is perforated/ { exit }
+             on && /^\.BR? [a-z0-9_]+( [,;.])?$/ { print $2 }' "$manual" | paste -sd,)
+[[ $named == "$inverse" ]] || fail "nbl-table.1 lists the columns $named of --perforated-by, the program writes $inverse"
+python_doc=$source_dir/docs/python.md
+named=$(awk '/^- `table\(\)` and `limits\(\)`:/ { on = 1 } /^- `perforated_by\(\)`:/ { exit } on' \
+          "$python_doc" | grep -o '`[a-z0-9_]*`' | tr -d '`' | paste -sd,)
+[[ $named == "$columns" ]] || fail "docs/python.md lists the columns $named, the program writes $columns"
+named=$(awk '/^- `perforated_by\(\)`:/ { on = 1 } on && /^$/ { exit } on' "$python_doc" |
+          grep -o '`[a-z0-9_]*`' | tr -d '`' | paste -sd,)
+[[ $named == "$inverse" ]] || fail "docs/python.md lists the columns $named of perforated_by(), the program writes $inverse"
 
 # Each example: a fenced block whose first line is "$ nbl-table
 # ARGUMENTS", then what the program writes (standard output and error,
