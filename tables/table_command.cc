@@ -53,9 +53,15 @@ class Runs {
   [[nodiscard]] std::size_t ShotCount() const { return shots_ ? shots_->shots.size() : 1; }
   [[nodiscard]] std::size_t Count() const { return ShotCount() * VelocityCount(); }
   [[nodiscard]] TableRequest RequestOf(std::size_t index) const {
-    TableRequest request = RequestOfShot(index / VelocityCount());
-    if (Velocities()) request.*velocityField_ = velocitiesFps_[index % VelocityCount()];
+    TableRequest request;
+    RequestInto(index, request);
     return request;
+  }
+  // The same into `request`, in its room.
+  void RequestInto(std::size_t index, TableRequest& request) const {
+    request = request_;
+    if (shots_) PutShot(request, shots_->shots[index / VelocityCount()].values);
+    if (Velocities()) request.*velocityField_ = velocitiesFps_[index % VelocityCount()];
   }
   // The request of a shot at the first velocity.
   [[nodiscard]] TableRequest RequestOfShot(std::size_t shot) const {
@@ -232,29 +238,31 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
   const std::size_t partsPerTable = first.PartsPerTable();
   const std::size_t piecesPerRun = tablesPerRun * partsPerTable;
   const auto makeTablesNoted = [&](std::size_t firstPiece, std::size_t end, OutputText& piece,
-                                   DataNote& note) -> std::optional<nbl::InputError> {
+                                   DataNote& batchNote) -> std::optional<nbl::InputError> {
     // The run of the pieces at hand: prepared again for each shot and
-    // velocity.
-    std::optional<PreparedTables> preparedRun;
+    // velocity, in the room of the one before.
+    TableRequest request;
+    PreparedTables preparedRun;
     std::size_t preparedIndex = std::numeric_limits<std::size_t>::max();
     for (std::size_t index = firstPiece; index < end && !piece.Failed(); ++index) {
       const std::size_t runIndex = index / piecesPerRun;
       const std::size_t tableIndex = index % piecesPerRun / partsPerTable;
       const std::size_t part = index % partsPerTable;
       if (runs.Count() > 1 && runIndex != preparedIndex) {
-        nbl::Result<PreparedTables> prepared =
-            PreparedTables::Prepare(runs.RequestOf(runIndex), rowsPerPart, &first);
-        if (!prepared.ok()) return prepared.error();
-        preparedRun = std::move(prepared).value();
+        runs.RequestInto(runIndex, request);
+        if (std::optional<nbl::InputError> error =
+                preparedRun.PrepareAgain(request, rowsPerPart, &first)) {
+          return error;
+        }
         preparedIndex = runIndex;
       }
-      const PreparedTables& run = preparedRun ? *preparedRun : first;
+      const PreparedTables& run = runs.Count() > 1 ? preparedRun : first;
       const std::optional<ShotLabel> label = runs.LabelOf(runIndex);
       const ShotLabel* shot = label ? &*label : nullptr;
       if (tableIndex == 0 && part == 0) {
         if (runs.FirstOfShot(runIndex)) {
-          note.Add(run.Request().nose, ExtrapolatedInTables(run), runs.RowOf(runIndex),
-                   runs.ShotCount());
+          batchNote.Add(run.Request().nose, ExtrapolatedInTables(run), runs.RowOf(runIndex),
+                        runs.ShotCount());
         }
         writer.RunStart(run, shot, piece, runIndex == 0);
       }

@@ -99,13 +99,17 @@ nbl::ShotAndPlate ShotAt(const TableRequest& request, double obliquityDeg) {
 
 TableRequest WithShot(const TableRequest& request, const ShotValues& shot) {
   TableRequest withShot = request;
-  if (shot.nose) withShot.nose = *shot.nose;
-  if (shot.diameterIn) withShot.diameterIn = shot.diameterIn;
-  if (shot.weightLb) withShot.weightLb = shot.weightLb;
-  if (shot.plateQuality) withShot.plateQuality = shot.plateQuality;
-  if (shot.plateDensityLbPerIn3) withShot.plateDensityLbPerIn3 = shot.plateDensityLbPerIn3;
-  if (shot.shatterNormalCal) withShot.shatterNormalCal = shot.shatterNormalCal;
+  PutShot(withShot, shot);
   return withShot;
+}
+
+void PutShot(TableRequest& request, const ShotValues& shot) {
+  if (shot.nose) request.nose = *shot.nose;
+  if (shot.diameterIn) request.diameterIn = shot.diameterIn;
+  if (shot.weightLb) request.weightLb = shot.weightLb;
+  if (shot.plateQuality) request.plateQuality = shot.plateQuality;
+  if (shot.plateDensityLbPerIn3) request.plateDensityLbPerIn3 = shot.plateDensityLbPerIn3;
+  if (shot.shatterNormalCal) request.shatterNormalCal = shot.shatterNormalCal;
 }
 
 float KeptValue(nbl::Input input, double given, const TableRequest& request) {
@@ -128,26 +132,40 @@ nbl::Result<PreparedTables> PreparedTables::Prepare(const TableRequest& request,
                                                     std::size_t rowsPerPart,
                                                     const PreparedTables* sameRange) {
   PreparedTables prepared;
-  prepared.request_ = request;
+  if (std::optional<nbl::InputError> error =
+          prepared.PrepareAgain(request, rowsPerPart, sameRange)) {
+    return *std::move(error);
+  }
+  return prepared;
+}
+
+std::optional<nbl::InputError> PreparedTables::PrepareAgain(const TableRequest& request,
+                                                            std::size_t rowsPerPart,
+                                                            const PreparedTables* sameRange) {
+  request_ = request;
+  shots_.clear();
+  runs_.clear();
+  rowsPerTable_ = 1;
+  parts_.clear();
+  rowsPerPart_ = 0;
+  partsPerTable_ = 1;
   for (const double obliquityDeg : request.obliquitiesDeg) {
     nbl::Result<nbl::PreparedShot> shot = nbl::PrepareShot(ShotAt(request, obliquityDeg));
     if (!shot.ok()) return shot.error();
-    prepared.runs_.push_back(shot.value().Run());
-    prepared.shots_.push_back(std::move(shot).value());
+    runs_.push_back(shot.value().Run());
+    shots_.push_back(std::move(shot).value());
   }
-  if (std::optional<nbl::InputError> error = CheckPlates(request, prepared.shots_.front())) {
-    return *std::move(error);
-  }
+  if (std::optional<nbl::InputError> error = CheckPlates(request, shots_.front())) return error;
   if (GivesPlates(request)) {
-    prepared.rowsPerTable_ = request.platesCal.size() + request.platesIn.size();
-    return prepared;
+    rowsPerTable_ = request.platesCal.size() + request.platesIn.size();
+    return std::nullopt;
   }
-  prepared.rowsPerTable_ = PlateCountAbout(request.range);
+  rowsPerTable_ = PlateCountAbout(request.range);
   // Without threads a table is made whole: its parts would be made one
   // after another anyway.
-  if constexpr (!kPiecesOnThreads) return prepared;
-  if (rowsPerPart == 0 || request.velocityFps || prepared.rowsPerTable_ <= rowsPerPart) {
-    return prepared;
+  if constexpr (!kPiecesOnThreads) return std::nullopt;
+  if (rowsPerPart == 0 || request.velocityFps || rowsPerTable_ <= rowsPerPart) {
+    return std::nullopt;
   }
   // The plates are the same at every obliquity and for every shot: one
   // pass over them, then only the STS marker for each other table.
@@ -159,12 +177,12 @@ nbl::Result<PreparedTables> PreparedTables::Prepare(const TableRequest& request,
         plates != nullptr ? nbl::FindTableParts(shot, request.range, *plates)
                           : nbl::FindTableParts(shot, request.range, rowsPerPart);
     if (!parts.ok()) return parts.error();
-    prepared.parts_.push_back(std::move(parts).value());
-    plates = &prepared.parts_.front();
+    parts_.push_back(std::move(parts).value());
+    plates = &parts_.front();
   }
-  prepared.rowsPerPart_ = rowsPerPart;
-  prepared.partsPerTable_ = prepared.parts_.front().starts.size();
-  return prepared;
+  rowsPerPart_ = rowsPerPart;
+  partsPerTable_ = parts_.front().starts.size();
+  return std::nullopt;
 }
 
 std::optional<nbl::InputError> PreparedTables::Check(const TableRequest& request,

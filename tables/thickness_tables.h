@@ -55,6 +55,8 @@ struct ShotValues {
 
 // The request with the shot's values in place of its own.
 [[nodiscard]] TableRequest WithShot(const TableRequest& request, const ShotValues& shot);
+// The same in place: the shot's values put in `request`.
+void PutShot(TableRequest& request, const ShotValues& shot);
 
 // The shot and plate of the request at one of its obliquities.
 [[nodiscard]] nbl::ShotAndPlate ShotAt(const TableRequest& request, double obliquityDeg);
@@ -96,6 +98,15 @@ class PreparedTables {
   // and rowsPerPart (another shot of a list): its plates are taken, and
   // only the STS marker at each part's start is found again.
   [[nodiscard]] static nbl::Result<PreparedTables> Prepare(
+      const TableRequest& request, std::size_t rowsPerPart = 0,
+      const PreparedTables* sameRange = nullptr);
+
+  // Prepares `request` as Prepare does, in place of what this held, in
+  // its room (a writer prepares one shot of a list after another without
+  // making room anew for each); the error of the first bad value, after
+  // which it is to be prepared again before anything is computed.
+  // `sameRange` must not be this.
+  [[nodiscard]] std::optional<nbl::InputError> PrepareAgain(
       const TableRequest& request, std::size_t rowsPerPart = 0,
       const PreparedTables* sameRange = nullptr);
 
