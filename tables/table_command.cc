@@ -282,10 +282,14 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
     note.Add(batchNote);
     return error;
   };
+  // Each run but a lone one is prepared again, at each obliquity, the
+  // work shared by its pieces.
+  const std::size_t rowsPerPiece = (first.RowsPerTable() + partsPerTable - 1) / partsPerTable;
+  const std::size_t workPerPiece =
+      rowsPerPiece + (runs.Count() > 1 ? kRowsPerShotPrepared * tablesPerRun / piecesPerRun : 0);
   std::optional<nbl::InputError> error =
-      WritePiecesInOrder(runs.Count() * piecesPerRun,
-                         (first.RowsPerTable() + partsPerTable - 1) / partsPerTable, makeTables,
-                         text, kLeastPartsPerBatch);
+      WritePiecesInOrder(runs.Count() * piecesPerRun, rowsPerPiece, makeTables, text,
+                         kLeastPartsPerBatch, workPerPiece);
   if (!error) writer.End(text);
   return error;
 }
