@@ -1176,6 +1176,25 @@ Result<std::vector<OutsideData>> DataRange(const ShotAndPlate& shot,
   return outside;
 }
 
+std::vector<OutsideData> PreparedShot::OutsideOfData() const { return ShotOutsideData(*state_); }
+
+Result<std::vector<OutsideData>> PreparedShot::OutsideOfData(double thicknessCal) const {
+  const Result<float> plateCal = AcceptPlate(thicknessCal);
+  if (!plateCal.ok()) return plateCal.error();
+  std::vector<OutsideData> outside = ShotOutsideData(*state_);
+  AddPlateOutsideData(state_->nose, Input::kPlateThickness, plateCal.value(), outside);
+  return outside;
+}
+
+Result<std::vector<OutsideData>> PreparedShot::OutsideOfData(const ThicknessRange& range) const {
+  const Result<CheckedRange> plates = AcceptRange(range);
+  if (!plates.ok()) return plates.error();
+  std::vector<OutsideData> outside = ShotOutsideData(*state_);
+  AddPlateOutsideData(state_->nose, Input::kRangeFrom, plates.value().fromCal, outside);
+  AddPlateOutsideData(state_->nose, Input::kRangeTo, plates.value().toCal, outside);
+  return outside;
+}
+
 Result<PerforationAnswer> FindPerforatedPlates(const ShotAndPlate& shot, double velocityFps) {
   const Result<std::shared_ptr<const PreparedState>> state = PrepareState(shot);
   if (!state.ok()) return state.error();

@@ -347,6 +347,8 @@ namespace detail {
 struct PreparedState;
 }  // namespace detail
 
+struct OutsideData;  // where the data end, below
+
 // A shot checked once, for many plates: what PrepareShot checked and
 // derived, so each plate costs about what the model costs. Copies share
 // the same state, which never changes; a PreparedShot may be used from
@@ -391,6 +393,14 @@ class NBL_CORE_API PreparedShot {
 
   // The inputs as the model keeps them, and what is derived from them.
   [[nodiscard]] const RunValues& Run() const;
+
+  // What DataRange gives for the shot prepared here, without checking
+  // the shot again: its inputs outside the data; with a plate or a
+  // table's range, those too, the plate or range checked as DataRange
+  // checks it.
+  [[nodiscard]] std::vector<OutsideData> OutsideOfData() const;
+  [[nodiscard]] Result<std::vector<OutsideData>> OutsideOfData(double thicknessCal) const;
+  [[nodiscard]] Result<std::vector<OutsideData>> OutsideOfData(const ThicknessRange& range) const;
 
  private:
   friend Result<PreparedShot> PrepareShot(const ShotAndPlate& shot);

@@ -73,21 +73,24 @@ std::string Listed(const std::vector<std::string>& items) {
 }  // namespace
 
 std::vector<ExtrapolatedInput> ExtrapolatedInTables(const TableRequest& request) {
+  const nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(request);
+  if (!prepared.ok()) return {};
+  return ExtrapolatedInTables(prepared.value());
+}
+
+std::vector<ExtrapolatedInput> ExtrapolatedInTables(const PreparedTables& prepared) {
+  const TableRequest& request = prepared.Request();
   std::vector<ExtrapolatedInput> found;
-  for (const double obliquityDeg : request.obliquitiesDeg) {
-    const nbl::ShotAndPlate shot = ShotAt(request, obliquityDeg);
+  for (const nbl::PreparedShot& shot : prepared.Shots()) {
     if (!GivesPlates(request)) {
-      AddAll(found, nbl::DataRange(shot, request.range));
+      AddAll(found, shot.OutsideOfData(request.range));
       continue;
     }
-    for (const double plateCal : request.platesCal) AddAll(found, nbl::DataRange(shot, plateCal));
-    if (request.platesIn.empty()) continue;
+    for (const double plateCal : request.platesCal) AddAll(found, shot.OutsideOfData(plateCal));
     // A plate in inches is judged by the calibers the core makes of it.
-    const nbl::Result<nbl::PreparedShot> prepared = nbl::PrepareShot(shot);
-    if (!prepared.ok()) continue;
     for (const double plateIn : request.platesIn) {
-      const nbl::Result<nbl::PlateLimits> limits = prepared.value().EvaluateInches(plateIn);
-      if (limits.ok()) AddAll(found, nbl::DataRange(shot, limits.value().thicknessCal));
+      const nbl::Result<nbl::PlateLimits> limits = shot.EvaluateInches(plateIn);
+      if (limits.ok()) AddAll(found, shot.OutsideOfData(limits.value().thicknessCal));
     }
   }
   return found;
@@ -134,6 +137,7 @@ DataNote::Crossing& DataNote::At(nbl::Nose nose, Kind kind, Side side) {
 void DataNote::Add(nbl::Nose nose, const std::vector<ExtrapolatedInput>& inputs,
                    std::optional<std::size_t> row, std::size_t shots) {
   const std::lock_guard<std::mutex> lock(mutex_);
+  added_ = true;
   shots_ = shots;
   list_ = row.has_value();
   if (inputs.empty()) return;
@@ -158,6 +162,35 @@ void DataNote::Add(nbl::Nose nose, const std::vector<ExtrapolatedInput>& inputs,
       crossing.pounds = boundLb;
     }
     crossing.crossed = true;
+  }
+}
+
+void DataNote::Add(const DataNote& other) {
+  if (&other == this) return;
+  const std::scoped_lock lock(mutex_, other.mutex_);
+  if (!other.added_) return;
+  added_ = true;
+  shots_ = other.shots_;
+  list_ = other.list_;
+  outsideShots_ += other.outsideShots_;
+  for (const std::size_t row : other.rows_) {
+    rows_.insert(std::lower_bound(rows_.begin(), rows_.end(), row), row);
+    if (rows_.size() > kRowsNamed) rows_.pop_back();
+  }
+  for (int nose = 0; nose < 2; ++nose) {
+    for (int kind = 0; kind < 4; ++kind) {
+      for (int side = 0; side < 2; ++side) {
+        Crossing& crossing = crossings_[nose][kind][side];
+        const Crossing& added = other.crossings_[nose][kind][side];
+        if (!added.crossed) continue;
+        if (added.pounds) {
+          if (crossing.pounds && *crossing.pounds != *added.pounds) crossing.severalPounds = true;
+          crossing.pounds = added.pounds;
+        }
+        crossing.severalPounds = crossing.severalPounds || added.severalPounds;
+        crossing.crossed = true;
+      }
+    }
   }
 }
 

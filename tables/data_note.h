@@ -32,6 +32,8 @@ struct ExtrapolatedInput {
 // order found: the shot (diameter, weight), then each obliquity and plate.
 // Requires: a request that PreparedTables::Prepare accepts.
 [[nodiscard]] std::vector<ExtrapolatedInput> ExtrapolatedInTables(const TableRequest& request);
+// The same for the request prepared, from its prepared shots.
+[[nodiscard]] std::vector<ExtrapolatedInput> ExtrapolatedInTables(const PreparedTables& prepared);
 
 // The same for the answers of the inverse.
 [[nodiscard]] std::vector<ExtrapolatedInput> ExtrapolatedInPerforation(const PerforationSet& set);
@@ -52,6 +54,9 @@ class DataNote {
   // `shots` how many the run has.
   void Add(nbl::Nose nose, const std::vector<ExtrapolatedInput>& inputs,
            std::optional<std::size_t> row, std::size_t shots);
+  // Adds what `other` gathered, as if its shots had been added here:
+  // a batch's note, gathered on one thread, then added once.
+  void Add(const DataNote& other);
 
   // The line for standard error, with its line end; empty when every
   // shot lies inside the data. "note: tapered flat nose: plates above
@@ -81,4 +86,5 @@ class DataNote {
   std::size_t outsideShots_ = 0;
   std::size_t shots_ = 1;
   bool list_ = false;
+  bool added_ = false;  // a shot was added
 };

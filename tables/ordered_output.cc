@@ -29,6 +29,11 @@ constexpr std::size_t kRowsForThreads = 8192;
 constexpr std::size_t kRowsPerBatch = 1024;
 // At most this many workers: past it, writing is the bottleneck.
 constexpr unsigned kMostWorkers = 8;
+// Batches cut by their work rather than their rows (shots of a list,
+// each prepared) hold fewer rows, and up to this many times as many of
+// them may wait: a worker that finds the window full sleeps, and a
+// sleeping thread can take longer to wake than a batch takes to make.
+constexpr std::size_t kMostWindowFactor = 4;
 
 // The batches, made by the workers and written by the caller in order.
 // A batch is made only when it is fewer than `window` ahead of the next
@@ -37,16 +42,20 @@ constexpr unsigned kMostWorkers = 8;
 // makes each batch that is next in order and not yet taken.
 class BatchPipeline {
  public:
-  BatchPipeline(std::size_t pieceCount, std::size_t piecesPerBatch, unsigned workers,
-                const MakePieces& make)
+  BatchPipeline(std::size_t pieceCount, std::size_t piecesPerBatch, std::size_t window,
+                unsigned workers, const MakePieces& make)
       : pieceCount_(pieceCount),
         piecesPerBatch_(piecesPerBatch),
         batchCount_((pieceCount + piecesPerBatch - 1) / piecesPerBatch),
-        window_(workers + 2),
+        window_(window),
         make_(make),
         slots_(window_),
         workers_(workers) {
     Spawn(1);
+    // A new thread waits on this one's processor until it is handed on:
+    // without a turn given up here it may not run for a scheduler tick
+    // (milliseconds, measured), while this thread makes batch after batch.
+    std::this_thread::yield();
   }
 
   ~BatchPipeline() {
@@ -144,6 +153,7 @@ class BatchPipeline {
 
   void Work() {
     Spawn(2);
+    std::this_thread::yield();  // as the caller does, for the two started here
     while (true) {
       std::unique_lock<std::mutex> lock(mutex_);
       space_.wait(lock, [this] {
@@ -199,22 +209,31 @@ class BatchPipeline {
 std::optional<nbl::InputError> WritePiecesInOrder(std::size_t pieceCount,
                                                   std::size_t rowsPerPiece,
                                                   const MakePieces& make, OutputText& out,
-                                                  std::size_t leastPiecesPerBatch) {
+                                                  std::size_t leastPiecesPerBatch,
+                                                  std::size_t workPerPiece) {
   if (pieceCount == 0) return std::nullopt;
 #if NBL_TABLES_THREADS
-  const std::size_t piecesPerBatch = std::max<std::size_t>(
-      leastPiecesPerBatch, kRowsPerBatch / std::max<std::size_t>(1, rowsPerPiece));
+  rowsPerPiece = std::max<std::size_t>(1, rowsPerPiece);
+  workPerPiece = std::max(workPerPiece, rowsPerPiece);
+  const std::size_t piecesPerBatch =
+      std::max<std::size_t>(leastPiecesPerBatch, kRowsPerBatch / workPerPiece);
   const std::size_t batchCount = (pieceCount + piecesPerBatch - 1) / piecesPerBatch;
   // The caller makes batches too; a worker each for the others.
   const auto workers = static_cast<unsigned>(std::min<std::size_t>(
       {batchCount - 1, std::thread::hardware_concurrency(), kMostWorkers}));
-  if (pieceCount * rowsPerPiece >= kRowsForThreads && workers >= 1) {
-    BatchPipeline pipeline(pieceCount, piecesPerBatch, workers, make);
+  if (pieceCount * workPerPiece >= kRowsForThreads && workers >= 1) {
+    // The waiting batches hold no more rows than workers + 2 batches of
+    // kRowsPerBatch rows would.
+    const std::size_t batchRows = piecesPerBatch * rowsPerPiece;
+    const std::size_t factor =
+        std::clamp<std::size_t>(kRowsPerBatch / batchRows, 1, kMostWindowFactor);
+    BatchPipeline pipeline(pieceCount, piecesPerBatch, (workers + 2) * factor, workers, make);
     return pipeline.WriteAll(out);
   }
 #else
   (void)rowsPerPiece;
   (void)leastPiecesPerBatch;
+  (void)workPerPiece;
 #endif
   return make(0, pieceCount, out);
 }

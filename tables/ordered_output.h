@@ -23,6 +23,11 @@ inline constexpr bool kPiecesOnThreads = false;
 inline constexpr bool kPiecesOnThreads = true;
 #endif
 
+// About what preparing one shot costs, in rows of a table: the core
+// checks its values and derives the run's (about a microsecond, where a
+// row takes about a tenth of one).
+inline constexpr std::size_t kRowsPerShotPrepared = 10;
+
 // Makes pieces first .. end - 1 into `text`; the error of a piece that
 // cannot be computed. Called from several threads at once, for different
 // pieces; it should stop early once text.Failed().
@@ -32,9 +37,13 @@ using MakePieces =
 
 // Makes pieces 0 .. pieceCount - 1, each of about `rowsPerPiece` rows, and
 // writes them to `out` in order. A batch holds at least
-// `leastPiecesPerBatch` pieces. Stops at the first failed write to `out`
-// (out.Failed()) or the first error, which it returns; what was made
-// before it is written.
+// `leastPiecesPerBatch` pieces. `workPerPiece`, when more than the rows,
+// is what making a piece costs in rows' worth of work (a piece that
+// prepares a shot first, say): the batches are cut by the work, so that
+// they share out evenly, and as many are let wait as hold about the
+// rows the batches of rows alone would. Stops at the first failed write
+// to `out` (out.Failed()) or the first error, which it returns; what was
+// made before it is written.
 [[nodiscard]] std::optional<nbl::InputError> WritePiecesInOrder(
     std::size_t pieceCount, std::size_t rowsPerPiece, const MakePieces& make, OutputText& out,
-    std::size_t leastPiecesPerBatch = 1);
+    std::size_t leastPiecesPerBatch = 1, std::size_t workPerPiece = 0);

@@ -210,12 +210,36 @@ std::string ShotCsvHeader(Units units, bool named) {
 
 std::string ShotCsvCells(Units units, const ShotLabel& shot, nbl::Nose nose,
                          const nbl::RunValues& run) {
-  std::string cells = shot.named ? CsvField(shot.name) + "," : std::string();
-  cells += std::string(NoseName(nose)) + ",";
-  for (const ShotColumn& column : kShotColumns) {
-    cells += EchoedValue(units, column.quantity, run.*column.value) + ",";
-  }
+  std::string cells;
+  AppendShotCsvCells(cells, units, shot, nose, run);
   return cells;
+}
+
+void AppendShotCsvCells(std::string& cells, Units units, const ShotLabel& shot, nbl::Nose nose,
+                        const nbl::RunValues& run) {
+  if (shot.named) {
+    // CsvField's text, without a string of its own for a name that needs
+    // no quotes.
+    if (shot.name.find_first_of(",\"\r\n") == std::string_view::npos) {
+      cells += shot.name;
+    } else {
+      cells += CsvField(shot.name);
+    }
+    cells += ',';
+  }
+  cells += NoseName(nose);
+  cells += ',';
+  for (const ShotColumn& column : kShotColumns) {
+    // Where EchoedValue gives the plain number itself, it is written
+    // without a string of its own.
+    const float value = run.*column.value;
+    if (units == Units::kEnglish || column.quantity == Quantity::kPlain || value == 0) {
+      AppendPlainNumber(cells, value);
+    } else {
+      cells += EchoedValue(units, column.quantity, value);
+    }
+    cells += ',';
+  }
 }
 
 void WriteShotHeading(OutputText& out, const ShotLabel& shot) {

@@ -108,6 +108,9 @@ struct ShotLabel {
 // The shot's cells under them, as the model kept its values.
 [[nodiscard]] std::string ShotCsvCells(Units units, const ShotLabel& shot, nbl::Nose nose,
                                        const nbl::RunValues& run);
+// The same cells appended to `cells`, for a writer that keeps its room.
+void AppendShotCsvCells(std::string& cells, Units units, const ShotLabel& shot, nbl::Nose nose,
+                        const nbl::RunValues& run);
 // The text form's line above a shot's part: "Shot NAME (row N)", or "Shot
 // at row N" without a name; a blank line before all but the first.
 void WriteShotHeading(OutputText& out, const ShotLabel& shot);

@@ -205,6 +205,16 @@ void AddBadRow(std::vector<std::string>& rowFaults, std::size_t& badRows,
   rowFaults.clear();
 }
 
+// The bytes left to read in `in` when it can tell without reading or
+// moving (a file, a string); nothing for a pipe or a terminal.
+std::optional<std::size_t> BytesLeft(std::istream& in) {
+  std::streambuf* const buffer = in.rdbuf();
+  if (buffer == nullptr) return std::nullopt;
+  const std::streamsize left = buffer->in_avail();
+  if (left <= 0) return std::nullopt;
+  return static_cast<std::size_t>(left);
+}
+
 constexpr std::string_view kAccepted =
     "accepted: a header row naming the columns, then one row per shot";
 
@@ -245,6 +255,14 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
     const std::size_t begin = cell == 0 ? 0 : cellEnds[cell - 1];
     return std::string_view(cellText).substr(begin, cellEnds[cell] - begin);
   };
+  // Room for the whole list at once, when its size is known: each store
+  // grown by doubling would copy itself into fresh pages, which cost as
+  // much as the reading here. The cells' text is at most the list's
+  // bytes; the rows and cells are reckoned from the first shot's row and
+  // grow as usual past that.
+  const std::optional<std::size_t> listBytes = BytesLeft(in);
+  if (listBytes) cellText.reserve(*listBytes);
+  bool reserved = !listBytes;
   std::size_t row = 0;
   std::size_t firstBlankRow = 0;  // of the blank lines before this row; 0: none
   while (true) {
@@ -293,6 +311,14 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
       read.list.named = header->nameAt.has_value();
       continue;
     }
+    if (!reserved) {
+      // The row's bytes: its cells' text and a separator after each.
+      const std::size_t rowBytes = cellText.size() - textStart + cellCount;
+      const std::size_t rows = *listBytes / rowBytes + 1;
+      entries.reserve(rows);
+      cellEnds.reserve(rows * cellCount);
+      reserved = true;
+    }
     entries.push_back({.row = row, .firstCell = firstCell, .cellCount = cellCount});
   }
   const bool broken = records.Broken();
@@ -328,7 +354,11 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
     return std::nullopt;
   };
   OutputText recordText(nullptr);
-  if (header && !broken) (void)WritePiecesInOrder(entries.size(), 1, readRows, recordText);
+  // A row checked is a shot prepared.
+  const std::size_t workPerShot = check ? 1 + kRowsPerShotPrepared : 1;
+  if (header && !broken) {
+    (void)WritePiecesInOrder(entries.size(), 1, readRows, recordText, 1, workPerShot);
+  }
 
   // The records back, in the entries' order.
   struct FaultRecord {

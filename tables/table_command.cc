@@ -53,9 +53,15 @@ class Runs {
   [[nodiscard]] std::size_t ShotCount() const { return shots_ ? shots_->shots.size() : 1; }
   [[nodiscard]] std::size_t Count() const { return ShotCount() * VelocityCount(); }
   [[nodiscard]] TableRequest RequestOf(std::size_t index) const {
-    TableRequest request = RequestOfShot(index / VelocityCount());
-    if (Velocities()) request.*velocityField_ = velocitiesFps_[index % VelocityCount()];
+    TableRequest request;
+    RequestInto(index, request);
     return request;
+  }
+  // The same into `request`, in its room.
+  void RequestInto(std::size_t index, TableRequest& request) const {
+    request = request_;
+    if (shots_) PutShot(request, shots_->shots[index / VelocityCount()].values);
+    if (Velocities()) request.*velocityField_ = velocitiesFps_[index % VelocityCount()];
   }
   // The request of a shot at the first velocity.
   [[nodiscard]] TableRequest RequestOfShot(std::size_t shot) const {
@@ -231,30 +237,32 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
   const std::size_t tablesPerRun = first.TableCount();
   const std::size_t partsPerTable = first.PartsPerTable();
   const std::size_t piecesPerRun = tablesPerRun * partsPerTable;
-  const MakePieces makeTables = [&](std::size_t firstPiece, std::size_t end,
-                                    OutputText& piece) -> std::optional<nbl::InputError> {
+  const auto makeTablesNoted = [&](std::size_t firstPiece, std::size_t end, OutputText& piece,
+                                   DataNote& batchNote) -> std::optional<nbl::InputError> {
     // The run of the pieces at hand: prepared again for each shot and
-    // velocity.
-    std::optional<PreparedTables> preparedRun;
+    // velocity, in the room of the one before.
+    TableRequest request;
+    PreparedTables preparedRun;
     std::size_t preparedIndex = std::numeric_limits<std::size_t>::max();
     for (std::size_t index = firstPiece; index < end && !piece.Failed(); ++index) {
       const std::size_t runIndex = index / piecesPerRun;
       const std::size_t tableIndex = index % piecesPerRun / partsPerTable;
       const std::size_t part = index % partsPerTable;
       if (runs.Count() > 1 && runIndex != preparedIndex) {
-        nbl::Result<PreparedTables> prepared =
-            PreparedTables::Prepare(runs.RequestOf(runIndex), rowsPerPart, &first);
-        if (!prepared.ok()) return prepared.error();
-        preparedRun = std::move(prepared).value();
+        runs.RequestInto(runIndex, request);
+        if (std::optional<nbl::InputError> error =
+                preparedRun.PrepareAgain(request, rowsPerPart, &first)) {
+          return error;
+        }
         preparedIndex = runIndex;
       }
-      const PreparedTables& run = preparedRun ? *preparedRun : first;
+      const PreparedTables& run = runs.Count() > 1 ? preparedRun : first;
       const std::optional<ShotLabel> label = runs.LabelOf(runIndex);
       const ShotLabel* shot = label ? &*label : nullptr;
       if (tableIndex == 0 && part == 0) {
         if (runs.FirstOfShot(runIndex)) {
-          note.Add(run.Request().nose, ExtrapolatedInTables(run.Request()), runs.RowOf(runIndex),
-                   runs.ShotCount());
+          batchNote.Add(run.Request().nose, ExtrapolatedInTables(run), runs.RowOf(runIndex),
+                        runs.ShotCount());
         }
         writer.RunStart(run, shot, piece, runIndex == 0);
       }
@@ -265,10 +273,23 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
     }
     return std::nullopt;
   };
+  // The note of a batch is gathered apart and added once, so that the
+  // threads do not take turns at the run's note for every shot.
+  const MakePieces makeTables = [&](std::size_t firstPiece, std::size_t end,
+                                    OutputText& piece) -> std::optional<nbl::InputError> {
+    DataNote batchNote;
+    std::optional<nbl::InputError> error = makeTablesNoted(firstPiece, end, piece, batchNote);
+    note.Add(batchNote);
+    return error;
+  };
+  // Each run but a lone one is prepared again, at each obliquity, the
+  // work shared by its pieces.
+  const std::size_t rowsPerPiece = (first.RowsPerTable() + partsPerTable - 1) / partsPerTable;
+  const std::size_t workPerPiece =
+      rowsPerPiece + (runs.Count() > 1 ? kRowsPerShotPrepared * tablesPerRun / piecesPerRun : 0);
   std::optional<nbl::InputError> error =
-      WritePiecesInOrder(runs.Count() * piecesPerRun,
-                         (first.RowsPerTable() + partsPerTable - 1) / partsPerTable, makeTables,
-                         text, kLeastPartsPerBatch);
+      WritePiecesInOrder(runs.Count() * piecesPerRun, rowsPerPiece, makeTables, text,
+                         kLeastPartsPerBatch, workPerPiece);
   if (!error) writer.End(text);
   return error;
 }
@@ -278,10 +299,9 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
 // the line of a bad shot.
 ShotCheck WholeShotCheck(const TableRequest& request) {
   return [&request](const ListedShot& shot) -> std::optional<std::string> {
-    const TableRequest withShot = WithShot(request, shot.values);
-    const nbl::Result<PreparedTables> prepared = PreparedTables::Prepare(withShot);
-    if (prepared.ok()) return std::nullopt;
-    return "row " + std::to_string(shot.row) + ": " + Refusal(prepared.error(), withShot.units);
+    const std::optional<nbl::InputError> error = PreparedTables::Check(request, shot.values);
+    if (!error) return std::nullopt;
+    return "row " + std::to_string(shot.row) + ": " + Refusal(*error, request.units);
   };
 }
 

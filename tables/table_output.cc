@@ -9,6 +9,10 @@
 
 namespace {
 
+// Room enough for a listed shot's CSV cells, a long name aside: the
+// cells before a table's own are made in one string without growing it.
+constexpr std::size_t kShotCellsRoom = 256;
+
 using nbl::PlateReport;
 using nbl::TableRow;
 
@@ -253,10 +257,11 @@ void TableWriter::Table(const PreparedTables& run, const ShotLabel* shot, std::s
   switch (format_) {
     case OutputFormat::kText: TextTable(table, out); return;
     case OutputFormat::kCsv: {
-      std::string prefix =
-          shot != nullptr
-              ? ShotCsvCells(units_, *shot, run.Request().nose, run.Runs().front())
-              : std::string();
+      std::string prefix;
+      if (shot != nullptr) {
+        prefix.reserve(kShotCellsRoom);
+        AppendShotCsvCells(prefix, units_, *shot, run.Request().nose, run.Runs().front());
+      }
       if (velocities_) {
         const std::optional<float> velocityFps = KeptVelocity(run.Request());
         std::array<char, kCellRoom> cell;

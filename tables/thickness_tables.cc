@@ -47,28 +47,69 @@ std::size_t PlateCountAbout(const nbl::ThicknessRange& range) {
   return static_cast<std::size_t>(std::clamp(steps, 0.0, kGridPlates)) + 1;
 }
 
-}  // namespace
+// The checks of a request after its shot's, in Prepare's order: the
+// velocity, the plates (those in inches against the diameter of `shot`,
+// the same at every obliquity), or else the range.
+std::optional<nbl::InputError> CheckPlates(const TableRequest& request,
+                                           const nbl::PreparedShot& shot) {
+  if (request.velocityFps) {
+    const nbl::Result<float> velocity = nbl::AcceptInput(nbl::Input::kVelocity, *request.velocityFps);
+    if (!velocity.ok()) return velocity.error();
+  }
+  for (const double plateCal : request.platesCal) {
+    const nbl::Result<float> plate = nbl::AcceptInput(nbl::Input::kPlateThickness, plateCal);
+    if (!plate.ok()) return plate.error();
+  }
+  for (const double plateIn : request.platesIn) {
+    const nbl::Result<nbl::PlateLimits> plate = shot.EvaluateInches(plateIn);
+    if (!plate.ok()) return plate.error();
+  }
+  if (GivesPlates(request)) return std::nullopt;
+  // The core checks the whole range with any one of its values.
+  const nbl::Result<float> from =
+      nbl::AcceptInput(nbl::Input::kRangeFrom, request.range.fromCal, request.range);
+  if (!from.ok()) return from.error();
+  return std::nullopt;
+}
 
-nbl::ShotAndPlate ShotAt(const TableRequest& request, double obliquityDeg) {
-  nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(request.nose);
-  shot.diameterIn = request.diameterIn.value_or(shot.diameterIn);
-  shot.weightLb = request.weightLb.value_or(shot.weightLb);
-  shot.plateQuality = request.plateQuality.value_or(shot.plateQuality);
-  shot.plateDensityLbPerIn3 = request.plateDensityLbPerIn3.value_or(shot.plateDensityLbPerIn3);
-  if (request.shatterNormalCal) shot.shatterNormalCal = request.shatterNormalCal;
+// The shot of WithShot(request, values) at an obliquity.
+nbl::ShotAndPlate ShotAt(const TableRequest& request, const ShotValues& values,
+                         double obliquityDeg) {
+  nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(values.nose.value_or(request.nose));
+  shot.diameterIn = values.diameterIn.value_or(request.diameterIn.value_or(shot.diameterIn));
+  shot.weightLb = values.weightLb.value_or(request.weightLb.value_or(shot.weightLb));
+  shot.plateQuality =
+      values.plateQuality.value_or(request.plateQuality.value_or(shot.plateQuality));
+  shot.plateDensityLbPerIn3 = values.plateDensityLbPerIn3.value_or(
+      request.plateDensityLbPerIn3.value_or(shot.plateDensityLbPerIn3));
+  if (values.shatterNormalCal) {
+    shot.shatterNormalCal = values.shatterNormalCal;
+  } else if (request.shatterNormalCal) {
+    shot.shatterNormalCal = request.shatterNormalCal;
+  }
   shot.obliquityDeg = obliquityDeg;
   return shot;
 }
 
+}  // namespace
+
+nbl::ShotAndPlate ShotAt(const TableRequest& request, double obliquityDeg) {
+  return ShotAt(request, ShotValues{}, obliquityDeg);
+}
+
 TableRequest WithShot(const TableRequest& request, const ShotValues& shot) {
   TableRequest withShot = request;
-  if (shot.nose) withShot.nose = *shot.nose;
-  if (shot.diameterIn) withShot.diameterIn = shot.diameterIn;
-  if (shot.weightLb) withShot.weightLb = shot.weightLb;
-  if (shot.plateQuality) withShot.plateQuality = shot.plateQuality;
-  if (shot.plateDensityLbPerIn3) withShot.plateDensityLbPerIn3 = shot.plateDensityLbPerIn3;
-  if (shot.shatterNormalCal) withShot.shatterNormalCal = shot.shatterNormalCal;
+  PutShot(withShot, shot);
   return withShot;
+}
+
+void PutShot(TableRequest& request, const ShotValues& shot) {
+  if (shot.nose) request.nose = *shot.nose;
+  if (shot.diameterIn) request.diameterIn = shot.diameterIn;
+  if (shot.weightLb) request.weightLb = shot.weightLb;
+  if (shot.plateQuality) request.plateQuality = shot.plateQuality;
+  if (shot.plateDensityLbPerIn3) request.plateDensityLbPerIn3 = shot.plateDensityLbPerIn3;
+  if (shot.shatterNormalCal) request.shatterNormalCal = shot.shatterNormalCal;
 }
 
 float KeptValue(nbl::Input input, double given, const TableRequest& request) {
@@ -91,41 +132,40 @@ nbl::Result<PreparedTables> PreparedTables::Prepare(const TableRequest& request,
                                                     std::size_t rowsPerPart,
                                                     const PreparedTables* sameRange) {
   PreparedTables prepared;
-  prepared.request_ = request;
+  if (std::optional<nbl::InputError> error =
+          prepared.PrepareAgain(request, rowsPerPart, sameRange)) {
+    return *std::move(error);
+  }
+  return prepared;
+}
+
+std::optional<nbl::InputError> PreparedTables::PrepareAgain(const TableRequest& request,
+                                                            std::size_t rowsPerPart,
+                                                            const PreparedTables* sameRange) {
+  request_ = request;
+  shots_.clear();
+  runs_.clear();
+  rowsPerTable_ = 1;
+  parts_.clear();
+  rowsPerPart_ = 0;
+  partsPerTable_ = 1;
   for (const double obliquityDeg : request.obliquitiesDeg) {
     nbl::Result<nbl::PreparedShot> shot = nbl::PrepareShot(ShotAt(request, obliquityDeg));
     if (!shot.ok()) return shot.error();
-    prepared.runs_.push_back(shot.value().Run());
-    prepared.shots_.push_back(std::move(shot).value());
+    runs_.push_back(shot.value().Run());
+    shots_.push_back(std::move(shot).value());
   }
-  if (request.velocityFps) {
-    const nbl::Result<float> velocity = nbl::AcceptInput(nbl::Input::kVelocity, *request.velocityFps);
-    if (!velocity.ok()) return velocity.error();
-  }
-  for (const double plateCal : request.platesCal) {
-    const nbl::Result<float> plate = nbl::AcceptInput(nbl::Input::kPlateThickness, plateCal);
-    if (!plate.ok()) return plate.error();
-  }
-  // A plate in inches is judged against the diameter, the same at every
-  // obliquity.
-  for (const double plateIn : request.platesIn) {
-    const nbl::Result<nbl::PlateLimits> plate = prepared.shots_.front().EvaluateInches(plateIn);
-    if (!plate.ok()) return plate.error();
-  }
+  if (std::optional<nbl::InputError> error = CheckPlates(request, shots_.front())) return error;
   if (GivesPlates(request)) {
-    prepared.rowsPerTable_ = request.platesCal.size() + request.platesIn.size();
-    return prepared;
+    rowsPerTable_ = request.platesCal.size() + request.platesIn.size();
+    return std::nullopt;
   }
-  // The core checks the whole range with any one of its values.
-  const nbl::Result<float> from =
-      nbl::AcceptInput(nbl::Input::kRangeFrom, request.range.fromCal, request.range);
-  if (!from.ok()) return from.error();
-  prepared.rowsPerTable_ = PlateCountAbout(request.range);
+  rowsPerTable_ = PlateCountAbout(request.range);
   // Without threads a table is made whole: its parts would be made one
   // after another anyway.
-  if constexpr (!kPiecesOnThreads) return prepared;
-  if (rowsPerPart == 0 || request.velocityFps || prepared.rowsPerTable_ <= rowsPerPart) {
-    return prepared;
+  if constexpr (!kPiecesOnThreads) return std::nullopt;
+  if (rowsPerPart == 0 || request.velocityFps || rowsPerTable_ <= rowsPerPart) {
+    return std::nullopt;
   }
   // The plates are the same at every obliquity and for every shot: one
   // pass over them, then only the STS marker for each other table.
@@ -137,12 +177,24 @@ nbl::Result<PreparedTables> PreparedTables::Prepare(const TableRequest& request,
         plates != nullptr ? nbl::FindTableParts(shot, request.range, *plates)
                           : nbl::FindTableParts(shot, request.range, rowsPerPart);
     if (!parts.ok()) return parts.error();
-    prepared.parts_.push_back(std::move(parts).value());
-    plates = &prepared.parts_.front();
+    parts_.push_back(std::move(parts).value());
+    plates = &parts_.front();
   }
-  prepared.rowsPerPart_ = rowsPerPart;
-  prepared.partsPerTable_ = prepared.parts_.front().starts.size();
-  return prepared;
+  rowsPerPart_ = rowsPerPart;
+  partsPerTable_ = parts_.front().starts.size();
+  return std::nullopt;
+}
+
+std::optional<nbl::InputError> PreparedTables::Check(const TableRequest& request,
+                                                    const ShotValues& shot) {
+  std::optional<nbl::PreparedShot> first;
+  for (const double obliquityDeg : request.obliquitiesDeg) {
+    nbl::Result<nbl::PreparedShot> prepared = nbl::PrepareShot(ShotAt(request, shot, obliquityDeg));
+    if (!prepared.ok()) return prepared.error();
+    if (!first) first = std::move(prepared).value();
+  }
+  if (!first) return std::nullopt;
+  return CheckPlates(request, *first);
 }
 
 nbl::Result<nbl::Table> PreparedTables::ComputeTable(std::size_t index) const {

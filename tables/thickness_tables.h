@@ -55,6 +55,8 @@ struct ShotValues {
 
 // The request with the shot's values in place of its own.
 [[nodiscard]] TableRequest WithShot(const TableRequest& request, const ShotValues& shot);
+// The same in place: the shot's values put in `request`.
+void PutShot(TableRequest& request, const ShotValues& shot);
 
 // The shot and plate of the request at one of its obliquities.
 [[nodiscard]] nbl::ShotAndPlate ShotAt(const TableRequest& request, double obliquityDeg);
@@ -99,7 +101,24 @@ class PreparedTables {
       const TableRequest& request, std::size_t rowsPerPart = 0,
       const PreparedTables* sameRange = nullptr);
 
+  // Prepares `request` as Prepare does, in place of what this held, in
+  // its room (a writer prepares one shot of a list after another without
+  // making room anew for each); the error of the first bad value, after
+  // which it is to be prepared again before anything is computed.
+  // `sameRange` must not be this.
+  [[nodiscard]] std::optional<nbl::InputError> PrepareAgain(
+      const TableRequest& request, std::size_t rowsPerPart = 0,
+      const PreparedTables* sameRange = nullptr);
+
+  // Checks WithShot(request, shot) as Prepare does, without keeping what
+  // it prepares (nor copying the request): the error of the first bad
+  // value, or nothing.
+  [[nodiscard]] static std::optional<nbl::InputError> Check(const TableRequest& request,
+                                                            const ShotValues& shot = {});
+
   [[nodiscard]] const TableRequest& Request() const { return request_; }
+  // The shot prepared at each obliquity, in the request's order.
+  [[nodiscard]] const std::vector<nbl::PreparedShot>& Shots() const { return shots_; }
   // The run values of each obliquity, in the request's order.
   [[nodiscard]] const std::vector<nbl::RunValues>& Runs() const { return runs_; }
   [[nodiscard]] std::size_t TableCount() const { return runs_.size(); }

@@ -143,4 +143,46 @@ TEST(CoreDataRange, BadInputGetsTheQuestionsError) {
   EXPECT_FALSE(nbl::DataBoundsOf(kFull).plateThicknessCal.lowest.has_value());
 }
 
+// Every field of two answers.
+void ExpectSameOutside(const nbl::Result<std::vector<nbl::OutsideData>>& prepared,
+                       const nbl::Result<std::vector<nbl::OutsideData>>& asked) {
+  ASSERT_EQ(prepared.ok(), asked.ok());
+  if (!asked.ok()) {
+    EXPECT_EQ(prepared.error().input, asked.error().input);
+    EXPECT_EQ(prepared.error().message, asked.error().message);
+    return;
+  }
+  ASSERT_EQ(prepared->size(), asked->size());
+  for (std::size_t index = 0; index < asked->size(); ++index) {
+    const nbl::OutsideData& one = (*prepared)[index];
+    const nbl::OutsideData& other = (*asked)[index];
+    EXPECT_EQ(one.input, other.input) << index;
+    EXPECT_EQ(one.value, other.value) << index;
+    EXPECT_EQ(one.data.lowest, other.data.lowest) << index;
+    EXPECT_EQ(one.data.highest, other.data.highest) << index;
+  }
+}
+
+// A prepared shot answers as DataRange does for the same shot, with and
+// without a plate or a range, bad plates and ranges included.
+TEST(CoreDataRange, APreparedShotAnswersAsTheQuestion) {
+  const std::optional<double> badPlate = 7.0;
+  const nbl::ThicknessRange ranges[] = {{0, 1, 0.1}, {0.3, 0.671, 0.01}, {3, 4, 0.1}};
+  for (const DataCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(c.nose);
+    shot.diameterIn = c.diameterIn;
+    shot.weightLb = c.weightLb;
+    shot.obliquityDeg = c.obliquityDeg;
+    const nbl::PreparedShot prepared = nbl::PrepareShot(shot).value();
+    ExpectSameOutside(prepared.OutsideOfData(), nbl::DataRange(shot));
+    for (const std::optional<double> plate : {c.plateCal, badPlate}) {
+      if (plate) ExpectSameOutside(prepared.OutsideOfData(*plate), nbl::DataRange(shot, *plate));
+    }
+    for (const nbl::ThicknessRange& range : ranges) {
+      ExpectSameOutside(prepared.OutsideOfData(range), nbl::DataRange(shot, range));
+    }
+  }
+}
+
 }  // namespace

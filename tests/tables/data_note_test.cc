@@ -5,6 +5,7 @@
 // bytes otherwise those of the run without the note.
 #include "tables/data_note.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -232,6 +233,48 @@ TEST(DataNote, ShotsOnBothSidesOfTheOneValueOfTheData) {
             "note: 2 of 2 shots (rows 2 and 3): tapered flat nose: diameters other than 3 in and "
             "weights below 3.851852 lb (W/D3 0.4814815 lb/in3) or above 30.814816 lb (W/D3 "
             "0.4814815 lb/in3)" + std::string(kEnd));
+}
+
+// A note gathered in batches, each on its own, then added together in any
+// order: the line of one note that every shot was added to in turn. The
+// light shots cross the weight's bound at two different pounds: the
+// first batch holds both, the last only one of them.
+TEST(DataNote, NotesOfBatchesAddUpToTheNoteOfTheirShots) {
+  const std::vector<std::vector<std::string>> shots = {
+      {"--diameter", "2", "--weight", "1"},    // light, 2 in
+      {"--diameter", "4", "--weight", "5"},    // light, 4 in
+      {"--diameter", "3", "--weight", "13"},   // inside
+      {"--diameter", "6", "--weight", "105"},  // big
+      {"--diameter", "4", "--weight", "5"},
+      {"--nose", "tapered", "--diameter", "3", "--weight", "13", "--plate", "0.8"},
+  };
+  const auto add = [&shots](DataNote& note, std::size_t index) {
+    std::vector<std::string> arguments = shots[index];
+    if (arguments.back() != "0.8") arguments.insert(arguments.end(), {"--plate", "0.5"});
+    const TableRequest request = nbl_table_test::RequestOf(arguments);
+    note.Add(request.nose, ExtrapolatedInTables(request), index + 2, shots.size());
+  };
+  DataNote whole;
+  for (std::size_t index = 0; index < shots.size(); ++index) add(whole, index);
+  const std::string expected = whole.Line(Units::kEnglish);
+  ASSERT_NE(expected.find("W/D3"), std::string::npos);
+  // Batches of shots 0-1, 2-3 and 4-5, added in every order.
+  std::vector<std::size_t> order = {0, 1, 2};
+  do {
+    DataNote batches[3];
+    for (std::size_t index = 0; index < shots.size(); ++index) add(batches[index / 2], index);
+    DataNote sum;
+    for (const std::size_t batch : order) sum.Add(batches[batch]);
+    EXPECT_EQ(sum.Line(Units::kEnglish), expected) << order[0] << order[1] << order[2];
+  } while (std::next_permutation(order.begin(), order.end()));
+  // A batch with no shot added leaves the note as it was.
+  DataNote sum;
+  sum.Add(DataNote());
+  EXPECT_EQ(sum.Line(Units::kEnglish), "");
+  add(sum, 1);
+  const std::string one = sum.Line(Units::kEnglish);
+  sum.Add(DataNote());
+  EXPECT_EQ(sum.Line(Units::kEnglish), one);
 }
 
 }  // namespace
