@@ -17,23 +17,7 @@
 namespace {
 
 using nbl_table_test::RequestOf;
-
-// The CSV of every table of `prepared`, part by part.
-std::string WrittenFrom(const PreparedTables& prepared) {
-  const TableWriter writer(OutputFormat::kCsv, prepared.Request());
-  OutputText text(nullptr);
-  writer.Start(text);
-  writer.RunStart(prepared, nullptr, text);
-  for (std::size_t index = 0; index < prepared.TableCount(); ++index) {
-    for (std::size_t part = 0; part < prepared.PartsPerTable(); ++part) {
-      writer.Table(prepared, nullptr, index, prepared.ComputeTablePart(index, part).value(), text,
-                   part > 0);
-    }
-  }
-  writer.RunEnd(text);
-  writer.End(text);
-  return text.Text();
-}
+using nbl_table_test::WrittenInParts;
 
 // One after another in the same room: a range cut into parts, plates in
 // inches at two obliquities, a refused shot, a range too short to cut,
@@ -61,7 +45,8 @@ TEST(PreparedTables, PreparedAgainHoldsWhatPreparedAfreshHolds) {
     EXPECT_EQ(again.TableCount(), afresh->TableCount());
     EXPECT_EQ(again.RowsPerTable(), afresh->RowsPerTable());
     EXPECT_EQ(again.PartsPerTable(), afresh->PartsPerTable());
-    EXPECT_EQ(WrittenFrom(again), WrittenFrom(afresh.value()));
+    EXPECT_EQ(WrittenInParts(again, OutputFormat::kCsv),
+              WrittenInParts(afresh.value(), OutputFormat::kCsv));
   }
   // The cut range was cut, and the short one was not.
   EXPECT_GT(PreparedTables::Prepare(RequestOf(requests[0]), kRowsPerPart)->PartsPerTable(), 1u);

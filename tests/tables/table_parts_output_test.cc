@@ -24,19 +24,7 @@ std::string WrittenInParts(const TableRequest& request, OutputFormat format,
                            std::size_t rowsPerPart, std::size_t& parts) {
   const PreparedTables prepared = PreparedTables::Prepare(request, rowsPerPart).value();
   parts = prepared.PartsPerTable();
-  const TableWriter writer(format, request);
-  OutputText text(nullptr);
-  writer.Start(text);
-  writer.RunStart(prepared, nullptr, text);
-  for (std::size_t index = 0; index < prepared.TableCount(); ++index) {
-    for (std::size_t part = 0; part < prepared.PartsPerTable(); ++part) {
-      writer.Table(prepared, nullptr, index, prepared.ComputeTablePart(index, part).value(), text,
-                   part > 0);
-    }
-  }
-  writer.RunEnd(text);
-  writer.End(text);
-  return text.Text();
+  return nbl_table_test::WrittenInParts(prepared, format);
 }
 
 // Shatter jumps of both markers, both noses, a 0 plate, limits past 3500,

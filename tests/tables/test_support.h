@@ -6,6 +6,7 @@
 // where.
 #pragma once
 
+#include <cstddef>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -71,6 +72,24 @@ inline std::string Written(const TableSet& set, OutputFormat format) {
 inline std::string Written(const PerforationSet& set, OutputFormat format) {
   OutputText text(nullptr);
   WritePerforation(text, set, format);
+  return text.Text();
+}
+
+// Every table of `prepared` written part by part, as the program writes
+// a long table, in one format.
+inline std::string WrittenInParts(const PreparedTables& prepared, OutputFormat format) {
+  const TableWriter writer(format, prepared.Request());
+  OutputText text(nullptr);
+  writer.Start(text);
+  writer.RunStart(prepared, nullptr, text);
+  for (std::size_t index = 0; index < prepared.TableCount(); ++index) {
+    for (std::size_t part = 0; part < prepared.PartsPerTable(); ++part) {
+      writer.Table(prepared, nullptr, index, prepared.ComputeTablePart(index, part).value(), text,
+                   part > 0);
+    }
+  }
+  writer.RunEnd(text);
+  writer.End(text);
   return text.Text();
 }
 
