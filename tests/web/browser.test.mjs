@@ -1046,7 +1046,14 @@ describe('the page in chromium', () => {
         visit.on('response', (response) => { encodings[response.url().slice(url.length)] = response.headers()['content-encoding']; });
         // When the first row of the table is in the page, and when the
         // frame after it has been painted, from the start of the navigation.
+        // And which parts the browser laid out (content-visibility) before
+        // that frame: the table and the glossary, out of view at 800x600,
+        // are to stay unlaid-out for the first result.
         await visit.evaluateOnNewDocument(() => {
+          window.partsLaidOut = [];
+          document.addEventListener('contentvisibilityautostatechange', (event) => {
+            if (!event.skipped && !window.firstPaintedMs) window.partsLaidOut.push(event.target.className);
+          }, true);
           new MutationObserver((changes, observer) => {
             if (!document.querySelector('#plates-table tbody tr')) return;
             window.firstTableMs = performance.now();
@@ -1057,6 +1064,9 @@ describe('the page in chromium', () => {
         const before = sent();
         cold.push(await load());
         firstBytes ??= sent() - before;
+        const laidOut = await visit.evaluate(() => window.partsLaidOut);
+        assert.deepEqual(laidOut.filter((part) => /table-part|glossary-part/.test(part)), [],
+          `parts laid out for the first result: ${laidOut.join(', ')}`);
       }
       const before = sent();
       const [repeatMs] = await load();

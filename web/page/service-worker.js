@@ -6,8 +6,8 @@
 // page under any address of its own is the one index.
 const CACHE = 'nbl-page';
 const FILES = [
-  './', 'style.css', 'favicon.svg', 'main.js', 'fields.js', 'address.js', 'chart.js', 'table.js',
-  'report.js', 'compare.js', 'offline.js', 'download.js', 'download_worker.js', 'wasm_start.js', 'calculator.mjs', 'calculator.wasm',
+  './', 'style.css', 'favicon.svg', 'main.js', 'download_worker.js', 'wasm_start.js', 'calculator.mjs',
+  'calculator.wasm',
 ];
 
 // The page has just fetched its files, so at install they come from the
