@@ -1,12 +1,12 @@
 #include "tables/shot_list.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "tables/command_line.h"
+#include "tables/csv_records.h"
 #include "tables/ordered_output.h"
 #include "tables/output_text.h"
 
@@ -34,96 +34,33 @@ bool IsKnownColumn(std::string_view name) {
   return name == kNameColumn || std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The records of a CSV stream, one at a time, read in chunks.
-class CsvRecords {
- public:
-  explicit CsvRecords(std::istream& in) : in_(in) {}
+// The bytes left to read in `in` when it can tell without reading or
+// moving (a file, a string); nothing for a pipe or a terminal.
+std::optional<std::size_t> BytesLeft(std::istream& in) {
+  std::streambuf* const buffer = in.rdbuf();
+  if (buffer == nullptr) return std::nullopt;
+  const std::streamsize left = buffer->in_avail();
+  if (left <= 0) return std::nullopt;
+  return static_cast<std::size_t>(left);
+}
 
-  // The next record's cells, appended to `text`, the end of each in
-  // `cellEnds`; false at the end of the stream. On a fault, `fault` says
-  // what, and reading stops.
-  bool Next(std::string& text, std::vector<std::size_t>& cellEnds, std::string& fault) {
-    if (!Fill()) return false;
-    while (true) {
-      const bool read = Peek() == '"' ? QuotedCell(text, fault) : PlainCell(text, fault);
-      cellEnds.push_back(text.size());
-      if (!read) return true;
-      const int next = Take();
-      if (next == ',') continue;
-      if (next == '\r' && Peek() == '\n') Take();
-      return true;  // a line end or the end of the stream
-    }
+// The whole of `in`, and whether it failed for a reason other than its
+// end. A file (or a string) is read at once into room of its size; a
+// pipe a chunk at a time.
+std::string ReadWhole(std::istream& in, bool& broken) {
+  constexpr std::size_t kChunkBytes = 1 << 16;
+  std::string text;
+  std::size_t chunk = std::max(kChunkBytes, BytesLeft(in).value_or(0) + 1);
+  while (in) {
+    const std::size_t size = text.size();
+    text.resize(size + chunk);
+    in.read(text.data() + size, static_cast<std::streamsize>(chunk));
+    text.resize(size + static_cast<std::size_t>(in.gcount()));
+    chunk = kChunkBytes;
   }
-
-  // The stream failed for a reason other than its end.
-  [[nodiscard]] bool Broken() const { return in_.bad(); }
-
- private:
-  static constexpr int kEnd = -1;
-
-  bool Fill() {
-    if (at_ < size_) return true;
-    if (!in_) return false;
-    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    size_ = static_cast<std::size_t>(in_.gcount());
-    at_ = 0;
-    return size_ > 0;
-  }
-  int Peek() { return Fill() ? static_cast<unsigned char>(buffer_[at_]) : kEnd; }
-  int Take() {
-    const int c = Peek();
-    if (c != kEnd) ++at_;
-    return c;
-  }
-
-  // A cell without quotes, taken a run of the buffer at a time.
-  bool PlainCell(std::string& cell, std::string& fault) {
-    while (Fill()) {
-      const char* const start = buffer_.data() + at_;
-      const char* const end = buffer_.data() + size_;
-      const char* stop = start;
-      while (stop < end && *stop != ',' && *stop != '\n' && *stop != '\r' && *stop != '"') {
-        ++stop;
-      }
-      cell.append(start, stop);
-      at_ += static_cast<std::size_t>(stop - start);
-      if (stop == end) continue;
-      if (*stop != '"') return true;
-      fault = "a quote inside a cell that does not begin with one (accepted: a cell "
-              "quoted whole, its quotes doubled)";
-      return false;
-    }
-    return true;
-  }
-
-  bool QuotedCell(std::string& cell, std::string& fault) {
-    Take();  // the opening quote
-    while (true) {
-      const int c = Take();
-      if (c == kEnd) {
-        fault = "a quoted cell is not closed (accepted: a closing quote)";
-        return false;
-      }
-      if (c != '"') {
-        cell += static_cast<char>(c);
-        continue;
-      }
-      if (Peek() == '"') {
-        cell += static_cast<char>(Take());
-        continue;
-      }
-      const int after = Peek();
-      if (after == kEnd || after == ',' || after == '\n' || after == '\r') return true;
-      fault = "text after a quoted cell's closing quote (accepted: a comma or the line end)";
-      return false;
-    }
-  }
-
-  std::istream& in_;
-  std::array<char, 1 << 16> buffer_{};
-  std::size_t size_ = 0;
-  std::size_t at_ = 0;
-};
+  broken = in.bad();
+  return text;
+}
 
 // What the header row says: each cell's column, the name column's place.
 struct Header {
@@ -205,16 +142,6 @@ void AddBadRow(std::vector<std::string>& rowFaults, std::size_t& badRows,
   rowFaults.clear();
 }
 
-// The bytes left to read in `in` when it can tell without reading or
-// moving (a file, a string); nothing for a pipe or a terminal.
-std::optional<std::size_t> BytesLeft(std::istream& in) {
-  std::streambuf* const buffer = in.rdbuf();
-  if (buffer == nullptr) return std::nullopt;
-  const std::streamsize left = buffer->in_avail();
-  if (left <= 0) return std::nullopt;
-  return static_cast<std::size_t>(left);
-}
-
 constexpr std::string_view kAccepted =
     "accepted: a header row naming the columns, then one row per shot";
 
@@ -222,17 +149,18 @@ constexpr std::string_view kAccepted =
 
 ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check) {
   ShotListRead read;
-  CsvRecords records(in);
   std::string fault;
   std::optional<Header> header;
   // What the records say, in order: a shot's row, its cells kept in
-  // `cellText` (their ends in cellEnds), or a fault of the list found as
+  // `cellText` (the whole list, split in place; their ends in cellEnds),
+  // or a fault of the list found as
   // it is read (a blank row before the end, a record that cannot be
   // split). The rows' cells are read and checked afterwards, in batches
   // (on threads for a long list), and the faults listed in the rows'
   // order as reading them in turn would list them.
   struct Entry {
     std::size_t row = 0;
+    std::size_t begin = 0;      // where its first cell begins in `cellText`
     std::size_t firstCell = 0;  // in cellEnds; with cellCount 0, a fault in `listFaults`
     std::size_t cellCount = 0;
   };
@@ -248,42 +176,35 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
       AddBadRow(lines, badRows, read.faults);
       return;
     }
-    entries.push_back({.row = row, .firstCell = listFaults.size(), .cellCount = 0});
+    entries.push_back({.row = row, .begin = 0, .firstCell = listFaults.size(), .cellCount = 0});
     listFaults.push_back(std::move(line));
   };
-  const auto cellAt = [&cellText, &cellEnds](std::size_t cell) {
-    const std::size_t begin = cell == 0 ? 0 : cellEnds[cell - 1];
-    return std::string_view(cellText).substr(begin, cellEnds[cell] - begin);
+  const auto cellAt = [&cellText, &cellEnds](std::size_t begin, std::size_t firstCell,
+                                             std::size_t cell) {
+    return CsvCellOf(cellText, begin, std::span(cellEnds).subspan(firstCell), cell);
   };
-  // Room for the whole list at once, when its size is known: each store
-  // grown by doubling would copy itself into fresh pages, which cost as
-  // much as the reading here. The cells' text is at most the list's
-  // bytes; the rows and cells are reckoned from the first shot's row and
-  // grow as usual past that.
-  const std::optional<std::size_t> listBytes = BytesLeft(in);
-  if (listBytes) cellText.reserve(*listBytes);
-  bool reserved = !listBytes;
+  bool broken = false;
+  cellText = ReadWhole(in, broken);
+  CsvSplitter records(cellText);
+  // Room for the rows and cells at once, reckoned from the first shot's
+  // row: each store grown by doubling would copy itself into fresh pages,
+  // which cost as much as the splitting here. Past that they grow as
+  // usual.
+  bool reserved = false;
   std::size_t row = 0;
   std::size_t firstBlankRow = 0;  // of the blank lines before this row; 0: none
   while (true) {
-    const std::size_t textStart = cellText.size();
     const std::size_t firstCell = cellEnds.size();
-    if (!records.Next(cellText, cellEnds, fault)) break;
-    // Drops the record's cells from the store: a row that is not a shot.
-    const auto drop = [&] {
-      cellText.resize(textStart);
-      cellEnds.resize(firstCell);
-    };
+    std::size_t begin = 0;
+    if (!records.Next(begin, cellEnds, fault)) break;
+    // Drops the record's cells: a row that is not a shot.
+    const auto drop = [&] { cellEnds.resize(firstCell); };
     ++row;
-    if (row == 1 && cellAt(firstCell).starts_with(kByteOrderMark)) {
-      cellText.erase(textStart, kByteOrderMark.size());
-      cellEnds[firstCell] -= kByteOrderMark.size();
-      for (std::size_t cell = firstCell + 1; cell < cellEnds.size(); ++cell) {
-        cellEnds[cell] -= kByteOrderMark.size();
-      }
+    if (row == 1 && cellAt(begin, firstCell, 0).starts_with(kByteOrderMark)) {
+      begin += kByteOrderMark.size();
     }
     const std::size_t cellCount = cellEnds.size() - firstCell;
-    const bool blank = cellCount == 1 && cellAt(firstCell).empty();
+    const bool blank = cellCount == 1 && cellAt(begin, firstCell, 0).empty();
     if (!fault.empty()) {
       drop();
       listFault(row, "row " + std::to_string(row) + ": " + fault);
@@ -302,8 +223,8 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
     }
     if (!header) {
       std::vector<std::string> cells;
-      for (std::size_t cell = firstCell; cell < cellEnds.size(); ++cell) {
-        cells.emplace_back(cellAt(cell));
+      for (std::size_t cell = 0; cell < cellCount; ++cell) {
+        cells.emplace_back(cellAt(begin, firstCell, cell));
       }
       drop();
       header = ReadHeader(row, cells, read.faults);
@@ -313,15 +234,15 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
     }
     if (!reserved) {
       // The row's bytes: its cells' text and a separator after each.
-      const std::size_t rowBytes = cellText.size() - textStart + cellCount;
-      const std::size_t rows = *listBytes / rowBytes + 1;
+      const std::size_t rowBytes = cellEnds.back() - begin + 1;
+      const std::size_t rows = cellText.size() / rowBytes + 1;
       entries.reserve(rows);
       cellEnds.reserve(rows * cellCount);
       reserved = true;
     }
-    entries.push_back({.row = row, .firstCell = firstCell, .cellCount = cellCount});
+    entries.push_back(
+        {.row = row, .begin = begin, .firstCell = firstCell, .cellCount = cellCount});
   }
-  const bool broken = records.Broken();
 
   // Each row read into its shot. Its faults, and the whole shot's, are
   // rare: each goes into the batch's text as a record (kind, entry,
@@ -339,8 +260,8 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
       const Entry& entry = entries[index];
       if (entry.cellCount == 0) continue;
       rowCells.clear();
-      for (std::size_t cell = entry.firstCell; cell < entry.firstCell + entry.cellCount; ++cell) {
-        rowCells.push_back(cellAt(cell));
+      for (std::size_t cell = 0; cell < entry.cellCount; ++cell) {
+        rowCells.push_back(cellAt(entry.begin, entry.firstCell, cell));
       }
       rowFaults.clear();
       shots[index] = ReadShot(entry.row, *header, rowCells, units, rowFaults);
