@@ -29,10 +29,18 @@ class CsvSplitter {
   // of one empty cell is a blank line.
   bool Next(std::size_t& begin, std::vector<std::size_t>& cellEnds, std::string& fault);
 
+  // The next record as Next finds it, its bytes left as they are: from
+  // `begin` to `end` in the text, its line end not included, for
+  // SplitCsvRecord to split apart later. Faults as Next's. Requires: a
+  // text split by one of the two alone (Next moves the bytes it reads).
+  bool NextExtent(std::size_t& begin, std::size_t& end, std::string& fault);
+
  private:
   // A cell without quotes, moved to the front; false on a quote in it.
   bool PlainCell(std::string& fault);
   bool QuotedCell(std::string& fault);
+  // The same, reading the cell without moving it.
+  bool SkipQuotedCell(std::string& fault);
 
   std::string& text_;
   std::size_t at_ = 0;       // the next byte to read
@@ -49,3 +57,16 @@ class CsvSplitter {
   const std::size_t from = index == 0 ? begin : ends[index - 1] + 1;
   return text.substr(from, ends[index] - from);
 }
+
+// Whether the record from `begin` to `end` of `text` (NextExtent's) is
+// one empty cell: a blank line, or an empty cell quoted.
+[[nodiscard]] inline bool BlankCsvRecord(std::string_view text, std::size_t begin,
+                                         std::size_t end) {
+  return begin == end || text.substr(begin, end - begin) == "\"\"";
+}
+
+// The cells of `record`, one record NextExtent found, as Next would split
+// them: views into `scratch`, which holds them split (its room, and that
+// of `ends`, kept for the next record).
+void SplitCsvRecord(std::string_view record, std::string& scratch, std::vector<std::size_t>& ends,
+                    std::vector<std::string_view>& cells);

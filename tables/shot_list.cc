@@ -1,6 +1,7 @@
 #include "tables/shot_list.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -151,22 +152,19 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
   ShotListRead read;
   std::string fault;
   std::optional<Header> header;
-  // What the records say, in order: a shot's row, its cells kept in
-  // `cellText` (the whole list, split in place; their ends in cellEnds),
-  // or a fault of the list found as
-  // it is read (a blank row before the end, a record that cannot be
-  // split). The rows' cells are read and checked afterwards, in batches
-  // (on threads for a long list), and the faults listed in the rows'
-  // order as reading them in turn would list them.
+  // What the records say, in order: a shot's row, where its record lies
+  // in `listText` (the whole list), or a fault of the list found as it is
+  // read (a blank row before the end, a record that cannot be split).
+  // The rows are split into cells, read and checked afterwards, in
+  // batches (on threads for a long list), and the faults listed in the
+  // rows' order as reading them in turn would list them.
   struct Entry {
     std::size_t row = 0;
-    std::size_t begin = 0;      // where its first cell begins in `cellText`
-    std::size_t firstCell = 0;  // in cellEnds; with cellCount 0, a fault in `listFaults`
-    std::size_t cellCount = 0;
+    std::size_t begin = 0;  // kListFault: a fault, the one at `end` in `listFaults`
+    std::size_t end = 0;
   };
+  constexpr std::size_t kListFault = std::numeric_limits<std::size_t>::max();
   std::vector<Entry> entries;
-  std::string cellText;
-  std::vector<std::size_t> cellEnds;
   std::vector<std::string> listFaults;
   std::size_t badRows = 0;
   // Before the header no row waits to be read: a fault is listed at once.
@@ -176,42 +174,45 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
       AddBadRow(lines, badRows, read.faults);
       return;
     }
-    entries.push_back({.row = row, .begin = 0, .firstCell = listFaults.size(), .cellCount = 0});
+    entries.push_back({.row = row, .begin = kListFault, .end = listFaults.size()});
     listFaults.push_back(std::move(line));
   };
-  const auto cellAt = [&cellText, &cellEnds](std::size_t begin, std::size_t firstCell,
-                                             std::size_t cell) {
-    return CsvCellOf(cellText, begin, std::span(cellEnds).subspan(firstCell), cell);
-  };
   bool broken = false;
-  cellText = ReadWhole(in, broken);
-  CsvSplitter records(cellText);
-  // Room for the rows and cells at once, reckoned from the first shot's
-  // row: each store grown by doubling would copy itself into fresh pages,
-  // which cost as much as the splitting here. Past that they grow as
-  // usual.
+  std::string listText = ReadWhole(in, broken);
+  const auto recordAt = [&listText](std::size_t begin, std::size_t end) {
+    return std::string_view(listText).substr(begin, end - begin);
+  };
+  CsvSplitter records(listText);
+  // Room for the rows at once, reckoned from the first shot's row: a store
+  // grown by doubling would copy itself into fresh pages, which cost as
+  // much as the finding of the rows here. Past that it grows as usual.
   bool reserved = false;
   std::size_t row = 0;
   std::size_t firstBlankRow = 0;  // of the blank lines before this row; 0: none
+  std::string scratch;
+  std::vector<std::size_t> cellEnds;
+  std::vector<std::string_view> cells;
   while (true) {
-    const std::size_t firstCell = cellEnds.size();
     std::size_t begin = 0;
-    if (!records.Next(begin, cellEnds, fault)) break;
-    // Drops the record's cells: a row that is not a shot.
-    const auto drop = [&] { cellEnds.resize(firstCell); };
+    std::size_t end = 0;
+    if (!records.NextExtent(begin, end, fault)) break;
     ++row;
-    if (row == 1 && cellAt(begin, firstCell, 0).starts_with(kByteOrderMark)) {
-      begin += kByteOrderMark.size();
-    }
-    const std::size_t cellCount = cellEnds.size() - firstCell;
-    const bool blank = cellCount == 1 && cellAt(begin, firstCell, 0).empty();
     if (!fault.empty()) {
-      drop();
       listFault(row, "row " + std::to_string(row) + ": " + fault);
       break;
     }
+    // Up to the header, each row is split here: the header's cells are
+    // read at once, and a byte-order mark is dropped from the first row's
+    // first cell.
+    bool blank = BlankCsvRecord(listText, begin, end);
+    if (!header) {
+      SplitCsvRecord(recordAt(begin, end), scratch, cellEnds, cells);
+      if (row == 1 && cells.front().starts_with(kByteOrderMark)) {
+        cells.front().remove_prefix(kByteOrderMark.size());
+      }
+      blank = cells.size() == 1 && cells.front().empty();
+    }
     if (blank) {
-      drop();
       if (firstBlankRow == 0) firstBlankRow = row;
       continue;
     }
@@ -222,31 +223,22 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
       firstBlankRow = 0;
     }
     if (!header) {
-      std::vector<std::string> cells;
-      for (std::size_t cell = 0; cell < cellCount; ++cell) {
-        cells.emplace_back(cellAt(begin, firstCell, cell));
-      }
-      drop();
-      header = ReadHeader(row, cells, read.faults);
+      header = ReadHeader(row, std::vector<std::string>(cells.begin(), cells.end()), read.faults);
       if (!header) break;
       read.list.named = header->nameAt.has_value();
       continue;
     }
     if (!reserved) {
-      // The row's bytes: its cells' text and a separator after each.
-      const std::size_t rowBytes = cellEnds.back() - begin + 1;
-      const std::size_t rows = cellText.size() / rowBytes + 1;
-      entries.reserve(rows);
-      cellEnds.reserve(rows * cellCount);
+      entries.reserve(listText.size() / (end - begin + 1) + 1);
       reserved = true;
     }
-    entries.push_back(
-        {.row = row, .begin = begin, .firstCell = firstCell, .cellCount = cellCount});
+    entries.push_back({.row = row, .begin = begin, .end = end});
   }
 
-  // Each row read into its shot. Its faults, and the whole shot's, are
-  // rare: each goes into the batch's text as a record (kind, entry,
-  // length, then the line), which the batches' texts keep in order.
+  // Each row split and read into its shot. Its faults, and the whole
+  // shot's, are rare: each goes into the batch's text as a record (kind,
+  // entry, length, then the line), which the batches' texts keep in
+  // order.
   std::vector<ListedShot> shots(entries.size());
   const auto record = [](OutputText& text, char kind, std::size_t index, std::string_view line) {
     text << std::string(1, kind) << std::to_string(index) << ' ' << std::to_string(line.size())
@@ -254,15 +246,14 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
   };
   const MakePieces readRows = [&](std::size_t first, std::size_t end,
                                   OutputText& text) -> std::optional<nbl::InputError> {
+    std::string rowText;
+    std::vector<std::size_t> rowEnds;
     std::vector<std::string_view> rowCells;
     std::vector<std::string> rowFaults;
     for (std::size_t index = first; index < end; ++index) {
       const Entry& entry = entries[index];
-      if (entry.cellCount == 0) continue;
-      rowCells.clear();
-      for (std::size_t cell = 0; cell < entry.cellCount; ++cell) {
-        rowCells.push_back(cellAt(entry.begin, entry.firstCell, cell));
-      }
+      if (entry.begin == kListFault) continue;
+      SplitCsvRecord(recordAt(entry.begin, entry.end), rowText, rowEnds, rowCells);
       rowFaults.clear();
       shots[index] = ReadShot(entry.row, *header, rowCells, units, rowFaults);
       for (const std::string& line : rowFaults) record(text, 'r', index, line);
@@ -311,8 +302,8 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
   std::size_t next = 0;  // in faultRecords
   for (std::size_t index = 0; index < entries.size() && !broken; ++index) {
     std::vector<std::string> lines;
-    if (entries[index].cellCount == 0) {
-      lines.push_back(std::move(listFaults[entries[index].firstCell]));
+    if (entries[index].begin == kListFault) {
+      lines.push_back(std::move(listFaults[entries[index].end]));
     }
     for (; next < faultRecords.size() && faultRecords[next].index == index; ++next) {
       if (faultRecords[next].kind == 'r') {

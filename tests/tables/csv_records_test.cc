@@ -1,5 +1,6 @@
-// The splitter of a CSV text against a plain reading of the same rules a
-// byte at a time: the same records, cells and faults for tricky texts
+// The splitter of a CSV text, splitting a whole text or finding its
+// records to split them apart later, against a plain reading of the same
+// rules a byte at a time: the same records, cells and faults for tricky texts
 // (quotes, doubled quotes, quoted commas and line ends, CRLF and lone CR,
 // blank lines, a missing last line end, cells longer than the block the
 // splitter searches at once) and for many random ones.
@@ -106,6 +107,38 @@ Split SplitterSplit(std::string text) {
   return split;
 }
 
+// The records found by NextExtent, each split apart by SplitCsvRecord.
+// Requires of each that BlankCsvRecord says it is one empty cell exactly
+// when it is.
+Split ExtentSplit(std::string text) {
+  Split split;
+  CsvSplitter splitter(text);
+  std::string scratch;
+  std::vector<std::size_t> ends;
+  std::vector<std::string_view> cells;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  while (splitter.NextExtent(begin, end, split.fault)) {
+    const std::string_view record = std::string_view(text).substr(begin, end - begin);
+    if (!split.fault.empty()) {
+      // The cells before the fault are not read: the reference's are kept.
+      split.records.emplace_back();
+      break;
+    }
+    SplitCsvRecord(record, scratch, ends, cells);
+    split.records.emplace_back(cells.begin(), cells.end());
+    const bool blank = cells.size() == 1 && cells.front().empty();
+    EXPECT_EQ(BlankCsvRecord(text, begin, end), blank) << "record '" << record << "'";
+  }
+  return split;
+}
+
+// The reference's split with the cells of a faulty last record left out.
+Split WithoutFaultyCells(Split split) {
+  if (!split.fault.empty()) split.records.back().clear();
+  return split;
+}
+
 TEST(CsvSplitter, SplitsTrickyTextsAsTheRulesReadOneByteAtATime) {
   const std::string longCell(40, 'x');
   const struct {
@@ -142,6 +175,8 @@ TEST(CsvSplitter, SplitsTrickyTextsAsTheRulesReadOneByteAtATime) {
     }
     EXPECT_EQ(SplitterSplit(c.text), expected)
         << c.name << ": " << Shown(SplitterSplit(c.text)) << " against " << Shown(expected);
+    EXPECT_EQ(ExtentSplit(c.text), WithoutFaultyCells(expected))
+        << c.name << ": " << Shown(ExtentSplit(c.text)) << " against " << Shown(expected);
   }
   EXPECT_FALSE(ReferenceSplit("a,b\"c\nd").fault.empty());
   EXPECT_FALSE(ReferenceSplit("\"a\"b,c\n").fault.empty());
@@ -167,6 +202,9 @@ TEST(CsvSplitter, SplitsRandomTextsAsTheRulesReadOneByteAtATime) {
     const Split expected = ReferenceSplit(text);
     ASSERT_EQ(SplitterSplit(text), expected)
         << "text: '" << text << "': " << Shown(SplitterSplit(text)) << " against "
+        << Shown(expected);
+    ASSERT_EQ(ExtentSplit(text), WithoutFaultyCells(expected))
+        << "text: '" << text << "': " << Shown(ExtentSplit(text)) << " against "
         << Shown(expected);
   }
 }
