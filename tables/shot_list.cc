@@ -69,6 +69,7 @@ struct Header {
   std::optional<std::size_t> nameAt;
 };
 
+
 std::optional<Header> ReadHeader(std::size_t row, const std::vector<std::string>& cells,
                                  std::vector<std::string>& faults) {
   const std::string where = "row " + std::to_string(row);
@@ -97,19 +98,20 @@ std::optional<Header> ReadHeader(std::size_t row, const std::vector<std::string>
 }
 
 // Reads one shot's row; its faults, one a line, each naming the row.
-ListedShot ReadShot(std::size_t row, const Header& header, std::span<const std::string_view> cells,
+ListedShot ReadShot(std::size_t row, const std::vector<std::string>& columns,
+                    std::optional<std::size_t> nameAt, std::span<const std::string_view> cells,
                     Units units, std::vector<std::string>& faults) {
   ListedShot shot{.row = row, .name = {}, .values = {}};
   const auto where = [row] { return "row " + std::to_string(row); };
-  if (cells.size() != header.columns.size()) {
+  if (cells.size() != columns.size()) {
     faults.push_back(where() + " has " + std::to_string(cells.size()) + " cells (accepted: " +
-                     std::to_string(header.columns.size()) + ", one per column of the header)");
+                     std::to_string(columns.size()) + ", one per column of the header)");
     return shot;
   }
   bool densityGiven = false;
   bool materialGiven = false;
   for (std::size_t index = 0; index < cells.size(); ++index) {
-    if (header.nameAt == index) {
+    if (nameAt == index) {
       shot.name = std::string(cells[index]);
       if (shot.name.size() > kLongestName) {
         faults.push_back(where() + ", name: is " + std::to_string(shot.name.size()) +
@@ -118,11 +120,11 @@ ListedShot ReadShot(std::size_t row, const Header& header, std::span<const std::
       continue;
     }
     if (cells[index].empty()) continue;
-    densityGiven = densityGiven || header.columns[index] == "density";
-    materialGiven = materialGiven || header.columns[index] == "material";
+    densityGiven = densityGiven || columns[index] == "density";
+    materialGiven = materialGiven || columns[index] == "material";
     if (const std::optional<std::string> fault =
-            SetShotValue(header.columns[index], cells[index], units, shot.values)) {
-      faults.push_back(where() + ", " + header.columns[index] + ": " + *fault);
+            SetShotValue(columns[index], cells[index], units, shot.values)) {
+      faults.push_back(where() + ", " + columns[index] + ": " + *fault);
     }
   }
   // Both give the plate's density: a row may give one of them.
@@ -146,10 +148,11 @@ void AddBadRow(std::vector<std::string>& rowFaults, std::size_t& badRows,
 constexpr std::string_view kAccepted =
     "accepted: a header row naming the columns, then one row per shot";
 
-}  // namespace
-
-ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check) {
-  ShotListRead read;
+// Reads and checks the list, keeping its rows in `read` and, when `kept`
+// is given, its shots there.
+ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
+                      std::vector<ListedShot>* kept) {
+  ShotRowsRead read;
   std::string fault;
   std::optional<Header> header;
   // What the records say, in order: a shot's row, where its record lies
@@ -158,11 +161,9 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
   // The rows are split into cells, read and checked afterwards, in
   // batches (on threads for a long list), and the faults listed in the
   // rows' order as reading them in turn would list them.
-  struct Entry {
-    std::size_t row = 0;
-    std::size_t begin = 0;  // kListFault: a fault, the one at `end` in `listFaults`
-    std::size_t end = 0;
-  };
+  // An entry's begin is kListFault for a fault, the one at its end in
+  // `listFaults`.
+  using Entry = ShotRows::Place;
   constexpr std::size_t kListFault = std::numeric_limits<std::size_t>::max();
   std::vector<Entry> entries;
   std::vector<std::string> listFaults;
@@ -225,7 +226,7 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
     if (!header) {
       header = ReadHeader(row, std::vector<std::string>(cells.begin(), cells.end()), read.faults);
       if (!header) break;
-      read.list.named = header->nameAt.has_value();
+      read.rows.named = header->nameAt.has_value();
       continue;
     }
     if (!reserved) {
@@ -239,7 +240,7 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
   // shot's, are rare: each goes into the batch's text as a record (kind,
   // entry, length, then the line), which the batches' texts keep in
   // order.
-  std::vector<ListedShot> shots(entries.size());
+  std::vector<ListedShot> shots(kept != nullptr ? entries.size() : 0);
   const auto record = [](OutputText& text, char kind, std::size_t index, std::string_view line) {
     text << std::string(1, kind) << std::to_string(index) << ' ' << std::to_string(line.size())
          << '\n' << line;
@@ -250,15 +251,17 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
     std::vector<std::size_t> rowEnds;
     std::vector<std::string_view> rowCells;
     std::vector<std::string> rowFaults;
+    ListedShot unkept;
     for (std::size_t index = first; index < end; ++index) {
       const Entry& entry = entries[index];
       if (entry.begin == kListFault) continue;
       SplitCsvRecord(recordAt(entry.begin, entry.end), rowText, rowEnds, rowCells);
       rowFaults.clear();
-      shots[index] = ReadShot(entry.row, *header, rowCells, units, rowFaults);
+      ListedShot& shot = kept != nullptr ? shots[index] : unkept;
+      shot = ReadShot(entry.row, header->columns, header->nameAt, rowCells, units, rowFaults);
       for (const std::string& line : rowFaults) record(text, 'r', index, line);
       if (check && rowFaults.empty()) {
-        if (const std::optional<std::string> line = check(shots[index])) {
+        if (const std::optional<std::string> line = check(shot)) {
           record(text, 's', index, *line);
         }
       }
@@ -315,12 +318,21 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
     AddBadRow(lines, badRows, read.faults);
   }
   // Every entry a shot read well: the list (with a fault, it is not kept).
-  if (read.faults.empty()) read.list.shots = std::move(shots);
+  if (read.faults.empty()) {
+    if (kept != nullptr) *kept = std::move(shots);
+    read.rows.text = std::move(listText);
+    read.rows.places = std::move(entries);
+    if (header) {
+      read.rows.columns = std::move(header->columns);
+      read.rows.nameAt = header->nameAt;
+    }
+    read.rows.units = units;
+  }
   if (broken) {
     read.faults = {"cannot be read (" + std::string(kAccepted) + ")"};
   } else if (!header && read.faults.empty()) {
     read.faults = {"is empty (" + std::string(kAccepted) + ")"};
-  } else if (header && read.list.shots.empty() && read.faults.empty()) {
+  } else if (header && read.rows.places.empty() && read.faults.empty()) {
     read.faults = {"has a header but no shots (" + std::string(kAccepted) + ")"};
   }
   if (badRows > kMostBadRowsListed) {
@@ -328,8 +340,31 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
                           " more bad rows not listed");
   }
   if (!read.faults.empty()) {
-    read.list.shots.clear();
+    if (kept != nullptr) kept->clear();
+    read.rows = {};
     read.shotFaults.clear();
   }
   return read;
+}
+
+}  // namespace
+
+ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check) {
+  std::vector<ListedShot> shots;
+  ShotRowsRead rows = ReadList(in, units, check, &shots);
+  return {.list = {.named = rows.rows.named, .shots = std::move(shots)},
+          .faults = std::move(rows.faults),
+          .shotFaults = std::move(rows.shotFaults)};
+}
+
+ShotRowsRead ReadShotRows(std::istream& in, Units units, const ShotCheck& check) {
+  return ReadList(in, units, check, nullptr);
+}
+
+void ReadShotAgain(const ShotRows& rows, std::size_t index, ListedShot& shot, ShotRowRoom& room) {
+  const ShotRows::Place& place = rows.places[index];
+  SplitCsvRecord(std::string_view(rows.text).substr(place.begin, place.end - place.begin),
+                 room.text, room.cellEnds, room.cells);
+  room.faults.clear();
+  shot = ReadShot(place.row, rows.columns, rows.nameAt, room.cells, rows.units, room.faults);
 }
