@@ -815,20 +815,35 @@ GridPlate GridPlateOf(const PlateLimits& limits) {
   return {limits.thicknessCal, limits.thicknessIn, limits.nblActualFps};
 }
 
-// The state of a checked shot, or the error of its first bad input.
-Result<std::shared_ptr<const PreparedState>> PrepareState(const ShotAndPlate& shot) {
+// The shot entered and started as the dialogue takes it, with `model`
+// (made for the shot's nose) prepared for its run: the error of the first
+// bad input, or nothing. PrepareShot and CheckShot both check through it,
+// so both refuse alike.
+std::optional<InputError> StartShot(const ShotAndPlate& shot, ImpactCase& entered,
+                                    ImpactCase& started, NoseModel& model) {
   const ShotInputs shotInputs = InputsOf(shot);
-  const Result<ImpactCase> entered = EnteredShot(shot, shotInputs);
-  if (!entered.ok()) return entered.error();
-  const ImpactCase started = StartedCase(entered.value(), shot.nose, {}, 0);
-  NoseModel model(shot.nose);
+  const Result<ImpactCase> enteredShot = EnteredShot(shot, shotInputs);
+  if (!enteredShot.ok()) return enteredShot.error();
+  entered = enteredShot.value();
+  started = StartedCase(entered, shot.nose, {}, 0);
   model.PrepareRun(started);
   if (StartedFigures(started, model, shot.nose) != FigureFault::kNone) {
     return Culprit(shotInputs, shot.nose);
   }
+  return std::nullopt;
+}
+
+// The state of a checked shot, or the error of its first bad input.
+Result<std::shared_ptr<const PreparedState>> PrepareState(const ShotAndPlate& shot) {
+  ImpactCase entered;
+  ImpactCase started;
+  NoseModel model(shot.nose);
+  if (std::optional<InputError> error = StartShot(shot, entered, started, model)) {
+    return *std::move(error);
+  }
   return std::shared_ptr<const PreparedState>(std::make_shared<PreparedState>(PreparedState{
       .nose = shot.nose,
-      .entered = entered.value(),
+      .entered = entered,
       .started = started,
       .model = model,
       .plugRule = RulesOfNose(shot.nose).plugRule,
@@ -960,6 +975,13 @@ Result<PreparedShot> PrepareShot(const ShotAndPlate& shot) {
   Result<std::shared_ptr<const PreparedState>> state = PrepareState(shot);
   if (!state.ok()) return state.error();
   return PreparedShot(std::move(state).value());
+}
+
+std::optional<InputError> CheckShot(const ShotAndPlate& shot) {
+  ImpactCase entered;
+  ImpactCase started;
+  NoseModel model(shot.nose);
+  return StartShot(shot, entered, started, model);
 }
 
 const RunValues& PreparedShot::Run() const { return state_->run; }

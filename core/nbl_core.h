@@ -425,6 +425,12 @@ class NBL_CORE_API PreparedShot {
 // at their defaults.
 [[nodiscard]] NBL_CORE_API Result<PreparedShot> PrepareShot(const ShotAndPlate& shot);
 
+// The checks of PrepareShot alone, for a caller that asks only whether a
+// shot is accepted (the shots of a list, each checked before any is
+// computed): the error PrepareShot gives, the same input, kind and
+// message, or nothing. It keeps nothing, and allocates only an error.
+[[nodiscard]] NBL_CORE_API std::optional<InputError> CheckShot(const ShotAndPlate& shot);
+
 // The limits of one plate of `thicknessCal` calibers, as the first row of
 // a table that starts at it: PrepareShot(shot), then Evaluate.
 [[nodiscard]] NBL_CORE_API Result<PlateLimits> EvaluatePlate(const ShotAndPlate& shot,

@@ -1,12 +1,13 @@
 #include "tables/shot_list.h"
 
 #include <algorithm>
-#include <array>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "tables/command_line.h"
+#include "tables/csv_records.h"
 #include "tables/ordered_output.h"
 #include "tables/output_text.h"
 
@@ -34,102 +35,40 @@ bool IsKnownColumn(std::string_view name) {
   return name == kNameColumn || std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The records of a CSV stream, one at a time, read in chunks.
-class CsvRecords {
- public:
-  explicit CsvRecords(std::istream& in) : in_(in) {}
+// The bytes left to read in `in` when it can tell without reading or
+// moving (a file, a string); nothing for a pipe or a terminal.
+std::optional<std::size_t> BytesLeft(std::istream& in) {
+  std::streambuf* const buffer = in.rdbuf();
+  if (buffer == nullptr) return std::nullopt;
+  const std::streamsize left = buffer->in_avail();
+  if (left <= 0) return std::nullopt;
+  return static_cast<std::size_t>(left);
+}
 
-  // The next record's cells, appended to `text`, the end of each in
-  // `cellEnds`; false at the end of the stream. On a fault, `fault` says
-  // what, and reading stops.
-  bool Next(std::string& text, std::vector<std::size_t>& cellEnds, std::string& fault) {
-    if (!Fill()) return false;
-    while (true) {
-      const bool read = Peek() == '"' ? QuotedCell(text, fault) : PlainCell(text, fault);
-      cellEnds.push_back(text.size());
-      if (!read) return true;
-      const int next = Take();
-      if (next == ',') continue;
-      if (next == '\r' && Peek() == '\n') Take();
-      return true;  // a line end or the end of the stream
-    }
+// The whole of `in`, and whether it failed for a reason other than its
+// end. A file (or a string) is read at once into room of its size; a
+// pipe a chunk at a time.
+std::string ReadWhole(std::istream& in, bool& broken) {
+  constexpr std::size_t kChunkBytes = 1 << 16;
+  std::string text;
+  std::size_t chunk = std::max(kChunkBytes, BytesLeft(in).value_or(0) + 1);
+  while (in) {
+    const std::size_t size = text.size();
+    text.resize(size + chunk);
+    in.read(text.data() + size, static_cast<std::streamsize>(chunk));
+    text.resize(size + static_cast<std::size_t>(in.gcount()));
+    chunk = kChunkBytes;
   }
-
-  // The stream failed for a reason other than its end.
-  [[nodiscard]] bool Broken() const { return in_.bad(); }
-
- private:
-  static constexpr int kEnd = -1;
-
-  bool Fill() {
-    if (at_ < size_) return true;
-    if (!in_) return false;
-    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    size_ = static_cast<std::size_t>(in_.gcount());
-    at_ = 0;
-    return size_ > 0;
-  }
-  int Peek() { return Fill() ? static_cast<unsigned char>(buffer_[at_]) : kEnd; }
-  int Take() {
-    const int c = Peek();
-    if (c != kEnd) ++at_;
-    return c;
-  }
-
-  // A cell without quotes, taken a run of the buffer at a time.
-  bool PlainCell(std::string& cell, std::string& fault) {
-    while (Fill()) {
-      const char* const start = buffer_.data() + at_;
-      const char* const end = buffer_.data() + size_;
-      const char* stop = start;
-      while (stop < end && *stop != ',' && *stop != '\n' && *stop != '\r' && *stop != '"') {
-        ++stop;
-      }
-      cell.append(start, stop);
-      at_ += static_cast<std::size_t>(stop - start);
-      if (stop == end) continue;
-      if (*stop != '"') return true;
-      fault = "a quote inside a cell that does not begin with one (accepted: a cell "
-              "quoted whole, its quotes doubled)";
-      return false;
-    }
-    return true;
-  }
-
-  bool QuotedCell(std::string& cell, std::string& fault) {
-    Take();  // the opening quote
-    while (true) {
-      const int c = Take();
-      if (c == kEnd) {
-        fault = "a quoted cell is not closed (accepted: a closing quote)";
-        return false;
-      }
-      if (c != '"') {
-        cell += static_cast<char>(c);
-        continue;
-      }
-      if (Peek() == '"') {
-        cell += static_cast<char>(Take());
-        continue;
-      }
-      const int after = Peek();
-      if (after == kEnd || after == ',' || after == '\n' || after == '\r') return true;
-      fault = "text after a quoted cell's closing quote (accepted: a comma or the line end)";
-      return false;
-    }
-  }
-
-  std::istream& in_;
-  std::array<char, 1 << 16> buffer_{};
-  std::size_t size_ = 0;
-  std::size_t at_ = 0;
-};
+  broken = in.bad();
+  return text;
+}
 
 // What the header row says: each cell's column, the name column's place.
 struct Header {
   std::vector<std::string> columns;
   std::optional<std::size_t> nameAt;
 };
+
 
 std::optional<Header> ReadHeader(std::size_t row, const std::vector<std::string>& cells,
                                  std::vector<std::string>& faults) {
@@ -159,19 +98,20 @@ std::optional<Header> ReadHeader(std::size_t row, const std::vector<std::string>
 }
 
 // Reads one shot's row; its faults, one a line, each naming the row.
-ListedShot ReadShot(std::size_t row, const Header& header, std::span<const std::string_view> cells,
+ListedShot ReadShot(std::size_t row, const std::vector<std::string>& columns,
+                    std::optional<std::size_t> nameAt, std::span<const std::string_view> cells,
                     Units units, std::vector<std::string>& faults) {
   ListedShot shot{.row = row, .name = {}, .values = {}};
   const auto where = [row] { return "row " + std::to_string(row); };
-  if (cells.size() != header.columns.size()) {
+  if (cells.size() != columns.size()) {
     faults.push_back(where() + " has " + std::to_string(cells.size()) + " cells (accepted: " +
-                     std::to_string(header.columns.size()) + ", one per column of the header)");
+                     std::to_string(columns.size()) + ", one per column of the header)");
     return shot;
   }
   bool densityGiven = false;
   bool materialGiven = false;
   for (std::size_t index = 0; index < cells.size(); ++index) {
-    if (header.nameAt == index) {
+    if (nameAt == index) {
       shot.name = std::string(cells[index]);
       if (shot.name.size() > kLongestName) {
         faults.push_back(where() + ", name: is " + std::to_string(shot.name.size()) +
@@ -180,11 +120,11 @@ ListedShot ReadShot(std::size_t row, const Header& header, std::span<const std::
       continue;
     }
     if (cells[index].empty()) continue;
-    densityGiven = densityGiven || header.columns[index] == "density";
-    materialGiven = materialGiven || header.columns[index] == "material";
+    densityGiven = densityGiven || columns[index] == "density";
+    materialGiven = materialGiven || columns[index] == "material";
     if (const std::optional<std::string> fault =
-            SetShotValue(header.columns[index], cells[index], units, shot.values)) {
-      faults.push_back(where() + ", " + header.columns[index] + ": " + *fault);
+            SetShotValue(columns[index], cells[index], units, shot.values)) {
+      faults.push_back(where() + ", " + columns[index] + ": " + *fault);
     }
   }
   // Both give the plate's density: a row may give one of them.
@@ -205,40 +145,27 @@ void AddBadRow(std::vector<std::string>& rowFaults, std::size_t& badRows,
   rowFaults.clear();
 }
 
-// The bytes left to read in `in` when it can tell without reading or
-// moving (a file, a string); nothing for a pipe or a terminal.
-std::optional<std::size_t> BytesLeft(std::istream& in) {
-  std::streambuf* const buffer = in.rdbuf();
-  if (buffer == nullptr) return std::nullopt;
-  const std::streamsize left = buffer->in_avail();
-  if (left <= 0) return std::nullopt;
-  return static_cast<std::size_t>(left);
-}
-
 constexpr std::string_view kAccepted =
     "accepted: a header row naming the columns, then one row per shot";
 
-}  // namespace
-
-ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check) {
-  ShotListRead read;
-  CsvRecords records(in);
+// Reads and checks the list, keeping its rows in `read` and, when `kept`
+// is given, its shots there.
+ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
+                      std::vector<ListedShot>* kept) {
+  ShotRowsRead read;
   std::string fault;
   std::optional<Header> header;
-  // What the records say, in order: a shot's row, its cells kept in
-  // `cellText` (their ends in cellEnds), or a fault of the list found as
-  // it is read (a blank row before the end, a record that cannot be
-  // split). The rows' cells are read and checked afterwards, in batches
-  // (on threads for a long list), and the faults listed in the rows'
-  // order as reading them in turn would list them.
-  struct Entry {
-    std::size_t row = 0;
-    std::size_t firstCell = 0;  // in cellEnds; with cellCount 0, a fault in `listFaults`
-    std::size_t cellCount = 0;
-  };
+  // What the records say, in order: a shot's row, where its record lies
+  // in `listText` (the whole list), or a fault of the list found as it is
+  // read (a blank row before the end, a record that cannot be split).
+  // The rows are split into cells, read and checked afterwards, in
+  // batches (on threads for a long list), and the faults listed in the
+  // rows' order as reading them in turn would list them.
+  // An entry's begin is kListFault for a fault, the one at its end in
+  // `listFaults`.
+  using Entry = ShotRows::Place;
+  constexpr std::size_t kListFault = std::numeric_limits<std::size_t>::max();
   std::vector<Entry> entries;
-  std::string cellText;
-  std::vector<std::size_t> cellEnds;
   std::vector<std::string> listFaults;
   std::size_t badRows = 0;
   // Before the header no row waits to be read: a fault is listed at once.
@@ -248,49 +175,45 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
       AddBadRow(lines, badRows, read.faults);
       return;
     }
-    entries.push_back({.row = row, .firstCell = listFaults.size(), .cellCount = 0});
+    entries.push_back({.row = row, .begin = kListFault, .end = listFaults.size()});
     listFaults.push_back(std::move(line));
   };
-  const auto cellAt = [&cellText, &cellEnds](std::size_t cell) {
-    const std::size_t begin = cell == 0 ? 0 : cellEnds[cell - 1];
-    return std::string_view(cellText).substr(begin, cellEnds[cell] - begin);
+  bool broken = false;
+  std::string listText = ReadWhole(in, broken);
+  const auto recordAt = [&listText](std::size_t begin, std::size_t end) {
+    return std::string_view(listText).substr(begin, end - begin);
   };
-  // Room for the whole list at once, when its size is known: each store
+  CsvSplitter records(listText);
+  // Room for the rows at once, reckoned from the first shot's row: a store
   // grown by doubling would copy itself into fresh pages, which cost as
-  // much as the reading here. The cells' text is at most the list's
-  // bytes; the rows and cells are reckoned from the first shot's row and
-  // grow as usual past that.
-  const std::optional<std::size_t> listBytes = BytesLeft(in);
-  if (listBytes) cellText.reserve(*listBytes);
-  bool reserved = !listBytes;
+  // much as the finding of the rows here. Past that it grows as usual.
+  bool reserved = false;
   std::size_t row = 0;
   std::size_t firstBlankRow = 0;  // of the blank lines before this row; 0: none
+  std::string scratch;
+  std::vector<std::size_t> cellEnds;
+  std::vector<std::string_view> cells;
   while (true) {
-    const std::size_t textStart = cellText.size();
-    const std::size_t firstCell = cellEnds.size();
-    if (!records.Next(cellText, cellEnds, fault)) break;
-    // Drops the record's cells from the store: a row that is not a shot.
-    const auto drop = [&] {
-      cellText.resize(textStart);
-      cellEnds.resize(firstCell);
-    };
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    if (!records.NextExtent(begin, end, fault)) break;
     ++row;
-    if (row == 1 && cellAt(firstCell).starts_with(kByteOrderMark)) {
-      cellText.erase(textStart, kByteOrderMark.size());
-      cellEnds[firstCell] -= kByteOrderMark.size();
-      for (std::size_t cell = firstCell + 1; cell < cellEnds.size(); ++cell) {
-        cellEnds[cell] -= kByteOrderMark.size();
-      }
-    }
-    const std::size_t cellCount = cellEnds.size() - firstCell;
-    const bool blank = cellCount == 1 && cellAt(firstCell).empty();
     if (!fault.empty()) {
-      drop();
       listFault(row, "row " + std::to_string(row) + ": " + fault);
       break;
     }
+    // Up to the header, each row is split here: the header's cells are
+    // read at once, and a byte-order mark is dropped from the first row's
+    // first cell.
+    bool blank = BlankCsvRecord(listText, begin, end);
+    if (!header) {
+      SplitCsvRecord(recordAt(begin, end), scratch, cellEnds, cells);
+      if (row == 1 && cells.front().starts_with(kByteOrderMark)) {
+        cells.front().remove_prefix(kByteOrderMark.size());
+      }
+      blank = cells.size() == 1 && cells.front().empty();
+    }
     if (blank) {
-      drop();
       if (firstBlankRow == 0) firstBlankRow = row;
       continue;
     }
@@ -301,52 +224,44 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
       firstBlankRow = 0;
     }
     if (!header) {
-      std::vector<std::string> cells;
-      for (std::size_t cell = firstCell; cell < cellEnds.size(); ++cell) {
-        cells.emplace_back(cellAt(cell));
-      }
-      drop();
-      header = ReadHeader(row, cells, read.faults);
+      header = ReadHeader(row, std::vector<std::string>(cells.begin(), cells.end()), read.faults);
       if (!header) break;
-      read.list.named = header->nameAt.has_value();
+      read.rows.named = header->nameAt.has_value();
       continue;
     }
     if (!reserved) {
-      // The row's bytes: its cells' text and a separator after each.
-      const std::size_t rowBytes = cellText.size() - textStart + cellCount;
-      const std::size_t rows = *listBytes / rowBytes + 1;
-      entries.reserve(rows);
-      cellEnds.reserve(rows * cellCount);
+      entries.reserve(listText.size() / (end - begin + 1) + 1);
       reserved = true;
     }
-    entries.push_back({.row = row, .firstCell = firstCell, .cellCount = cellCount});
+    entries.push_back({.row = row, .begin = begin, .end = end});
   }
-  const bool broken = records.Broken();
 
-  // Each row read into its shot. Its faults, and the whole shot's, are
-  // rare: each goes into the batch's text as a record (kind, entry,
-  // length, then the line), which the batches' texts keep in order.
-  std::vector<ListedShot> shots(entries.size());
+  // Each row split and read into its shot. Its faults, and the whole
+  // shot's, are rare: each goes into the batch's text as a record (kind,
+  // entry, length, then the line), which the batches' texts keep in
+  // order.
+  std::vector<ListedShot> shots(kept != nullptr ? entries.size() : 0);
   const auto record = [](OutputText& text, char kind, std::size_t index, std::string_view line) {
     text << std::string(1, kind) << std::to_string(index) << ' ' << std::to_string(line.size())
          << '\n' << line;
   };
   const MakePieces readRows = [&](std::size_t first, std::size_t end,
                                   OutputText& text) -> std::optional<nbl::InputError> {
+    std::string rowText;
+    std::vector<std::size_t> rowEnds;
     std::vector<std::string_view> rowCells;
     std::vector<std::string> rowFaults;
+    ListedShot unkept;
     for (std::size_t index = first; index < end; ++index) {
       const Entry& entry = entries[index];
-      if (entry.cellCount == 0) continue;
-      rowCells.clear();
-      for (std::size_t cell = entry.firstCell; cell < entry.firstCell + entry.cellCount; ++cell) {
-        rowCells.push_back(cellAt(cell));
-      }
+      if (entry.begin == kListFault) continue;
+      SplitCsvRecord(recordAt(entry.begin, entry.end), rowText, rowEnds, rowCells);
       rowFaults.clear();
-      shots[index] = ReadShot(entry.row, *header, rowCells, units, rowFaults);
+      ListedShot& shot = kept != nullptr ? shots[index] : unkept;
+      shot = ReadShot(entry.row, header->columns, header->nameAt, rowCells, units, rowFaults);
       for (const std::string& line : rowFaults) record(text, 'r', index, line);
       if (check && rowFaults.empty()) {
-        if (const std::optional<std::string> line = check(shots[index])) {
+        if (const std::optional<std::string> line = check(shot)) {
           record(text, 's', index, *line);
         }
       }
@@ -390,8 +305,8 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
   std::size_t next = 0;  // in faultRecords
   for (std::size_t index = 0; index < entries.size() && !broken; ++index) {
     std::vector<std::string> lines;
-    if (entries[index].cellCount == 0) {
-      lines.push_back(std::move(listFaults[entries[index].firstCell]));
+    if (entries[index].begin == kListFault) {
+      lines.push_back(std::move(listFaults[entries[index].end]));
     }
     for (; next < faultRecords.size() && faultRecords[next].index == index; ++next) {
       if (faultRecords[next].kind == 'r') {
@@ -403,12 +318,21 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
     AddBadRow(lines, badRows, read.faults);
   }
   // Every entry a shot read well: the list (with a fault, it is not kept).
-  if (read.faults.empty()) read.list.shots = std::move(shots);
+  if (read.faults.empty()) {
+    if (kept != nullptr) *kept = std::move(shots);
+    read.rows.text = std::move(listText);
+    read.rows.places = std::move(entries);
+    if (header) {
+      read.rows.columns = std::move(header->columns);
+      read.rows.nameAt = header->nameAt;
+    }
+    read.rows.units = units;
+  }
   if (broken) {
     read.faults = {"cannot be read (" + std::string(kAccepted) + ")"};
   } else if (!header && read.faults.empty()) {
     read.faults = {"is empty (" + std::string(kAccepted) + ")"};
-  } else if (header && read.list.shots.empty() && read.faults.empty()) {
+  } else if (header && read.rows.places.empty() && read.faults.empty()) {
     read.faults = {"has a header but no shots (" + std::string(kAccepted) + ")"};
   }
   if (badRows > kMostBadRowsListed) {
@@ -416,8 +340,31 @@ ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check)
                           " more bad rows not listed");
   }
   if (!read.faults.empty()) {
-    read.list.shots.clear();
+    if (kept != nullptr) kept->clear();
+    read.rows = {};
     read.shotFaults.clear();
   }
   return read;
+}
+
+}  // namespace
+
+ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check) {
+  std::vector<ListedShot> shots;
+  ShotRowsRead rows = ReadList(in, units, check, &shots);
+  return {.list = {.named = rows.rows.named, .shots = std::move(shots)},
+          .faults = std::move(rows.faults),
+          .shotFaults = std::move(rows.shotFaults)};
+}
+
+ShotRowsRead ReadShotRows(std::istream& in, Units units, const ShotCheck& check) {
+  return ReadList(in, units, check, nullptr);
+}
+
+void ReadShotAgain(const ShotRows& rows, std::size_t index, ListedShot& shot, ShotRowRoom& room) {
+  const ShotRows::Place& place = rows.places[index];
+  SplitCsvRecord(std::string_view(rows.text).substr(place.begin, place.end - place.begin),
+                 room.text, room.cellEnds, room.cells);
+  room.faults.clear();
+  shot = ReadShot(place.row, rows.columns, rows.nameAt, room.cells, rows.units, room.faults);
 }

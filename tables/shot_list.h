@@ -16,6 +16,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tables/thickness_tables.h"
@@ -56,3 +57,43 @@ using ShotCheck = std::function<std::optional<std::string>(const ListedShot&)>;
 // `check`, when given) in batches, on threads for a long list.
 [[nodiscard]] ShotListRead ReadShotList(std::istream& in, Units units,
                                         const ShotCheck& check = {});
+
+// A list read and checked whole whose shots are not kept: each is read
+// again from the list's text when it is wanted (ReadShotAgain), so that
+// no more than the list's text and the places of its rows are held.
+struct ShotRows {
+  struct Place {
+    std::size_t row = 0;    // in the list, the header being row 1
+    std::size_t begin = 0;  // the row's record in `text`, its line end not included
+    std::size_t end = 0;
+  };
+  bool named = false;  // the list has a name column
+  std::string text;    // the whole list
+  std::vector<Place> places;  // one per shot, in order
+  std::vector<std::string> columns;  // the header's, in order
+  std::optional<std::size_t> nameAt;  // the name column's place
+  Units units = Units::kEnglish;
+};
+
+struct ShotRowsRead {
+  ShotRows rows;
+  std::vector<std::string> faults;      // as ShotListRead's
+  std::vector<std::string> shotFaults;  // as ShotListRead's
+};
+
+// Reads and checks the list as ReadShotList does, with the same faults,
+// keeping its rows rather than its shots.
+[[nodiscard]] ShotRowsRead ReadShotRows(std::istream& in, Units units,
+                                        const ShotCheck& check = {});
+
+// The room a shot is read again in, kept from one shot to the next.
+struct ShotRowRoom {
+  std::string text;
+  std::vector<std::size_t> cellEnds;
+  std::vector<std::string_view> cells;
+  std::vector<std::string> faults;
+};
+
+// The shot at `index` of `rows`, read again into `shot`, as ReadShotList
+// reads it. Requires: index < rows.places.size().
+void ReadShotAgain(const ShotRows& rows, std::size_t index, ListedShot& shot, ShotRowRoom& room);

@@ -33,13 +33,23 @@ std::string Reason(int reason) {
   return reason != 0 ? std::string(": ") + std::strerror(reason) : std::string();
 }
 
+// A shot of the list as one thread last read it again, kept while the
+// runs of that shot are made.
+struct ShotAtHand {
+  std::size_t index = std::numeric_limits<std::size_t>::max();  // none yet
+  ListedShot shot;
+  ShotRowRoom room;
+};
+
 // The runs of a command: the command line's own, or one per shot of a
 // list, each with the command line's values where the shot gives none;
 // with several striking velocities, one run per velocity of each shot in
-// turn, each with that velocity in `velocityField` of its request.
+// turn, each with that velocity in `velocityField` of its request. A
+// shot is read again from the list for its runs, into the ShotAtHand of
+// the caller, which one thread keeps.
 class Runs {
  public:
-  Runs(const TableRequest& request, const ShotList* shots,
+  Runs(const TableRequest& request, const ShotRows* shots,
        const std::vector<double>& velocitiesFps = {},
        std::optional<double> TableRequest::* velocityField = &TableRequest::velocityFps)
       : request_(request),
@@ -50,49 +60,59 @@ class Runs {
   [[nodiscard]] bool Shots() const { return shots_ != nullptr; }
   [[nodiscard]] bool Named() const { return shots_ != nullptr && shots_->named; }
   [[nodiscard]] bool Velocities() const { return velocitiesFps_.size() > 1; }
-  [[nodiscard]] std::size_t ShotCount() const { return shots_ ? shots_->shots.size() : 1; }
+  [[nodiscard]] std::size_t ShotCount() const { return shots_ ? shots_->places.size() : 1; }
   [[nodiscard]] std::size_t Count() const { return ShotCount() * VelocityCount(); }
-  [[nodiscard]] TableRequest RequestOf(std::size_t index) const {
+  [[nodiscard]] TableRequest RequestOf(std::size_t index, ShotAtHand& hand) const {
     TableRequest request;
-    RequestInto(index, request);
+    RequestInto(index, hand, request);
     return request;
   }
   // The same into `request`, in its room.
-  void RequestInto(std::size_t index, TableRequest& request) const {
+  void RequestInto(std::size_t index, ShotAtHand& hand, TableRequest& request) const {
     request = request_;
-    if (shots_) PutShot(request, shots_->shots[index / VelocityCount()].values);
+    if (shots_) PutShot(request, ShotOf(index / VelocityCount(), hand).values);
     if (Velocities()) request.*velocityField_ = velocitiesFps_[index % VelocityCount()];
   }
   // The request of a shot at the first velocity.
-  [[nodiscard]] TableRequest RequestOfShot(std::size_t shot) const {
-    return shots_ ? WithShot(request_, shots_->shots[shot].values) : request_;
+  [[nodiscard]] TableRequest RequestOfShot(std::size_t shot, ShotAtHand& hand) const {
+    return shots_ ? WithShot(request_, ShotOf(shot, hand).values) : request_;
   }
   // The shot's row in the list; none for the command line's own.
   [[nodiscard]] std::optional<std::size_t> RowOf(std::size_t index) const {
     if (!shots_) return std::nullopt;
-    return shots_->shots[index / VelocityCount()].row;
+    return shots_->places[index / VelocityCount()].row;
   }
   // Whether the run is its shot's first, the one the data note judges:
   // the velocities of a shot share its data.
   [[nodiscard]] bool FirstOfShot(std::size_t index) const { return index % VelocityCount() == 0; }
-  // How the run is headed: nothing for the command line's own.
-  [[nodiscard]] std::optional<ShotLabel> LabelOf(std::size_t index) const {
+  // How the run is headed: nothing for the command line's own. The name
+  // lives as long as `hand` holds the shot.
+  [[nodiscard]] std::optional<ShotLabel> LabelOf(std::size_t index, ShotAtHand& hand) const {
     if (!shots_) return std::nullopt;
-    const ListedShot& shot = shots_->shots[index / VelocityCount()];
+    const ListedShot& shot = ShotOf(index / VelocityCount(), hand);
     return ShotLabel{
         .row = shot.row, .name = shot.name, .named = shots_->named, .first = index == 0};
   }
   // The shot's name in a chart's legend: its name, or its row.
-  [[nodiscard]] std::string LegendName(std::size_t shotIndex) const {
-    const ListedShot& shot = shots_->shots[shotIndex];
+  [[nodiscard]] std::string LegendName(std::size_t shotIndex, ShotAtHand& hand) const {
+    const ListedShot& shot = ShotOf(shotIndex, hand);
     return shot.name.empty() ? "row " + std::to_string(shot.row) : shot.name;
   }
 
  private:
   [[nodiscard]] std::size_t VelocityCount() const { return Velocities() ? velocitiesFps_.size() : 1; }
 
+  // The shot at `shotIndex`, read again unless `hand` holds it.
+  const ListedShot& ShotOf(std::size_t shotIndex, ShotAtHand& hand) const {
+    if (hand.index != shotIndex) {
+      ReadShotAgain(*shots_, shotIndex, hand.shot, hand.room);
+      hand.index = shotIndex;
+    }
+    return hand.shot;
+  }
+
   const TableRequest& request_;
-  const ShotList* shots_;
+  const ShotRows* shots_;
   const std::vector<double>& velocitiesFps_;
   std::optional<double> TableRequest::* velocityField_;
 };
@@ -152,12 +172,17 @@ ChartLines LinesOf(const Runs& runs, const PreparedTables& first) {
   ChartLines lines;
   lines.units = first.Request().units;
   lines.shots = true;
+  ShotAtHand hand;
   for (std::size_t index = 0; index < runs.ShotCount(); ++index) {
-    const nbl::Result<PreparedTables> run = PreparedTables::Prepare(runs.RequestOfShot(index));
-    lines.lines.push_back({.run = run.value().Runs().front(), .shot = runs.LegendName(index)});
+    const nbl::Result<PreparedTables> run =
+        PreparedTables::Prepare(runs.RequestOfShot(index, hand));
+    lines.lines.push_back(
+        {.run = run.value().Runs().front(), .shot = runs.LegendName(index, hand)});
   }
-  lines.table = [&runs](std::size_t index) -> nbl::Result<nbl::Table> {
-    const nbl::Result<PreparedTables> run = PreparedTables::Prepare(runs.RequestOfShot(index));
+  lines.table = [&runs, tableHand = ShotAtHand()](
+                    std::size_t index) mutable -> nbl::Result<nbl::Table> {
+    const nbl::Result<PreparedTables> run =
+        PreparedTables::Prepare(runs.RequestOfShot(index, tableHand));
     if (!run.ok()) return run.error();
     return run.value().ComputeTable(0);
   };
@@ -207,12 +232,13 @@ std::optional<nbl::InputError> WritePerforations(const CommandLine& commandLine,
   const MakePieces makeRuns = [&writer, &runs, &note](std::size_t first, std::size_t end,
                                                       OutputText& piece)
       -> std::optional<nbl::InputError> {
+    ShotAtHand hand;
     for (std::size_t index = first; index < end && !piece.Failed(); ++index) {
-      const nbl::Result<PerforationSet> set = ComputePerforation(runs.RequestOf(index));
+      const nbl::Result<PerforationSet> set = ComputePerforation(runs.RequestOf(index, hand));
       if (!set.ok()) return set.error();
       note.Add(set.value().request.nose, ExtrapolatedInPerforation(set.value()),
                runs.RowOf(index), runs.ShotCount());
-      const std::optional<ShotLabel> label = runs.LabelOf(index);
+      const std::optional<ShotLabel> label = runs.LabelOf(index, hand);
       writer.Run(set.value(), label ? &*label : nullptr, piece, index == 0);
     }
     return std::nullopt;
@@ -242,6 +268,7 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
     // The run of the pieces at hand: prepared again for each shot and
     // velocity, in the room of the one before.
     TableRequest request;
+    ShotAtHand hand;
     PreparedTables preparedRun;
     std::size_t preparedIndex = std::numeric_limits<std::size_t>::max();
     for (std::size_t index = firstPiece; index < end && !piece.Failed(); ++index) {
@@ -249,7 +276,7 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
       const std::size_t tableIndex = index % piecesPerRun / partsPerTable;
       const std::size_t part = index % partsPerTable;
       if (runs.Count() > 1 && runIndex != preparedIndex) {
-        runs.RequestInto(runIndex, request);
+        runs.RequestInto(runIndex, hand, request);
         if (std::optional<nbl::InputError> error =
                 preparedRun.PrepareAgain(request, rowsPerPart, &first)) {
           return error;
@@ -257,7 +284,7 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
         preparedIndex = runIndex;
       }
       const PreparedTables& run = runs.Count() > 1 ? preparedRun : first;
-      const std::optional<ShotLabel> label = runs.LabelOf(runIndex);
+      const std::optional<ShotLabel> label = runs.LabelOf(runIndex, hand);
       const ShotLabel* shot = label ? &*label : nullptr;
       if (tableIndex == 0 && part == 0) {
         if (runs.FirstOfShot(runIndex)) {
@@ -307,7 +334,7 @@ ShotCheck WholeShotCheck(const TableRequest& request) {
 
 // Reads the list of shots the command line names; on a fault, writes
 // every line of it on `err`.
-std::optional<ShotListRead> ReadShots(const std::string& path, const TableRequest& request,
+std::optional<ShotRowsRead> ReadShots(const std::string& path, const TableRequest& request,
                                       std::istream* in, std::ostream& err) {
   const Units units = request.units;
   const std::string where = path == "-" ? "--shots -" : "--shots '" + path + "'";
@@ -317,7 +344,7 @@ std::optional<ShotListRead> ReadShots(const std::string& path, const TableReques
   };
   if (path == "-") {
     if (in == nullptr) return faults({"no standard input to read (accepted: a file name)"});
-    ShotListRead read = ReadShotList(*in, units, WholeShotCheck(request));
+    ShotRowsRead read = ReadShotRows(*in, units, WholeShotCheck(request));
     if (!read.faults.empty()) return faults(read.faults);
     return read;
   }
@@ -330,7 +357,7 @@ std::optional<ShotListRead> ReadShots(const std::string& path, const TableReques
   if (!file) {
     return faults({"cannot be read" + Reason(errno) + " (accepted: a readable file)"});
   }
-  ShotListRead read = ReadShotList(file, units, WholeShotCheck(request));
+  ShotRowsRead read = ReadShotRows(file, units, WholeShotCheck(request));
   if (!read.faults.empty()) return faults(read.faults);
   return read;
 }
@@ -383,11 +410,11 @@ TableRunOutcome Closed(TableRunOutcome outcome, TablesOutput& output, std::ostre
   return TableRunOutcome::kCannotWrite;
 }
 
-TableRunOutcome Answer(const CommandLine& commandLine, const ShotListRead* read,
+TableRunOutcome Answer(const CommandLine& commandLine, const ShotRowsRead* read,
                        std::ostream& out, std::ostream& err) {
   const Units units = commandLine.request.units;
   const bool inverse = commandLine.request.perforatedByFps.has_value();
-  const Runs runs(commandLine.request, read != nullptr ? &read->list : nullptr,
+  const Runs runs(commandLine.request, read != nullptr ? &read->rows : nullptr,
                   inverse ? commandLine.perforatedByFps : commandLine.velocitiesFps,
                   inverse ? &TableRequest::perforatedByFps : &TableRequest::velocityFps);
   if (read != nullptr) {
@@ -409,8 +436,9 @@ TableRunOutcome Answer(const CommandLine& commandLine, const ShotListRead* read,
   }
   const std::size_t rowsPerPart =
       TableWriter(commandLine.format, commandLine.request).Cuts() ? kRowsPerCutPart : 0;
+  ShotAtHand firstHand;
   const nbl::Result<PreparedTables> first =
-      PreparedTables::Prepare(runs.RequestOf(0), rowsPerPart);
+      PreparedTables::Prepare(runs.RequestOf(0, firstHand), rowsPerPart);
   if (!first.ok()) return BadArguments(Refusal(first.error(), units), err);
   // The chart comes first, so a chart that cannot be written leaves no
   // half-finished run on standard output.
@@ -441,7 +469,7 @@ TableRunOutcome RunTableCommand(std::span<const std::string_view> arguments, std
   }
   const CommandLine& commandLine = parsed.commandLine;
   if (!commandLine.shotsPath) return Answer(commandLine, nullptr, out, err);
-  const std::optional<ShotListRead> shots =
+  const std::optional<ShotRowsRead> shots =
       ReadShots(*commandLine.shotsPath, commandLine.request, in, err);
   if (!shots) return TableRunOutcome::kBadArguments;
   return Answer(commandLine, &*shots, out, err);

@@ -49,9 +49,10 @@ std::size_t PlateCountAbout(const nbl::ThicknessRange& range) {
 
 // The checks of a request after its shot's, in Prepare's order: the
 // velocity, the plates (those in inches against the diameter of `shot`,
-// the same at every obliquity), or else the range.
+// the same at every obliquity), or else the range. Requires: `shot`
+// when the request has plates in inches.
 std::optional<nbl::InputError> CheckPlates(const TableRequest& request,
-                                           const nbl::PreparedShot& shot) {
+                                           const nbl::PreparedShot* shot) {
   if (request.velocityFps) {
     const nbl::Result<float> velocity = nbl::AcceptInput(nbl::Input::kVelocity, *request.velocityFps);
     if (!velocity.ok()) return velocity.error();
@@ -61,7 +62,7 @@ std::optional<nbl::InputError> CheckPlates(const TableRequest& request,
     if (!plate.ok()) return plate.error();
   }
   for (const double plateIn : request.platesIn) {
-    const nbl::Result<nbl::PlateLimits> plate = shot.EvaluateInches(plateIn);
+    const nbl::Result<nbl::PlateLimits> plate = shot->EvaluateInches(plateIn);
     if (!plate.ok()) return plate.error();
   }
   if (GivesPlates(request)) return std::nullopt;
@@ -155,7 +156,7 @@ std::optional<nbl::InputError> PreparedTables::PrepareAgain(const TableRequest& 
     runs_.push_back(shot.value().Run());
     shots_.push_back(std::move(shot).value());
   }
-  if (std::optional<nbl::InputError> error = CheckPlates(request, shots_.front())) return error;
+  if (std::optional<nbl::InputError> error = CheckPlates(request, &shots_.front())) return error;
   if (GivesPlates(request)) {
     rowsPerTable_ = request.platesCal.size() + request.platesIn.size();
     return std::nullopt;
@@ -187,14 +188,19 @@ std::optional<nbl::InputError> PreparedTables::PrepareAgain(const TableRequest& 
 
 std::optional<nbl::InputError> PreparedTables::Check(const TableRequest& request,
                                                     const ShotValues& shot) {
-  std::optional<nbl::PreparedShot> first;
+  // The shot is checked alone at each obliquity, without a PreparedShot
+  // made for it; only plates in inches, checked against the shot, need
+  // one, as Prepare makes it.
   for (const double obliquityDeg : request.obliquitiesDeg) {
-    nbl::Result<nbl::PreparedShot> prepared = nbl::PrepareShot(ShotAt(request, shot, obliquityDeg));
-    if (!prepared.ok()) return prepared.error();
-    if (!first) first = std::move(prepared).value();
+    if (std::optional<nbl::InputError> error = nbl::CheckShot(ShotAt(request, shot, obliquityDeg))) {
+      return error;
+    }
   }
-  if (!first) return std::nullopt;
-  return CheckPlates(request, *first);
+  if (request.obliquitiesDeg.empty()) return std::nullopt;
+  if (request.platesIn.empty()) return CheckPlates(request, nullptr);
+  const nbl::Result<nbl::PreparedShot> first =
+      nbl::PrepareShot(ShotAt(request, shot, request.obliquitiesDeg.front()));
+  return CheckPlates(request, &first.value());
 }
 
 nbl::Result<nbl::Table> PreparedTables::ComputeTable(std::size_t index) const {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -277,3 +279,67 @@ TEST(PreparedShotInches, AcceptsTheEntrysPlatesAndNamesItsLimits) {
 }
 
 }  // namespace
+
+// CheckShot refuses exactly what PrepareShot refuses: the same input,
+// kind, message and computed range, for a bad value at every step of the
+// checking and for shots whose figures leave single precision only
+// together; and it accepts what PrepareShot accepts.
+TEST(CheckShot, RefusesAsPrepareShotDoes) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const auto shot = [](nbl::Nose nose, double diameterIn, double weightLb, double quality,
+                       double densityLbPerIn3, std::optional<double> shatterCal,
+                       double obliquityDeg) {
+    return nbl::ShotAndPlate{.nose = nose,
+                             .diameterIn = diameterIn,
+                             .weightLb = weightLb,
+                             .plateQuality = quality,
+                             .plateDensityLbPerIn3 = densityLbPerIn3,
+                             .shatterNormalCal = shatterCal,
+                             .obliquityDeg = obliquityDeg};
+  };
+  constexpr nbl::Nose kFull = nbl::Nose::kFullFlat;
+  constexpr nbl::Nose kTapered = nbl::Nose::kTaperedFlat;
+  const struct {
+    const char* name;
+    nbl::ShotAndPlate shot;
+    nbl::ErrorKind kind;  // kNone: accepted
+  } cases[] = {
+      {"full default", shot(kFull, 3, 13, 1, 0.2833, {}, 0), nbl::ErrorKind::kNone},
+      {"tapered oblique", shot(kTapered, 4.7, 70, 1.2, 0.3, 1.3, 37.5), nbl::ErrorKind::kNone},
+      {"unknown nose", shot(static_cast<nbl::Nose>(7), 3, 13, 1, 0.2833, {}, 0),
+       nbl::ErrorKind::kOutOfRange},
+      {"diameter not a number", shot(kFull, kNaN, 13, 1, 0.2833, {}, 0),
+       nbl::ErrorKind::kNotANumber},
+      {"diameter 0", shot(kFull, 0, 13, 1, 0.2833, {}, 0), nbl::ErrorKind::kOutOfRange},
+      {"diameter beyond the model", shot(kFull, 152, 13, 1, 0.2833, {}, 0),
+       nbl::ErrorKind::kBeyondModelRange},
+      {"diameter beyond single precision", shot(kTapered, 1e39, 13, 1, 0.2833, {}, 0),
+       nbl::ErrorKind::kBeyondComputableRange},
+      {"weight negative, after a good diameter", shot(kFull, 6, -1, 1, 0.2833, {}, 0),
+       nbl::ErrorKind::kOutOfRange},
+      {"weight vanishing", shot(kFull, 3, 1e-44, 1, 0.2833, {}, 0),
+       nbl::ErrorKind::kBeyondComputableRange},
+      {"quality 0", shot(kTapered, 3, 13, 0, 0.2833, {}, 0), nbl::ErrorKind::kOutOfRange},
+      {"density too large", shot(kFull, 3, 13, 1, 1e39, {}, 0),
+       nbl::ErrorKind::kBeyondComputableRange},
+      {"shatter thickness 0", shot(kFull, 3, 13, 1, 0.2833, 0.0, 0), nbl::ErrorKind::kOutOfRange},
+      {"obliquity 81", shot(kFull, 3, 13, 1, 0.2833, {}, 81), nbl::ErrorKind::kOutOfRange},
+      {"W/D^3 overflowing: a tiny diameter, a heavy shot",
+       shot(kFull, 1e-12, 1e30, 1, 0.2833, {}, 0), nbl::ErrorKind::kBeyondComputableRange},
+  };
+  for (const auto& c : cases) {
+    const nbl::Result<nbl::PreparedShot> prepared = nbl::PrepareShot(c.shot);
+    const std::optional<nbl::InputError> checked = nbl::CheckShot(c.shot);
+    ASSERT_EQ(prepared.error().kind, c.kind) << c.name << ": " << prepared.error().message;
+    ASSERT_EQ(checked.has_value(), !prepared.ok()) << c.name;
+    if (!checked) continue;
+    const nbl::InputError& expected = prepared.error();
+    EXPECT_EQ(checked->input, expected.input) << c.name;
+    EXPECT_EQ(checked->kind, expected.kind) << c.name;
+    EXPECT_EQ(checked->message, expected.message) << c.name;
+    EXPECT_EQ(checked->problem, expected.problem) << c.name;
+    EXPECT_EQ(checked->accepted, expected.accepted) << c.name;
+    EXPECT_EQ(checked->lowest, expected.lowest) << c.name;
+    EXPECT_EQ(checked->highest, expected.highest) << c.name;
+  }
+}

@@ -284,3 +284,60 @@ TEST(ShotList, AManyShotListListsItsFaultsInRowOrder) {
         << lines[index];
   }
 }
+
+namespace {
+
+// A list read for its rows: the same faults as ReadShotList, and each
+// shot read again the same as ReadShotList keeps it.
+TEST(ShotRows, ReadEachShotAgainAsTheListKeepsIt) {
+  const struct {
+    const char* name;
+    std::string text;
+    Units units;
+  } cases[] = {
+      {"quoted names, crlf, bom, blank lines at the end",
+       "\xEF\xBB\xBFname,weight,diameter,nose,shatter\r\n"
+       "\"6 in, \"\"AP\"\"\",105,6,full,\r\n"
+       ",13,3,tapered,1.2\r\n"
+       "\"two\nlines\",,,,0.9\r\n\r\n",
+       Units::kEnglish},
+      {"metric, no name column, no last line end", "diameter,density,weight\n152.4,7.85,47.6\n76.2,,",
+       Units::kMetric},
+      {"bad rows", "name,diameter\na,0\nb,3\n\nc,x\n", Units::kEnglish},
+      {"a quote inside a cell", "name,diameter\na\"b,3\n", Units::kEnglish},
+      {"header only", "diameter\n", Units::kEnglish},
+  };
+  for (const auto& c : cases) {
+    const ShotListRead list = Read(c.text, c.units);
+    std::istringstream in(c.text);
+    const ShotRowsRead rows = ReadShotRows(in, c.units);
+    EXPECT_EQ(rows.faults, list.faults) << c.name;
+    EXPECT_EQ(rows.rows.named, list.list.named) << c.name;
+    ASSERT_EQ(rows.rows.places.size(), list.list.shots.size()) << c.name;
+    ShotRowRoom room;
+    ListedShot shot;
+    for (std::size_t index = 0; index < list.list.shots.size(); ++index) {
+      ReadShotAgain(rows.rows, index, shot, room);
+      const ListedShot& kept = list.list.shots[index];
+      EXPECT_EQ(shot.row, kept.row) << c.name << ", shot " << index;
+      EXPECT_EQ(shot.name, kept.name) << c.name << ", shot " << index;
+      EXPECT_EQ(shot.values.nose, kept.values.nose) << c.name << ", shot " << index;
+      EXPECT_EQ(shot.values.diameterIn, kept.values.diameterIn) << c.name << ", shot " << index;
+      EXPECT_EQ(shot.values.weightLb, kept.values.weightLb) << c.name << ", shot " << index;
+      EXPECT_EQ(shot.values.plateDensityLbPerIn3, kept.values.plateDensityLbPerIn3)
+          << c.name << ", shot " << index;
+      EXPECT_EQ(shot.values.shatterNormalCal, kept.values.shatterNormalCal)
+          << c.name << ", shot " << index;
+    }
+  }
+  // The first case's shots, as the list gives them: the rows differ from
+  // the shots' places, and the names from the cells' text.
+  const ShotListRead first = Read(cases[0].text);
+  ASSERT_EQ(first.list.shots.size(), 3U);
+  EXPECT_EQ(first.list.shots[0].name, "6 in, \"AP\"");
+  EXPECT_EQ(first.list.shots[2].name, "two\nlines");
+  EXPECT_EQ(first.list.shots[2].row, 4U);
+  EXPECT_FALSE(Read(cases[2].text).faults.empty());
+}
+
+}  // namespace
