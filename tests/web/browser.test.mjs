@@ -1048,11 +1048,16 @@ describe('the page in chromium', () => {
         // frame after it has been painted, from the start of the navigation.
         // And which parts the browser laid out (content-visibility) before
         // that frame: the table and the glossary, out of view at 800x600,
-        // are to stay unlaid-out for the first result.
+        // are to stay unlaid-out for the first result, and the chart and
+        // the report, below the fields, for the loading page.
         await visit.evaluateOnNewDocument(() => {
           window.partsLaidOut = [];
+          window.partsLaidOutLoading = [];
           document.addEventListener('contentvisibilityautostatechange', (event) => {
             if (!event.skipped && !window.firstPaintedMs) window.partsLaidOut.push(event.target.className);
+            if (!event.skipped && document.body.dataset.state === 'loading') {
+              window.partsLaidOutLoading.push(event.target.className);
+            }
           }, true);
           new MutationObserver((changes, observer) => {
             if (!document.querySelector('#plates-table tbody tr')) return;
@@ -1067,6 +1072,8 @@ describe('the page in chromium', () => {
         const laidOut = await visit.evaluate(() => window.partsLaidOut);
         assert.deepEqual(laidOut.filter((part) => /table-part|glossary-part/.test(part)), [],
           `parts laid out for the first result: ${laidOut.join(', ')}`);
+        assert.deepEqual(await visit.evaluate(() => window.partsLaidOutLoading), [],
+          'parts laid out while loading');
       }
       const before = sent();
       const [repeatMs] = await load();
