@@ -19,21 +19,9 @@ namespace {
 
 using nbl_table_test::ReadJson;
 using nbl_table_test::RunTable;
+using nbl_table_test::RunWithList;
 
 constexpr std::string_view kEnd = " are extrapolated from the model's data\n";
-
-nbl_table_test::TableRun RunWithList(const std::string& list, std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), {"--shots", "-"});
-  const std::vector<std::string_view> views(arguments.begin(), arguments.end());
-  std::istringstream in(list);
-  std::ostringstream out;
-  std::ostringstream err;
-  nbl_table_test::TableRun run;
-  run.outcome = RunTableCommand(views, out, err, &in);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
 
 TEST(DataNote, NamesEachBoundCrossedInTheRunsUnits) {
   const struct {

@@ -17,24 +17,11 @@
 namespace {
 
 using nbl_table_test::RunTable;
+using nbl_table_test::RunWithList;
 
 ShotListRead Read(const std::string& text, Units units = Units::kEnglish) {
   std::istringstream in(text);
   return ReadShotList(in, units);
-}
-
-// The program on these arguments with `list` as standard input.
-nbl_table_test::TableRun RunWithList(const std::string& list, std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), {"--shots", "-"});
-  const std::vector<std::string_view> views(arguments.begin(), arguments.end());
-  std::istringstream in(list);
-  std::ostringstream out;
-  std::ostringstream err;
-  nbl_table_test::TableRun run;
-  run.outcome = RunTableCommand(views, out, err, &in);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
 }
 
 TEST(ShotList, AcceptsTheFormsASpreadsheetWrites) {

@@ -407,20 +407,6 @@ Thickness  Thickness   Actual  NBL STS                   STS    above    above
   EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
 }
 
-// The program on these arguments with `list` as standard input.
-nbl_table_test::TableRun RunWithList(const std::string& list,
-                                     const std::vector<std::string>& arguments) {
-  const std::vector<std::string_view> views(arguments.begin(), arguments.end());
-  std::istringstream in(list);
-  std::ostringstream out;
-  std::ostringstream err;
-  nbl_table_test::TableRun run;
-  run.outcome = RunTableCommand(views, out, err, &in);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
-
 // The inverse's sentences and the shots' headings fit too.
 TEST(TextForm, SentencesAndShotHeadingsFitEightyColumns) {
   const std::string kList =
@@ -437,7 +423,7 @@ TEST(TextForm, SentencesAndShotHeadingsFitEightyColumns) {
       {"--weight", "1000", "--perforated-by", "500"},
   };
   for (const std::vector<std::string>& request : kRequests) {
-    const nbl_table_test::TableRun run = RunWithList(kList, request);
+    const nbl_table_test::TableRun run = RunTable(request, kList);
     ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << request[1] << run.err;
     std::istringstream lines(run.out);
     int sentences = 0;

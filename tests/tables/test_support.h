@@ -31,15 +31,26 @@ struct TableRun {
   std::string err;
 };
 
-inline TableRun RunTable(const std::vector<std::string>& arguments) {
+// The program on these arguments; with `standardInput`, that is what it
+// reads as standard input (a list of shots given as "-").
+inline TableRun RunTable(const std::vector<std::string>& arguments,
+                         const std::optional<std::string>& standardInput = std::nullopt) {
   const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+  std::istringstream in(standardInput.value_or(""));
   std::ostringstream out;
   std::ostringstream err;
   TableRun run;
-  run.outcome = RunTableCommand(views, out, err);
+  run.outcome = RunTableCommand(views, out, err, standardInput ? &in : nullptr);
   run.out = out.str();
   run.err = err.str();
   return run;
+}
+
+// The program on these arguments and --shots - with `list` as standard
+// input.
+inline TableRun RunWithList(const std::string& list, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {"--shots", "-"});
+  return RunTable(arguments, list);
 }
 
 struct FormatError : std::runtime_error {
