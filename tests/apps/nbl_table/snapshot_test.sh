@@ -21,16 +21,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0 cases=0
 
-# Runs one case into $work/NAME.{out,err,status} and $work/charts/, with
-# the arguments after PREFIX (may be empty).
-run_case() {
-  local name=$1 line=$2 prefix=$3
-  local -a arguments
-  rm -rf "$work/charts" && mkdir "$work/charts"
-  eval "arguments=($prefix ${line//@DIR@/\$work/charts})"
-  "$program" "${arguments[@]}" >"$work/$name.out" 2>"$work/$name.err"
-  echo $? >"$work/$name.status"
-}
+# run_case NAME LINE PREFIX
+source "$(dirname "${BASH_SOURCE[0]}")/run_case.sh"
 
 compare() {
   local name=$1 expected=$2 actual=$3
