@@ -10,6 +10,11 @@
 
 namespace {
 
+constexpr const char* kQuoteInsidePlainCell =
+    "a quote inside a cell that does not begin with one (accepted: a cell quoted whole, its "
+    "quotes doubled)";
+constexpr const char* kUnclosedQuote = "a quoted cell is not closed (accepted: a closing quote)";
+
 bool EndsPlainCell(char c) { return c == ',' || c == '\n' || c == '\r' || c == '"'; }
 
 bool EndsRecordOrQuote(char c) { return c == '\n' || c == '\r' || c == '"'; }
@@ -72,8 +77,7 @@ bool CsvSplitter::PlainCell(std::string& fault) {
   written_ += length;
   at_ += length;
   if (at_ == text_.size() || *stop != '"') return true;
-  fault = "a quote inside a cell that does not begin with one (accepted: a cell "
-          "quoted whole, its quotes doubled)";
+  fault = kQuoteInsidePlainCell;
   return false;
 }
 
@@ -89,7 +93,7 @@ bool CsvSplitter::QuotedCell(std::string& fault) {
     written_ += length;
     at_ += length;
     if (quote == nullptr) {
-      fault = "a quoted cell is not closed (accepted: a closing quote)";
+      fault = kUnclosedQuote;
       return false;
     }
     ++at_;  // the quote
@@ -98,11 +102,7 @@ bool CsvSplitter::QuotedCell(std::string& fault) {
       ++at_;
       continue;
     }
-    if (at_ == text_.size()) return true;
-    const char after = text_[at_];
-    if (after == ',' || after == '\n' || after == '\r') return true;
-    fault = "text after a quoted cell's closing quote (accepted: a comma or the line end)";
-    return false;
+    return ClosingQuoteEndsCell(fault);
   }
 }
 
@@ -127,8 +127,7 @@ bool CsvSplitter::NextExtent(std::size_t& begin, std::size_t& end, std::string& 
         stop = NextStop<true>(data + at_, last);
         at_ = static_cast<std::size_t>(stop - data);
         if (stop != last && *stop == '"') {
-          fault = "a quote inside a cell that does not begin with one (accepted: a cell "
-                  "quoted whole, its quotes doubled)";
+          fault = kQuoteInsidePlainCell;
           read = false;
         }
       }
@@ -148,6 +147,14 @@ bool CsvSplitter::NextExtent(std::size_t& begin, std::size_t& end, std::string& 
   return true;
 }
 
+bool CsvSplitter::ClosingQuoteEndsCell(std::string& fault) const {
+  if (at_ == text_.size()) return true;
+  const char after = text_[at_];
+  if (after == ',' || after == '\n' || after == '\r') return true;
+  fault = "text after a quoted cell's closing quote (accepted: a comma or the line end)";
+  return false;
+}
+
 bool CsvSplitter::SkipQuotedCell(std::string& fault) {
   ++at_;  // the opening quote
   while (true) {
@@ -155,7 +162,7 @@ bool CsvSplitter::SkipQuotedCell(std::string& fault) {
         std::memchr(text_.data() + at_, '"', text_.size() - at_));
     if (quote == nullptr) {
       at_ = text_.size();
-      fault = "a quoted cell is not closed (accepted: a closing quote)";
+      fault = kUnclosedQuote;
       return false;
     }
     at_ = static_cast<std::size_t>(quote - text_.data()) + 1;
@@ -163,11 +170,7 @@ bool CsvSplitter::SkipQuotedCell(std::string& fault) {
       ++at_;
       continue;
     }
-    if (at_ == text_.size()) return true;
-    const char after = text_[at_];
-    if (after == ',' || after == '\n' || after == '\r') return true;
-    fault = "text after a quoted cell's closing quote (accepted: a comma or the line end)";
-    return false;
+    return ClosingQuoteEndsCell(fault);
   }
 }
 

@@ -41,6 +41,9 @@ class CsvSplitter {
   bool QuotedCell(std::string& fault);
   // The same, reading the cell without moving it.
   bool SkipQuotedCell(std::string& fault);
+  // Past a closing quote: whether the cell ends there (the text, a comma
+  // or a line end follows); else the fault.
+  bool ClosingQuoteEndsCell(std::string& fault) const;
 
   std::string& text_;
   std::size_t at_ = 0;       // the next byte to read
