@@ -56,13 +56,19 @@ const DataCase kCases[] = {
     {"tapered_6in_scaled", kTapered, 6, 104, 80, 1, {kDiameter, kObliquity, kPlate}},
 };
 
+// The case's shot, the rest at its nose's defaults.
+nbl::ShotAndPlate ShotOf(const DataCase& c) {
+  nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(c.nose);
+  shot.diameterIn = c.diameterIn;
+  shot.weightLb = c.weightLb;
+  shot.obliquityDeg = c.obliquityDeg;
+  return shot;
+}
+
 TEST(CoreDataRange, EachBoundHoldsJustInsideAndNamesTheInputJustOutside) {
   for (const DataCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(c.nose);
-    shot.diameterIn = c.diameterIn;
-    shot.weightLb = c.weightLb;
-    shot.obliquityDeg = c.obliquityDeg;
+    const nbl::ShotAndPlate shot = ShotOf(c);
     const nbl::Result<std::vector<nbl::OutsideData>> answer =
         c.plateCal ? nbl::DataRange(shot, *c.plateCal) : nbl::DataRange(shot);
     ASSERT_TRUE(answer.ok()) << answer.error().message;
@@ -170,10 +176,7 @@ TEST(CoreDataRange, APreparedShotAnswersAsTheQuestion) {
   const nbl::ThicknessRange ranges[] = {{0, 1, 0.1}, {0.3, 0.671, 0.01}, {3, 4, 0.1}};
   for (const DataCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    nbl::ShotAndPlate shot = nbl::DefaultShotAndPlate(c.nose);
-    shot.diameterIn = c.diameterIn;
-    shot.weightLb = c.weightLb;
-    shot.obliquityDeg = c.obliquityDeg;
+    const nbl::ShotAndPlate shot = ShotOf(c);
     const nbl::PreparedShot prepared = nbl::PrepareShot(shot).value();
     ExpectSameOutside(prepared.OutsideOfData(), nbl::DataRange(shot));
     for (const std::optional<double> plate : {c.plateCal, badPlate}) {
