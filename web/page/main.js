@@ -23,12 +23,14 @@ const form = document.getElementById('inputs');
 const status = document.getElementById('status');
 const byId = (id) => document.getElementById(id);
 
-// The module instantiates the WebAssembly that wasm_start.js compiled.
+// The module instantiates the WebAssembly that wasm_start.js compiled,
+// at once rather than in a task of its own, so that the page's start
+// goes on in the task that ran this script, ahead of the browser's own
+// work at the end of parsing.
 const module = await new Promise((done, fail) => {
   loadCalculator({
     instantiateWasm(imports, receive) {
-      compiledWasm.then((wasm) => WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm)))
-        .catch(fail);
+      compiledWasm.then((wasm) => receive(new WebAssembly.Instance(wasm, imports), wasm)).catch(fail);
       return {};
     },
   }).then(done, fail);
