@@ -101,8 +101,9 @@ function computeSlice() {
 }
 
 // An update shows the numbers once they are computed, then draws the
-// chart, each in slices; at the page's start the chart is drawn after
-// the frame that shows the first table.
+// chart, each in slices; at the page's start the chart, and the table's
+// rows past those a view holds, are made after the frame that shows the
+// first table.
 function update() {
   const started = performance.now();
   const fields = readFields(form);
@@ -120,6 +121,7 @@ function update() {
       // to a task of its own; a small table and its chart come together.
       if (chart.drawing && performance.now() - sliceStarted > 2 * SLICE_MS) return 'drawing';
     }
+    table.complete();
     return chart.step(performance.now() + SLICE_MS) ? 'done' : 'drawing';
   };
   sliceStep = () => {
@@ -192,7 +194,7 @@ function showResult(fields) {
     unitTexts: result.unitTexts,
     tables: result.tables,
     rows: (index, first, count) => (computing ? [] : calculator.shownRows(index, first, count)),
-  });
+  }, starting ? rowsInView() : Infinity);
   chart.draw(result, (index) => calculator.series(index), plateCal, shots.filter((shot) => shot.result?.computed)
     .map((shot) => ({ label: shot.label, series: shot.series })));
   showReport(reportContainer, result, reportRows);
@@ -207,6 +209,14 @@ function showResult(fields) {
     link.download = `${name}.${format === 'chart' ? 'svg' : format}`;
     link.removeAttribute('aria-disabled');
   }
+}
+
+// The table's rows that its scroller can show at its tallest (three
+// quarters of the view, a row some 18 px high): at the page's start
+// these are made with the first result, the rest of the page after the
+// frame that paints it.
+function rowsInView() {
+  return Math.ceil((window.innerHeight * 0.75) / 18);
 }
 
 // The inputs that lie outside the model's data, beside the results,
