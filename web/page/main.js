@@ -9,7 +9,7 @@
 // frame, just after the keys are painted, and a large table in slices;
 // the address follows when typing pauses.
 import loadCalculator from './calculator.mjs';
-import { compiledWasm } from './wasm_start.js';
+import { compiledWasm, compiledNow } from './wasm_start.js';
 import { readFields, Fields } from './fields.js';
 import { fieldsFromAddress, addressOf, partialThickness, pinsFromAddress, MAX_PINS } from './address.js';
 import { Chart } from './chart.js';
@@ -23,18 +23,29 @@ const form = document.getElementById('inputs');
 const status = document.getElementById('status');
 const byId = (id) => document.getElementById(id);
 
-// The module instantiates the WebAssembly that wasm_start.js compiled,
-// at once rather than in a task of its own, so that the page's start
-// goes on in the task that ran this script, ahead of the browser's own
-// work at the end of parsing.
-const module = await new Promise((done, fail) => {
-  loadCalculator({
-    instantiateWasm(imports, receive) {
-      compiledWasm.then((wasm) => receive(new WebAssembly.Instance(wasm, imports), wasm)).catch(fail);
-      return {};
-    },
-  }).then(done, fail);
-}).catch((error) => {
+// The module instantiates the WebAssembly that wasm_start.js compiled.
+// When that is in as this script runs, as it mostly is, the module
+// starts inside this script, and so does the page: ahead of the
+// browser's own work at the end of parsing (its scan of the form), which
+// would otherwise come first. Else the module starts once it is in.
+let startedAtOnce = false;
+let failLoading;
+const settings = {
+  instantiateWasm(imports, receive) {
+    const wasm = compiledNow();
+    if (wasm) receive(new WebAssembly.Instance(wasm, imports), wasm);
+    else compiledWasm.then((later) => receive(new WebAssembly.Instance(later, imports), later)).catch(failLoading);
+    return {};
+  },
+  onRuntimeInitialized() {
+    startedAtOnce = true;
+  },
+};
+const loading = new Promise((done, fail) => {
+  failLoading = fail;
+  loadCalculator(settings).then(done, fail);
+});
+const module = startedAtOnce ? settings : await loading.catch((error) => {
   status.textContent = 'The calculator could not start; it needs a browser with WebAssembly.';
   byId('summary').textContent = status.textContent;
   document.body.dataset.state = 'failed';
