@@ -9,7 +9,7 @@
 // frame, just after the keys are painted, and a large table in slices;
 // the address follows when typing pauses.
 import loadCalculator from './calculator.mjs';
-import { compiledWasm } from './wasm_start.js';
+import { compiledWasm, compiledNow } from './wasm_start.js';
 import { readFields, Fields } from './fields.js';
 import { fieldsFromAddress, addressOf, partialThickness, pinsFromAddress, MAX_PINS } from './address.js';
 import { Chart } from './chart.js';
@@ -24,15 +24,28 @@ const status = document.getElementById('status');
 const byId = (id) => document.getElementById(id);
 
 // The module instantiates the WebAssembly that wasm_start.js compiled.
-const module = await new Promise((done, fail) => {
-  loadCalculator({
-    instantiateWasm(imports, receive) {
-      compiledWasm.then((wasm) => WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm)))
-        .catch(fail);
-      return {};
-    },
-  }).then(done, fail);
-}).catch((error) => {
+// When that is in as this script runs, as it mostly is, the module
+// starts inside this script, and so does the page: ahead of the
+// browser's own work at the end of parsing (its scan of the form), which
+// would otherwise come first. Else the module starts once it is in.
+let startedAtOnce = false;
+let failLoading;
+const settings = {
+  instantiateWasm(imports, receive) {
+    const wasm = compiledNow();
+    if (wasm) receive(new WebAssembly.Instance(wasm, imports), wasm);
+    else compiledWasm.then((later) => receive(new WebAssembly.Instance(later, imports), later)).catch(failLoading);
+    return {};
+  },
+  onRuntimeInitialized() {
+    startedAtOnce = true;
+  },
+};
+const loading = new Promise((done, fail) => {
+  failLoading = fail;
+  loadCalculator(settings).then(done, fail);
+});
+const module = startedAtOnce ? settings : await loading.catch((error) => {
   status.textContent = 'The calculator could not start; it needs a browser with WebAssembly.';
   byId('summary').textContent = status.textContent;
   document.body.dataset.state = 'failed';
@@ -99,8 +112,9 @@ function computeSlice() {
 }
 
 // An update shows the numbers once they are computed, then draws the
-// chart, each in slices; at the page's start the chart is drawn after
-// the frame that shows the first table.
+// chart, each in slices; at the page's start the chart, and the table's
+// rows past those a view holds, are made after the frame that shows the
+// first table.
 function update() {
   const started = performance.now();
   const fields = readFields(form);
@@ -118,6 +132,7 @@ function update() {
       // to a task of its own; a small table and its chart come together.
       if (chart.drawing && performance.now() - sliceStarted > 2 * SLICE_MS) return 'drawing';
     }
+    table.complete();
     return chart.step(performance.now() + SLICE_MS) ? 'done' : 'drawing';
   };
   sliceStep = () => {
@@ -190,7 +205,7 @@ function showResult(fields) {
     unitTexts: result.unitTexts,
     tables: result.tables,
     rows: (index, first, count) => (computing ? [] : calculator.shownRows(index, first, count)),
-  });
+  }, starting ? rowsInView() : Infinity);
   chart.draw(result, (index) => calculator.series(index), plateCal, shots.filter((shot) => shot.result?.computed)
     .map((shot) => ({ label: shot.label, series: shot.series })));
   showReport(reportContainer, result, reportRows);
@@ -205,6 +220,14 @@ function showResult(fields) {
     link.download = `${name}.${format === 'chart' ? 'svg' : format}`;
     link.removeAttribute('aria-disabled');
   }
+}
+
+// The table's rows that its scroller can show at its tallest (three
+// quarters of the view, a row some 18 px high): at the page's start
+// these are made with the first result, the rest of the page after the
+// frame that paints it.
+function rowsInView() {
+  return Math.ceil((window.innerHeight * 0.75) / 18);
 }
 
 // The inputs that lie outside the model's data, beside the results,

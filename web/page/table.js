@@ -6,8 +6,9 @@
 // header row and the thickness column fixed while the table scrolls. The
 // page shows PAGE_ROWS rows at a time, so a table of 30,000 plates costs
 // no more to show than one of fifty; printing shows every row, with the
-// header repeated on each page. The downloads keep nbl-table's bytes and
-// its column names.
+// header repeated on each page. A first table may be made in two steps,
+// the rows a view can hold first and the rest of the page after. The
+// downloads keep nbl-table's bytes and its column names.
 
 const PAGE_ROWS = 50;
 
@@ -50,6 +51,7 @@ export class PlateTable {
     this.container = container;
     this.page = 0;
     this.source = null;
+    this.firstLines = Infinity;
     this.obliquityChoice = obliquityChoice;
     this.allColumns = allColumns;
     const nav = document.createElement('nav');
@@ -114,8 +116,11 @@ export class PlateTable {
 
   // `source`: {keys, unitTexts, tables: [{obliquityDeg, rowCount}],
   // rows(table, first, count)}; the page turned to stays while it exists.
-  show(source) {
+  // With `firstLines`, no more rows than that are made now: complete()
+  // makes the rest of the page.
+  show(source, firstLines = Infinity) {
     this.source = source;
+    this.firstLines = firstLines;
     this.note.hidden = true;
     this.scroller.hidden = false;
     // The page's order: the thickness first, fixed at the left.
@@ -231,14 +236,23 @@ export class PlateTable {
     });
   }
 
+  // The rest of a page that show() made in part.
+  complete() {
+    if (this.firstLines === Infinity) return;
+    this.firstLines = Infinity;
+    if (this.source) this.render();
+  }
+
   render() {
     const focusInPager = this.nav.contains(document.activeElement);
     const first = this.printing ? 0 : this.page * PAGE_ROWS;
-    const rows = this.rows(first, this.printing ? this.rowCount() : PAGE_ROWS);
-    this.fill(rows);
     const count = this.rowCount();
+    const shown = this.printing ? count : Math.min(PAGE_ROWS, count - first);
+    // Rows already made are written again in full; only new ones wait.
+    const made = Math.max(this.lines.length, Math.min(shown, this.firstLines));
+    this.fill(this.rows(first, this.printing ? shown : made));
     this.position.textContent = `Rows ${countText(first + 1)}–` +
-      `${countText(first + rows.length)} of ${countText(count)}`;
+      `${countText(first + shown)} of ${countText(count)}`;
     this.buttons.first.disabled = this.buttons.previous.disabled = this.page === 0;
     this.buttons.next.disabled = this.buttons.last.disabled = this.page === this.lastPage();
     // A button that has just turned to the first or last page is disabled;
