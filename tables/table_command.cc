@@ -394,7 +394,7 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
 // their output too large to hold.
 constexpr std::size_t kMostRowsAheadPerShot = 64;
 // The most bytes made ahead, held until every row is checked.
-constexpr std::size_t kMostBytesAhead = std::size_t{8} << 20;
+constexpr std::size_t kMostBytesAhead = std::size_t{4} << 20;
 
 // The output made ahead for the command line's list, or nothing when it
 // is not made ahead. Its maker reads `commandLine`.

@@ -425,8 +425,9 @@ TEST(ShotRows, OutputMadeAheadFollowsOnFromTheFirstShotAndKeepsTheFaults) {
 
 // A list whose output is more than is held ahead: the shots made ahead
 // and those made as they are written join as one run. In JSON each shot
-// of this list takes about 900 bytes, so 10,000 of them pass 8 MiB; a
-// list of each thousand of them, each made ahead whole, gives its objects.
+// of this list takes about 900 bytes, so 10,000 of them pass the 4 MiB
+// held; a list of each thousand of them, each made ahead whole, gives
+// its objects.
 TEST(ShotList, AListPastTheOutputHeldAheadJoinsItsParts) {
   constexpr int kShots = 10000;
   constexpr int kPart = 1000;
@@ -448,7 +449,7 @@ TEST(ShotList, AListPastTheOutputHeldAheadJoinsItsParts) {
   }
   const nbl_table_test::TableRun whole = RunWithList(list, arguments);
   ASSERT_EQ(whole.outcome, TableRunOutcome::kWritten) << whole.err;
-  ASSERT_GT(whole.out.size(), std::size_t{8} << 20);
+  ASSERT_GT(whole.out.size(), std::size_t{6} << 20);
   EXPECT_EQ(whole.out, "[\n" + objects + "\n]\n");
   // The note of the whole list, whose shots are all made ahead in CSV.
   const nbl_table_test::TableRun csv = RunWithList(list, {"--plate", "0.5", "--format", "csv"});
