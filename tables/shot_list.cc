@@ -353,7 +353,9 @@ ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
   }
 
   std::size_t next = 0;  // in faultRecords
-  for (std::size_t index = 0; index < entries.size() && !broken; ++index) {
+  // Without a fault anywhere (most lists) there is nothing to go through.
+  const bool anyFault = !listFaults.empty() || !faultRecords.empty();
+  for (std::size_t index = 0; index < entries.size() && !broken && anyFault; ++index) {
     std::vector<std::string> lines;
     if (entries[index].begin == kListFault) {
       lines.push_back(std::move(listFaults[entries[index].end]));
