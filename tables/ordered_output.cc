@@ -71,7 +71,9 @@ class BatchPipeline {
 
   // Writes every batch in order; the first error, after which nothing
   // more is written. The next batch to write, when no worker has taken
-  // it yet, is made here, straight into `out`.
+  // it yet, is made here, straight into `out`; while it is being made,
+  // this thread makes the next not yet taken into its slot, as a worker
+  // does, rather than wait.
   std::optional<nbl::InputError> WriteAll(OutputText& out) {
     for (std::size_t batch = 0; batch < batchCount_; ++batch) {
       std::unique_lock<std::mutex> lock(mutex_);
@@ -82,7 +84,16 @@ class BatchPipeline {
         if (error) return error;
       } else {
         Slot& slot = slots_[batch % window_];
-        finished_.wait(lock, [&slot] { return slot.finished; });
+        while (!slot.finished) {
+          if (next_ < batchCount_ && next_ < written_ + window_ && !out.Failed()) {
+            const std::size_t other = next_++;
+            lock.unlock();
+            MakeIntoSlot(other);
+            lock.lock();
+          } else {
+            finished_.wait(lock);
+          }
+        }
         lock.unlock();
         if (slot.error) return slot.error;
         if (slot.remake) {
@@ -162,23 +173,30 @@ class BatchPipeline {
       if (stopping_ || next_ >= batchCount_) return;
       const std::size_t batch = next_++;
       lock.unlock();
-      Slot& slot = slots_[batch % window_];
-      bool outOfMemory = false;
-      try {
-        slot.error = MakeBatch(batch, slot.text);
-      } catch (const std::bad_alloc&) {
-        // Under a bound on memory: the caller makes the batch again, and
-        // this worker stops, leaving its memory to the others.
-        slot.text.Clear();
-        slot.remake = true;
-        outOfMemory = true;
-      }
-      lock.lock();
-      slot.finished = true;
-      lock.unlock();
-      finished_.notify_all();
-      if (outOfMemory) return;
+      // Out of memory, this worker stops, leaving its memory to the others.
+      if (!MakeIntoSlot(batch)) return;
     }
+  }
+
+  // Makes `batch` into its slot; false when memory ran out, and the
+  // caller is to make it again.
+  bool MakeIntoSlot(std::size_t batch) {
+    Slot& slot = slots_[batch % window_];
+    bool outOfMemory = false;
+    try {
+      slot.error = MakeBatch(batch, slot.text);
+    } catch (const std::bad_alloc&) {
+      // Under a bound on memory.
+      slot.text.Clear();
+      slot.remake = true;
+      outOfMemory = true;
+    }
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      slot.finished = true;
+    }
+    finished_.notify_all();
+    return !outOfMemory;
   }
 
   const std::size_t pieceCount_;

@@ -1,7 +1,9 @@
 #include "tables/shot_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -151,7 +153,7 @@ constexpr std::string_view kAccepted =
 // Reads and checks the list, keeping its rows in `read` and, when `kept`
 // is given, its shots there.
 ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
-                      std::vector<ListedShot>* kept) {
+                      std::vector<ListedShot>* kept, const ShotsAhead* ahead) {
   ShotRowsRead read;
   std::string fault;
   std::optional<Header> header;
@@ -241,6 +243,13 @@ ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
   // entry, length, then the line), which the batches' texts keep in
   // order.
   std::vector<ListedShot> shots(kept != nullptr ? entries.size() : 0);
+  // The output made ahead, batch by batch in the order made, and its
+  // bytes in all.
+  const ShotListShape shape{.named = read.rows.named, .shotCount = entries.size()};
+  std::mutex aheadMutex;
+  std::vector<MadeAhead> madeAhead;
+  std::atomic<std::size_t> aheadBytes = 0;
+  const bool makeAhead = ahead != nullptr && ahead->make && kept == nullptr;
   const auto record = [](OutputText& text, char kind, std::size_t index, std::string_view line) {
     text << std::string(1, kind) << std::to_string(index) << ' ' << std::to_string(line.size())
          << '\n' << line;
@@ -252,13 +261,40 @@ ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
     std::vector<std::string_view> rowCells;
     std::vector<std::string> rowFaults;
     ListedShot unkept;
+    // With output made ahead, the batch's shots are kept while every row
+    // is read well, and then checked as their output is made: preparing
+    // a shot checks it as the check does. A fault of a row, or a list's
+    // fault, among them, or output that cannot be made, ends that: the
+    // shots kept are then checked one by one, in order, as without it.
+    bool aheadOfBatch =
+        makeAhead && aheadBytes.load(std::memory_order_relaxed) < ahead->mostBytes;
+    std::vector<ListedShot> batch;  // shots first .. first + size - 1
+    if (aheadOfBatch) batch.reserve(end - first);
+    const auto checkBatch = [&] {
+      for (std::size_t at = 0; at < batch.size() && check; ++at) {
+        if (const std::optional<std::string> line = check(batch[at])) {
+          record(text, 's', first + at, *line);
+        }
+      }
+      batch.clear();
+      aheadOfBatch = false;
+    };
     for (std::size_t index = first; index < end; ++index) {
       const Entry& entry = entries[index];
-      if (entry.begin == kListFault) continue;
+      if (entry.begin == kListFault) {
+        if (aheadOfBatch) checkBatch();
+        continue;
+      }
       SplitCsvRecord(recordAt(entry.begin, entry.end), rowText, rowEnds, rowCells);
       rowFaults.clear();
-      ListedShot& shot = kept != nullptr ? shots[index] : unkept;
+      ListedShot& shot =
+          kept != nullptr ? shots[index] : aheadOfBatch ? batch.emplace_back() : unkept;
       shot = ReadShot(entry.row, header->columns, header->nameAt, rowCells, units, rowFaults);
+      if (aheadOfBatch) {
+        if (rowFaults.empty()) continue;
+        batch.pop_back();
+        checkBatch();
+      }
       for (const std::string& line : rowFaults) record(text, 'r', index, line);
       if (check && rowFaults.empty()) {
         if (const std::optional<std::string> line = check(shot)) {
@@ -266,11 +302,25 @@ ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
         }
       }
     }
+    if (aheadOfBatch) {
+      MadeAhead made{.first = first, .end = end, .text = {}};
+      OutputText madeText(nullptr);
+      if (ahead->make(first, batch, shape, madeText, *made.note)) {
+        made.text = madeText.Text();
+        aheadBytes.fetch_add(made.text.size(), std::memory_order_relaxed);
+        const std::lock_guard<std::mutex> lock(aheadMutex);
+        madeAhead.push_back(std::move(made));
+      } else {
+        checkBatch();
+      }
+    }
     return std::nullopt;
   };
   OutputText recordText(nullptr);
   // A row checked is a shot prepared.
-  const std::size_t workPerShot = check ? 1 + kRowsPerShotPrepared : 1;
+  const std::size_t workPerShot = makeAhead ? 1 + ahead->workPerShot
+                                  : check   ? 1 + kRowsPerShotPrepared
+                                            : 1;
   if (header && !broken) {
     (void)WritePiecesInOrder(entries.size(), 1, readRows, recordText, 1, workPerShot);
   }
@@ -303,7 +353,9 @@ ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
   }
 
   std::size_t next = 0;  // in faultRecords
-  for (std::size_t index = 0; index < entries.size() && !broken; ++index) {
+  // Without a fault anywhere (most lists) there is nothing to go through.
+  const bool anyFault = !listFaults.empty() || !faultRecords.empty();
+  for (std::size_t index = 0; index < entries.size() && !broken && anyFault; ++index) {
     std::vector<std::string> lines;
     if (entries[index].begin == kListFault) {
       lines.push_back(std::move(listFaults[entries[index].end]));
@@ -317,8 +369,15 @@ ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
     }
     AddBadRow(lines, badRows, read.faults);
   }
-  // Every entry a shot read well: the list (with a fault, it is not kept).
+  // Every entry a shot read well: the list (with a fault, it is not kept),
+  // and the output made ahead from its first shot on, while it follows on.
   if (read.faults.empty()) {
+    std::sort(madeAhead.begin(), madeAhead.end(),
+              [](const MadeAhead& a, const MadeAhead& b) { return a.first < b.first; });
+    for (MadeAhead& made : madeAhead) {
+      if (made.first != (read.ahead.empty() ? 0 : read.ahead.back().end)) break;
+      read.ahead.push_back(std::move(made));
+    }
     if (kept != nullptr) *kept = std::move(shots);
     read.rows.text = std::move(listText);
     read.rows.places = std::move(entries);
@@ -344,6 +403,7 @@ ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
     read.rows = {};
     read.shotFaults.clear();
   }
+  if (!read.faults.empty() || !read.shotFaults.empty()) read.ahead.clear();
   return read;
 }
 
@@ -351,14 +411,15 @@ ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
 
 ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check) {
   std::vector<ListedShot> shots;
-  ShotRowsRead rows = ReadList(in, units, check, &shots);
+  ShotRowsRead rows = ReadList(in, units, check, &shots, nullptr);
   return {.list = {.named = rows.rows.named, .shots = std::move(shots)},
           .faults = std::move(rows.faults),
           .shotFaults = std::move(rows.shotFaults)};
 }
 
-ShotRowsRead ReadShotRows(std::istream& in, Units units, const ShotCheck& check) {
-  return ReadList(in, units, check, nullptr);
+ShotRowsRead ReadShotRows(std::istream& in, Units units, const ShotCheck& check,
+                          const ShotsAhead* ahead) {
+  return ReadList(in, units, check, nullptr, ahead);
 }
 
 void ReadShotAgain(const ShotRows& rows, std::size_t index, ListedShot& shot, ShotRowRoom& room) {

@@ -13,12 +13,16 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tables/data_note.h"
+#include "tables/output_text.h"
 #include "tables/thickness_tables.h"
 #include "tables/units.h"
 
@@ -58,6 +62,42 @@ using ShotCheck = std::function<std::optional<std::string>(const ListedShot&)>;
 [[nodiscard]] ShotListRead ReadShotList(std::istream& in, Units units,
                                         const ShotCheck& check = {});
 
+// What the list is, told to a maker of output ahead of the writing.
+struct ShotListShape {
+  bool named = false;         // the list has a name column
+  std::size_t shotCount = 0;  // if every row is a shot
+};
+
+// The output of shots first .. end - 1 of a list (their indices among its
+// shots), made while the list is read, with the note of their data.
+struct MadeAhead {
+  std::size_t first = 0;
+  std::size_t end = 0;
+  std::string text;
+  std::unique_ptr<DataNote> note = std::make_unique<DataNote>();
+};
+
+// Output made ahead of the writing, as the list is read: every row must
+// be checked before a byte is written, and making a shot's output checks
+// it, so a batch whose rows are read well has its output made at once and
+// held, rather than its shots read and prepared a second time when the
+// writing comes. `make` makes the output of `shots` (shots first .. first
+// + size - 1 of the list) into `text`, its note into `note`; false when
+// it made none. It must refuse (false) every batch holding a shot that
+// the check refuses: a batch it makes is not checked again, and one it
+// refuses is. Called from several threads at once, for different
+// batches. At most about `mostBytes` are held in all: past them, the rest
+// is made when it is written.
+struct ShotsAhead {
+  std::function<bool(std::size_t first, std::span<const ListedShot> shots,
+                     const ShotListShape& shape, OutputText& text, DataNote& note)>
+      make;
+  std::size_t mostBytes = 0;
+  // What checking and making a shot's output costs, in rows of a table
+  // (see WritePiecesInOrder), beside reading it.
+  std::size_t workPerShot = 0;
+};
+
 // A list read and checked whole whose shots are not kept: each is read
 // again from the list's text when it is wanted (ReadShotAgain), so that
 // no more than the list's text and the places of its rows are held.
@@ -79,12 +119,18 @@ struct ShotRowsRead {
   ShotRows rows;
   std::vector<std::string> faults;      // as ShotListRead's
   std::vector<std::string> shotFaults;  // as ShotListRead's
+  // When the list is good, and `ahead` was given: the output made of its
+  // first shots, in order, each batch starting where the one before it
+  // ends, the first at shot 0; empty when none was made.
+  std::vector<MadeAhead> ahead;
 };
 
 // Reads and checks the list as ReadShotList does, with the same faults,
-// keeping its rows rather than its shots.
+// keeping its rows rather than its shots; with `ahead`, makes output of
+// the shots ahead of the writing as it reads them.
 [[nodiscard]] ShotRowsRead ReadShotRows(std::istream& in, Units units,
-                                        const ShotCheck& check = {});
+                                        const ShotCheck& check = {},
+                                        const ShotsAhead* ahead = nullptr);
 
 // The room a shot is read again in, kept from one shot to the next.
 struct ShotRowRoom {

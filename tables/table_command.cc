@@ -34,11 +34,14 @@ std::string Reason(int reason) {
 }
 
 // A shot of the list as one thread last read it again, kept while the
-// runs of that shot are made.
+// runs of that shot are made; or shots read already, from `givenFirst`
+// on (a batch of the list as it is read).
 struct ShotAtHand {
   std::size_t index = std::numeric_limits<std::size_t>::max();  // none yet
   ListedShot shot;
   ShotRowRoom room;
+  std::span<const ListedShot> given;
+  std::size_t givenFirst = 0;
 };
 
 // The runs of a command: the command line's own, or one per shot of a
@@ -54,13 +57,27 @@ class Runs {
        std::optional<double> TableRequest::* velocityField = &TableRequest::velocityFps)
       : request_(request),
         shots_(shots),
+        list_(shots != nullptr),
+        named_(shots != nullptr && shots->named),
+        shotCount_(shots != nullptr ? shots->places.size() : 1),
         velocitiesFps_(velocitiesFps),
         velocityField_(velocityField) {}
+  // The runs of a list of that shape being read, whose shots are all
+  // given in the hands the runs are asked for with.
+  Runs(const TableRequest& request, const ShotListShape& shape,
+       const std::vector<double>& velocitiesFps)
+      : request_(request),
+        shots_(nullptr),
+        list_(true),
+        named_(shape.named),
+        shotCount_(shape.shotCount),
+        velocitiesFps_(velocitiesFps),
+        velocityField_(&TableRequest::velocityFps) {}
 
-  [[nodiscard]] bool Shots() const { return shots_ != nullptr; }
-  [[nodiscard]] bool Named() const { return shots_ != nullptr && shots_->named; }
+  [[nodiscard]] bool Shots() const { return list_; }
+  [[nodiscard]] bool Named() const { return named_; }
   [[nodiscard]] bool Velocities() const { return velocitiesFps_.size() > 1; }
-  [[nodiscard]] std::size_t ShotCount() const { return shots_ ? shots_->places.size() : 1; }
+  [[nodiscard]] std::size_t ShotCount() const { return shotCount_; }
   [[nodiscard]] std::size_t Count() const { return ShotCount() * VelocityCount(); }
   [[nodiscard]] TableRequest RequestOf(std::size_t index, ShotAtHand& hand) const {
     TableRequest request;
@@ -70,17 +87,17 @@ class Runs {
   // The same into `request`, in its room.
   void RequestInto(std::size_t index, ShotAtHand& hand, TableRequest& request) const {
     request = request_;
-    if (shots_) PutShot(request, ShotOf(index / VelocityCount(), hand).values);
+    if (list_) PutShot(request, ShotOf(index / VelocityCount(), hand).values);
     if (Velocities()) request.*velocityField_ = velocitiesFps_[index % VelocityCount()];
   }
   // The request of a shot at the first velocity.
   [[nodiscard]] TableRequest RequestOfShot(std::size_t shot, ShotAtHand& hand) const {
-    return shots_ ? WithShot(request_, ShotOf(shot, hand).values) : request_;
+    return list_ ? WithShot(request_, ShotOf(shot, hand).values) : request_;
   }
   // The shot's row in the list; none for the command line's own.
-  [[nodiscard]] std::optional<std::size_t> RowOf(std::size_t index) const {
-    if (!shots_) return std::nullopt;
-    return shots_->places[index / VelocityCount()].row;
+  [[nodiscard]] std::optional<std::size_t> RowOf(std::size_t index, ShotAtHand& hand) const {
+    if (!list_) return std::nullopt;
+    return ShotOf(index / VelocityCount(), hand).row;
   }
   // Whether the run is its shot's first, the one the data note judges:
   // the velocities of a shot share its data.
@@ -88,10 +105,10 @@ class Runs {
   // How the run is headed: nothing for the command line's own. The name
   // lives as long as `hand` holds the shot.
   [[nodiscard]] std::optional<ShotLabel> LabelOf(std::size_t index, ShotAtHand& hand) const {
-    if (!shots_) return std::nullopt;
+    if (!list_) return std::nullopt;
     const ListedShot& shot = ShotOf(index / VelocityCount(), hand);
     return ShotLabel{
-        .row = shot.row, .name = shot.name, .named = shots_->named, .first = index == 0};
+        .row = shot.row, .name = shot.name, .named = named_, .first = index == 0};
   }
   // The shot's name in a chart's legend: its name, or its row.
   [[nodiscard]] std::string LegendName(std::size_t shotIndex, ShotAtHand& hand) const {
@@ -102,8 +119,12 @@ class Runs {
  private:
   [[nodiscard]] std::size_t VelocityCount() const { return Velocities() ? velocitiesFps_.size() : 1; }
 
-  // The shot at `shotIndex`, read again unless `hand` holds it.
+  // The shot at `shotIndex`: given in `hand`, or read again unless
+  // `hand` holds it.
   const ListedShot& ShotOf(std::size_t shotIndex, ShotAtHand& hand) const {
+    if (shotIndex - hand.givenFirst < hand.given.size()) {
+      return hand.given[shotIndex - hand.givenFirst];
+    }
     if (hand.index != shotIndex) {
       ReadShotAgain(*shots_, shotIndex, hand.shot, hand.room);
       hand.index = shotIndex;
@@ -112,7 +133,10 @@ class Runs {
   }
 
   const TableRequest& request_;
-  const ShotRows* shots_;
+  const ShotRows* shots_;  // to read the shots again from
+  const bool list_;
+  const bool named_;
+  const std::size_t shotCount_;
   const std::vector<double>& velocitiesFps_;
   std::optional<double> TableRequest::* velocityField_;
 };
@@ -237,7 +261,7 @@ std::optional<nbl::InputError> WritePerforations(const CommandLine& commandLine,
       const nbl::Result<PerforationSet> set = ComputePerforation(runs.RequestOf(index, hand));
       if (!set.ok()) return set.error();
       note.Add(set.value().request.nose, ExtrapolatedInPerforation(set.value()),
-               runs.RowOf(index), runs.ShotCount());
+               runs.RowOf(index, hand), runs.ShotCount());
       const std::optional<ShotLabel> label = runs.LabelOf(index, hand);
       writer.Run(set.value(), label ? &*label : nullptr, piece, index == 0);
     }
@@ -250,75 +274,169 @@ std::optional<nbl::InputError> WritePerforations(const CommandLine& commandLine,
   return error;
 }
 
-// Writes the tables of every run, one table a piece, in order.
-std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const Runs& runs,
-                                           const PreparedTables& first, DataNote& note,
-                                           OutputText& text) {
-  const TableWriter writer(commandLine.format, commandLine.request, runs.Shots(), runs.Named(),
-                           runs.Velocities());
-  writer.Start(text);
-  // A long table is cut into parts of about a batch, so that its rows are
-  // shared out on threads and no more than a part of it is held at once.
-  const std::size_t rowsPerPart = writer.Cuts() ? kRowsPerCutPart : 0;
-  const std::size_t tablesPerRun = first.TableCount();
-  const std::size_t partsPerTable = first.PartsPerTable();
-  const std::size_t piecesPerRun = tablesPerRun * partsPerTable;
-  const auto makeTablesNoted = [&](std::size_t firstPiece, std::size_t end, OutputText& piece,
-                                   DataNote& batchNote) -> std::optional<nbl::InputError> {
+// The pieces of the tables of every run, in order: a part of the table
+// of one obliquity of one run. A long table is cut into parts of about a
+// batch, so that its rows are shared out on threads and no more than a
+// part of it is held at once.
+class TablePieces {
+ public:
+  TablePieces(const TableWriter& writer, const Runs& runs, const PreparedTables& first)
+      : writer_(writer),
+        runs_(runs),
+        first_(first),
+        tablesPerRun_(first.TableCount()),
+        partsPerTable_(first.PartsPerTable()),
+        piecesPerRun_(tablesPerRun_ * partsPerTable_) {}
+
+  [[nodiscard]] std::size_t PiecesPerRun() const { return piecesPerRun_; }
+  [[nodiscard]] std::size_t Count() const { return runs_.Count() * piecesPerRun_; }
+  // The rows of a piece, and what making one costs in rows: each run but
+  // a lone one is prepared again, at each obliquity, the work shared by
+  // its pieces.
+  [[nodiscard]] std::size_t RowsPerPiece() const {
+    return (first_.RowsPerTable() + partsPerTable_ - 1) / partsPerTable_;
+  }
+  [[nodiscard]] std::size_t WorkPerPiece() const {
+    return RowsPerPiece() +
+           (runs_.Count() > 1 ? kRowsPerShotPrepared * tablesPerRun_ / piecesPerRun_ : 0);
+  }
+
+  // Makes pieces firstPiece .. end - 1 into `piece`, their note into
+  // `note`, the shots read from `hand`.
+  std::optional<nbl::InputError> Make(std::size_t firstPiece, std::size_t end, OutputText& piece,
+                                      DataNote& note, ShotAtHand& hand) const {
     // The run of the pieces at hand: prepared again for each shot and
     // velocity, in the room of the one before.
+    const std::size_t rowsPerPart = writer_.Cuts() ? kRowsPerCutPart : 0;
     TableRequest request;
-    ShotAtHand hand;
     PreparedTables preparedRun;
     std::size_t preparedIndex = std::numeric_limits<std::size_t>::max();
     for (std::size_t index = firstPiece; index < end && !piece.Failed(); ++index) {
-      const std::size_t runIndex = index / piecesPerRun;
-      const std::size_t tableIndex = index % piecesPerRun / partsPerTable;
-      const std::size_t part = index % partsPerTable;
-      if (runs.Count() > 1 && runIndex != preparedIndex) {
-        runs.RequestInto(runIndex, hand, request);
+      const std::size_t runIndex = index / piecesPerRun_;
+      const std::size_t tableIndex = index % piecesPerRun_ / partsPerTable_;
+      const std::size_t part = index % partsPerTable_;
+      if (runs_.Count() > 1 && runIndex != preparedIndex) {
+        runs_.RequestInto(runIndex, hand, request);
         if (std::optional<nbl::InputError> error =
-                preparedRun.PrepareAgain(request, rowsPerPart, &first)) {
+                preparedRun.PrepareAgain(request, rowsPerPart, &first_)) {
           return error;
         }
         preparedIndex = runIndex;
       }
-      const PreparedTables& run = runs.Count() > 1 ? preparedRun : first;
-      const std::optional<ShotLabel> label = runs.LabelOf(runIndex, hand);
+      const PreparedTables& run = runs_.Count() > 1 ? preparedRun : first_;
+      const std::optional<ShotLabel> label = runs_.LabelOf(runIndex, hand);
       const ShotLabel* shot = label ? &*label : nullptr;
       if (tableIndex == 0 && part == 0) {
-        if (runs.FirstOfShot(runIndex)) {
-          batchNote.Add(run.Request().nose, ExtrapolatedInTables(run), runs.RowOf(runIndex),
-                        runs.ShotCount());
+        if (runs_.FirstOfShot(runIndex)) {
+          note.Add(run.Request().nose, ExtrapolatedInTables(run), runs_.RowOf(runIndex, hand),
+                   runs_.ShotCount());
         }
-        writer.RunStart(run, shot, piece, runIndex == 0);
+        writer_.RunStart(run, shot, piece, runIndex == 0);
       }
       const nbl::Result<nbl::Table> table = run.ComputeTablePart(tableIndex, part);
       if (!table.ok()) return table.error();
-      writer.Table(run, shot, tableIndex, table.value(), piece, part > 0);
-      if (tableIndex + 1 == tablesPerRun && part + 1 == partsPerTable) writer.RunEnd(piece);
+      writer_.Table(run, shot, tableIndex, table.value(), piece, part > 0);
+      if (tableIndex + 1 == tablesPerRun_ && part + 1 == partsPerTable_) writer_.RunEnd(piece);
     }
     return std::nullopt;
-  };
+  }
+
+ private:
+  const TableWriter& writer_;
+  const Runs& runs_;
+  const PreparedTables& first_;
+  const std::size_t tablesPerRun_;
+  const std::size_t partsPerTable_;
+  const std::size_t piecesPerRun_;
+};
+
+// Writes the tables of every run, one table a piece, in order: the output
+// made ahead of them first, when the list's reading made some.
+std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const Runs& runs,
+                                           const PreparedTables& first,
+                                           const std::vector<MadeAhead>& ahead, DataNote& note,
+                                           OutputText& text) {
+  const TableWriter writer(commandLine.format, commandLine.request, runs.Shots(), runs.Named(),
+                           runs.Velocities());
+  const TablePieces pieces(writer, runs, first);
+  writer.Start(text);
+  // The pieces of the shots made ahead.
+  std::size_t madePieces = 0;
+  for (const MadeAhead& made : ahead) {
+    text.Append(made.text);
+    note.Add(*made.note);
+    madePieces = made.end * runs.Count() / runs.ShotCount() * pieces.PiecesPerRun();
+  }
   // The note of a batch is gathered apart and added once, so that the
   // threads do not take turns at the run's note for every shot.
   const MakePieces makeTables = [&](std::size_t firstPiece, std::size_t end,
                                     OutputText& piece) -> std::optional<nbl::InputError> {
     DataNote batchNote;
-    std::optional<nbl::InputError> error = makeTablesNoted(firstPiece, end, piece, batchNote);
+    ShotAtHand hand;
+    std::optional<nbl::InputError> error =
+        pieces.Make(madePieces + firstPiece, madePieces + end, piece, batchNote, hand);
     note.Add(batchNote);
     return error;
   };
-  // Each run but a lone one is prepared again, at each obliquity, the
-  // work shared by its pieces.
-  const std::size_t rowsPerPiece = (first.RowsPerTable() + partsPerTable - 1) / partsPerTable;
-  const std::size_t workPerPiece =
-      rowsPerPiece + (runs.Count() > 1 ? kRowsPerShotPrepared * tablesPerRun / piecesPerRun : 0);
   std::optional<nbl::InputError> error =
-      WritePiecesInOrder(runs.Count() * piecesPerRun, rowsPerPiece, makeTables, text,
-                         kLeastPartsPerBatch, workPerPiece);
+      text.Failed() ? std::nullopt
+                    : WritePiecesInOrder(pieces.Count() - madePieces, pieces.RowsPerPiece(),
+                                         makeTables, text, kLeastPartsPerBatch,
+                                         pieces.WorkPerPiece());
   if (!error) writer.End(text);
   return error;
+}
+
+// Output of a list's shots made ahead as it is read: for tables of a few
+// rows a shot (a list of guns at a plate or two, say), where reading and
+// preparing each shot again would cost more than its rows. Not for long
+// tables, nor for the inverse: there the rows' work is most of it, and
+// their output too large to hold.
+constexpr std::size_t kMostRowsAheadPerShot = 64;
+// The most bytes made ahead, held until every row is checked.
+constexpr std::size_t kMostBytesAhead = std::size_t{4} << 20;
+
+// The output made ahead for the command line's list, or nothing when it
+// is not made ahead. Its maker reads `commandLine`.
+std::optional<ShotsAhead> AheadFor(const CommandLine& commandLine) {
+  const TableRequest& request = commandLine.request;
+  if (request.perforatedByFps || (commandLine.plotPath == "-" && !commandLine.outputPath)) {
+    return std::nullopt;
+  }
+  const std::size_t velocities = std::max<std::size_t>(1, commandLine.velocitiesFps.size());
+  std::size_t plates = request.platesCal.size() + request.platesIn.size();
+  if (!GivesPlates(request)) {
+    // About the range's plates; a range the core will refuse is not made
+    // ahead (nor a step of NaN, which no comparison holds).
+    const nbl::ThicknessRange& range = request.range;
+    const double steps = (range.toCal - range.fromCal) / range.stepCal;
+    if (!(steps >= 0 && steps < kMostRowsAheadPerShot)) return std::nullopt;
+    plates = static_cast<std::size_t>(steps) + 2;
+  }
+  const std::size_t rowsPerShot = velocities * request.obliquitiesDeg.size() * plates;
+  if (rowsPerShot > kMostRowsAheadPerShot) return std::nullopt;
+  ShotsAhead ahead;
+  ahead.mostBytes = kMostBytesAhead;
+  // A shot is prepared (and so checked) again for each velocity.
+  ahead.workPerShot = velocities * kRowsPerShotPrepared + rowsPerShot;
+  ahead.make = [&commandLine](std::size_t first, std::span<const ListedShot> shots,
+                              const ShotListShape& shape, OutputText& text, DataNote& note) {
+    const Runs runs(commandLine.request, shape, commandLine.velocitiesFps);
+    ShotAtHand hand;
+    hand.given = shots;
+    hand.givenFirst = first;
+    // The batch's first run stands for the list's first: a list's runs
+    // share the range, and the pieces of every run are alike.
+    const nbl::Result<PreparedTables> batchFirst =
+        PreparedTables::Prepare(runs.RequestOf(first * (runs.Count() / runs.ShotCount()), hand));
+    if (!batchFirst.ok()) return false;
+    const TableWriter writer(commandLine.format, commandLine.request, runs.Shots(), runs.Named(),
+                             runs.Velocities());
+    const TablePieces pieces(writer, runs, batchFirst.value());
+    const std::size_t perShot = runs.Count() / runs.ShotCount() * pieces.PiecesPerRun();
+    return !pieces.Make(first * perShot, (first + shots.size()) * perShot, text, note, hand);
+  };
+  return ahead;
 }
 
 // The check of every shot as a whole (the core's checks of its values
@@ -334,9 +452,12 @@ ShotCheck WholeShotCheck(const TableRequest& request) {
 
 // Reads the list of shots the command line names; on a fault, writes
 // every line of it on `err`.
-std::optional<ShotRowsRead> ReadShots(const std::string& path, const TableRequest& request,
-                                      std::istream* in, std::ostream& err) {
+std::optional<ShotRowsRead> ReadShots(const CommandLine& commandLine, std::istream* in,
+                                      std::ostream& err) {
+  const std::string& path = *commandLine.shotsPath;
+  const TableRequest& request = commandLine.request;
   const Units units = request.units;
+  const std::optional<ShotsAhead> ahead = AheadFor(commandLine);
   const std::string where = path == "-" ? "--shots -" : "--shots '" + path + "'";
   const auto faults = [&err, &where](const std::vector<std::string>& lines) {
     for (const std::string& line : lines) err << "nbl-table: " << where << ": " << line << '\n';
@@ -344,7 +465,8 @@ std::optional<ShotRowsRead> ReadShots(const std::string& path, const TableReques
   };
   if (path == "-") {
     if (in == nullptr) return faults({"no standard input to read (accepted: a file name)"});
-    ShotRowsRead read = ReadShotRows(*in, units, WholeShotCheck(request));
+    ShotRowsRead read =
+        ReadShotRows(*in, units, WholeShotCheck(request), ahead ? &*ahead : nullptr);
     if (!read.faults.empty()) return faults(read.faults);
     return read;
   }
@@ -357,7 +479,8 @@ std::optional<ShotRowsRead> ReadShots(const std::string& path, const TableReques
   if (!file) {
     return faults({"cannot be read" + Reason(errno) + " (accepted: a readable file)"});
   }
-  ShotRowsRead read = ReadShotRows(file, units, WholeShotCheck(request));
+  ShotRowsRead read =
+      ReadShotRows(file, units, WholeShotCheck(request), ahead ? &*ahead : nullptr);
   if (!read.faults.empty()) return faults(read.faults);
   return read;
 }
@@ -449,8 +572,10 @@ TableRunOutcome Answer(const CommandLine& commandLine, const ShotRowsRead* read,
   if (!output.Open(commandLine, out, err)) return TableRunOutcome::kCannotWrite;
   if (output.Stream() == nullptr) return TableRunOutcome::kWritten;
   OutputText text(output.Stream());
+  const std::vector<MadeAhead> noneAhead;
   if (const std::optional<nbl::InputError> error =
-          WriteTables(commandLine, runs, first.value(), note, text)) {
+          WriteTables(commandLine, runs, first.value(), read != nullptr ? read->ahead : noneAhead,
+                      note, text)) {
     return BadArguments(error->message, err);
   }
   return Noted(Closed(Finished(text, output.Where(), err), output, err), commandLine, note, err);
@@ -469,8 +594,7 @@ TableRunOutcome RunTableCommand(std::span<const std::string_view> arguments, std
   }
   const CommandLine& commandLine = parsed.commandLine;
   if (!commandLine.shotsPath) return Answer(commandLine, nullptr, out, err);
-  const std::optional<ShotRowsRead> shots =
-      ReadShots(*commandLine.shotsPath, commandLine.request, in, err);
+  const std::optional<ShotRowsRead> shots = ReadShots(commandLine, in, err);
   if (!shots) return TableRunOutcome::kBadArguments;
   return Answer(commandLine, &*shots, out, err);
 }

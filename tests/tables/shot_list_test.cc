@@ -5,6 +5,9 @@
 #include "tables/shot_list.h"
 
 #include <map>
+#include <optional>
+#include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -328,3 +331,128 @@ TEST(ShotRows, ReadEachShotAgainAsTheListKeepsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list of `count` shots whose diameter is `big` at the given rows and 3
+// elsewhere, with a bad cell or a blank line where `broken` says.
+std::string ListOf(int count, const std::map<int, std::string>& broken = {}) {
+  std::string list = "name,diameter\n";
+  for (int row = 2; row <= count + 1; ++row) {
+    const auto line = broken.find(row);
+    list += (line != broken.end() ? line->second : "g" + std::to_string(row) + ",3") + "\n";
+  }
+  return list;
+}
+
+// Refuses a shot of more than 100 inches, as the core's check of a whole
+// shot refuses one.
+std::optional<std::string> NotTooLarge(const ListedShot& shot) {
+  if (shot.values.diameterIn.value_or(0) <= 100) return std::nullopt;
+  return "row " + std::to_string(shot.row) + ": too large";
+}
+
+// A maker of output ahead that writes each shot's index and row on a line,
+// refusing a batch that holds a shot NotTooLarge refuses, or one of
+// `refused`.
+ShotsAhead LineMaker(std::size_t mostBytes, std::set<std::size_t> refused = {}) {
+  ShotsAhead ahead;
+  ahead.mostBytes = mostBytes;
+  ahead.workPerShot = 10;
+  ahead.make = [refused](std::size_t first, std::span<const ListedShot> shots,
+                         const ShotListShape&, OutputText& text, DataNote&) {
+    for (std::size_t at = 0; at < shots.size(); ++at) {
+      if (NotTooLarge(shots[at]) || refused.contains(first + at)) return false;
+      text.Append(std::to_string(first + at) + " " + std::to_string(shots[at].row) + "\n");
+    }
+    return true;
+  };
+  return ahead;
+}
+
+// The lines LineMaker writes for shots 0 .. count - 1 of ListOf.
+std::string LinesOfShots(std::size_t count) {
+  std::string lines;
+  for (std::size_t index = 0; index < count; ++index) {
+    lines += std::to_string(index) + " " + std::to_string(index + 2) + "\n";
+  }
+  return lines;
+}
+
+// What is made ahead follows on from the first shot, each shot once, up
+// to the first batch not made; the faults are those of a read without
+// it, whichever batches the maker refuses.
+TEST(ShotRows, OutputMadeAheadFollowsOnFromTheFirstShotAndKeepsTheFaults) {
+  constexpr int kShots = 9000;  // enough for batches on several threads
+  const struct {
+    const char* name;
+    std::string list;
+    ShotsAhead ahead;
+    std::size_t leastMade;  // shots
+    std::size_t mostMade;
+  } cases[] = {
+      {"every batch made", ListOf(kShots), LineMaker(1 << 30), kShots, kShots},
+      // The batch holding shot 999 is refused: those before it are
+      // made (a batch holds fewer than 999 shots), none after it.
+      {"a batch refused", ListOf(kShots), LineMaker(1 << 30, {999}), 1, 999},
+      {"past the bytes held", ListOf(kShots), LineMaker(100), 0, kShots / 2},
+      {"a shot too large", ListOf(kShots, {{5000, "big,1000"}}), LineMaker(1 << 30), 0, 0},
+      {"bad rows and shots among them",
+       ListOf(kShots, {{30, "a,x"}, {31, "b,1000"}, {4000, ""}, {4001, "c,1000"}, {8000, "d,-1"}}),
+       LineMaker(1 << 30), 0, 0},
+  };
+  for (const auto& c : cases) {
+    std::istringstream without(c.list);
+    const ShotRowsRead expected = ReadShotRows(without, Units::kEnglish, NotTooLarge);
+    std::istringstream in(c.list);
+    const ShotRowsRead read = ReadShotRows(in, Units::kEnglish, NotTooLarge, &c.ahead);
+    EXPECT_EQ(read.faults, expected.faults) << c.name;
+    EXPECT_EQ(read.shotFaults, expected.shotFaults) << c.name;
+    std::string made;
+    std::size_t end = 0;
+    for (const MadeAhead& batch : read.ahead) {
+      EXPECT_EQ(batch.first, end) << c.name;
+      end = batch.end;
+      made += batch.text;
+    }
+    EXPECT_GE(end, c.leastMade) << c.name;
+    EXPECT_LE(end, c.mostMade) << c.name;
+    EXPECT_EQ(made, LinesOfShots(end)) << c.name;
+  }
+}
+
+}  // namespace
+
+// A list whose output is more than is held ahead: the shots made ahead
+// and those made as they are written join as one run. In JSON each shot
+// of this list takes about 900 bytes, so 10,000 of them pass the 4 MiB
+// held; a list of each thousand of them, each made ahead whole, gives
+// its objects.
+TEST(ShotList, AListPastTheOutputHeldAheadJoinsItsParts) {
+  constexpr int kShots = 10000;
+  constexpr int kPart = 1000;
+  const auto rowOf = [](int shot) {
+    return "gun " + std::to_string(shot) + "," + std::to_string(1 + shot % 17) + "." +
+           std::to_string(shot % 10) + "," + std::to_string(2 + shot % 301) + "\n";
+  };
+  const std::vector<std::string> arguments = {"--plate", "0.5", "--format", "json"};
+  std::string list = "name,diameter,weight\n";
+  std::string objects;
+  for (int first = 0; first < kShots; first += kPart) {
+    std::string part = "name,diameter,weight\n";
+    for (int shot = first; shot < first + kPart; ++shot) part += rowOf(shot);
+    list += part.substr(part.find('\n') + 1);
+    const nbl_table_test::TableRun run = RunWithList(part, arguments);
+    ASSERT_EQ(run.outcome, TableRunOutcome::kWritten) << run.err;
+    // The part's objects, without its "[\n" and "\n]\n".
+    objects += (first > 0 ? ",\n" : "") + run.out.substr(2, run.out.size() - 5);
+  }
+  const nbl_table_test::TableRun whole = RunWithList(list, arguments);
+  ASSERT_EQ(whole.outcome, TableRunOutcome::kWritten) << whole.err;
+  ASSERT_GT(whole.out.size(), std::size_t{6} << 20);
+  EXPECT_EQ(whole.out, "[\n" + objects + "\n]\n");
+  // The note of the whole list, whose shots are all made ahead in CSV.
+  const nbl_table_test::TableRun csv = RunWithList(list, {"--plate", "0.5", "--format", "csv"});
+  EXPECT_EQ(whole.err, csv.err);
+  EXPECT_NE(whole.err.find("of 10000 shots"), std::string::npos) << whole.err;
+}
