@@ -25,21 +25,6 @@ bool StrikingVelocityLimits(double velocity) {
 
 }  // namespace
 
-EntryRounding RoundingOf(EntryKind kind) {
-  switch (kind) {
-    case EntryKind::kPlateThickness:
-    case EntryKind::kFinalThickness: return EntryRounding::kTypedBeforeTest;
-    case EntryKind::kInitialThickness:
-    case EntryKind::kThicknessStep: return EntryRounding::kAcceptedAfterTest;
-    default: return EntryRounding::kNone;
-  }
-}
-
-float TypedEntryValue(EntryKind kind, double typed) {
-  const float value = static_cast<float>(typed);
-  return RoundingOf(kind) == EntryRounding::kTypedBeforeTest ? RoundThousandth(value) : value;
-}
-
 bool WithinEntryLimits(EntryKind kind, float stored, const EntryBounds& bounds) {
   // An infinite value (a number beyond single precision) is outside every
   // entry's limits, whatever its bounds say.
@@ -62,16 +47,6 @@ bool WithinEntryLimits(EntryKind kind, float stored, const EntryBounds& bounds) 
     case EntryKind::kObliquity: return value >= 0 && value <= nbl::kMaximumObliquityDeg;
   }
   return false;
-}
-
-float AcceptedEntryValue(EntryKind kind, float value) {
-  return RoundingOf(kind) == EntryRounding::kAcceptedAfterTest ? RoundThousandth(value) : value;
-}
-
-std::optional<float> AcceptEntryValue(EntryKind kind, double typed, const EntryBounds& bounds) {
-  const float value = TypedEntryValue(kind, typed);
-  if (!WithinEntryLimits(kind, value, bounds)) return std::nullopt;
-  return AcceptedEntryValue(kind, value);
 }
 
 }  // namespace nbl::detail

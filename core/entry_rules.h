@@ -44,21 +44,40 @@ struct EntryBounds {
   float maximumStepCal = 0;  // final minus initial thickness, this run
 };
 
-[[nodiscard]] EntryRounding RoundingOf(EntryKind kind);
+// The entries' rules are inline: every shot checks its six values through
+// them, and a list checks each of its shots twice.
+[[nodiscard]] inline EntryRounding RoundingOf(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::kPlateThickness:
+    case EntryKind::kFinalThickness: return EntryRounding::kTypedBeforeTest;
+    case EntryKind::kInitialThickness:
+    case EntryKind::kThicknessStep: return EntryRounding::kAcceptedAfterTest;
+    default: return EntryRounding::kNone;
+  }
+}
 
 // The value the entry keeps when `typed` is given, before its test.
-[[nodiscard]] float TypedEntryValue(EntryKind kind, double typed);
+[[nodiscard]] inline float TypedEntryValue(EntryKind kind, double typed) {
+  const float value = static_cast<float>(typed);
+  return RoundingOf(kind) == EntryRounding::kTypedBeforeTest ? RoundThousandth(value) : value;
+}
 
 // Whether a kept value passes the entry's limits, tested in double.
 [[nodiscard]] bool WithinEntryLimits(EntryKind kind, float value, const EntryBounds& bounds);
 
 // The value an entry keeps once its test is passed.
-[[nodiscard]] float AcceptedEntryValue(EntryKind kind, float value);
+[[nodiscard]] inline float AcceptedEntryValue(EntryKind kind, float value) {
+  return RoundingOf(kind) == EntryRounding::kAcceptedAfterTest ? RoundThousandth(value) : value;
+}
 
 // The whole rule: the value kept when `typed` is accepted, empty when the
 // entry would ask again.
-[[nodiscard]] std::optional<float> AcceptEntryValue(EntryKind kind, double typed,
-                                                    const EntryBounds& bounds);
+[[nodiscard]] inline std::optional<float> AcceptEntryValue(EntryKind kind, double typed,
+                                                           const EntryBounds& bounds) {
+  const float value = TypedEntryValue(kind, typed);
+  if (!WithinEntryLimits(kind, value, bounds)) return std::nullopt;
+  return AcceptedEntryValue(kind, value);
+}
 
 // The plate-thickness entry's limits on a plate in calibers, its inches
 // over the diameter: 0.001 to 6. The lower bound sits a hair below 0.001

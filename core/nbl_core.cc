@@ -618,17 +618,21 @@ Result<ImpactCase> EnteredShot(const ShotAndPlate& shot, const ShotInputs& shotI
                  "is not a known nose");
   }
   ImpactCase impact = InitialCase(shot.nose);
+  const ImpactCase alone;
   for (const ShotInput& entry : shotInputs.inputs) {
     if (BoundedByFigures(entry.input) && BeyondSinglePrecision(entry.given)) {
       impact.*entry.field = Stored(entry);
       continue;
     }
-    const Result<float> kept = AcceptAlone(entry.input, entry.given);
-    if (!kept.ok()) return kept.error();
-    if (entry.input == Input::kDiameter && kept.value() > LargestDiameterInModel(shot.nose)) {
+    // The entry's rule itself, as AcceptAlone applies it: the error is
+    // formed only for a value refused.
+    const std::optional<float> kept =
+        AcceptEntryValue(Definition(entry.input).entry, entry.given, EntryBounds{alone});
+    if (!kept) return Refusal(entry.input, entry.given);
+    if (entry.input == Input::kDiameter && *kept > LargestDiameterInModel(shot.nose)) {
       return BeyondModelRange(shot.nose, entry.given);
     }
-    impact.*entry.field = kept.value();
+    impact.*entry.field = *kept;
   }
   return impact;
 }
