@@ -304,6 +304,8 @@ std::optional<double> CheckedSimpleValue(const SimpleValue& simple, std::string_
   const double value = simple.quantity == Quantity::kVelocity
                            ? ToModelVelocityFps(units, *given)
                            : ToModelUnits(units, simple.quantity, *given);
+  // Most values are accepted; the error is formed only for the rest.
+  if (nbl::Accepts(simple.input, value)) return value;
   const nbl::Result<float> kept = nbl::AcceptInput(simple.input, value);
   switch (kept.error().kind) {
     case nbl::ErrorKind::kNone:
@@ -891,6 +893,34 @@ std::span<const std::string_view> ShotColumnNames() {
   return kNames;
 }
 
+namespace {
+
+// The number columns of a shot: the option each is read as, and the field
+// of the shot that keeps it.
+struct ShotField {
+  OptionId id;
+  const SimpleValue& simple;
+  std::optional<double> ShotValues::* field;
+};
+
+constexpr ShotField kShotFields[] = {
+    {OptionId::kDiameter, kSimpleValues[0], &ShotValues::diameterIn},
+    {OptionId::kWeight, kSimpleValues[1], &ShotValues::weightLb},
+    {OptionId::kQuality, kSimpleValues[2], &ShotValues::plateQuality},
+    {OptionId::kDensity, kSimpleValues[3], &ShotValues::plateDensityLbPerIn3},
+    {OptionId::kShatter, kSimpleValues[4], &ShotValues::shatterNormalCal},
+};
+
+constexpr bool ShotFieldsRead() {
+  for (const ShotField& shotField : kShotFields) {
+    if (shotField.simple.id != shotField.id) return false;
+  }
+  return true;
+}
+static_assert(ShotFieldsRead());
+
+}  // namespace
+
 std::optional<std::string> SetShotValue(std::string_view column, std::string_view text,
                                         Units units, ShotValues& values) {
   const OptionDefinition* option = FindOption(column);
@@ -915,25 +945,12 @@ std::optional<std::string> SetShotValue(std::string_view column, std::string_vie
     values.plateDensityLbPerIn3 = *densityLbPerIn3;
     return std::nullopt;
   }
-  const struct {
-    OptionId id;
-    std::optional<double> ShotValues::* field;
-  } kShotFields[] = {
-      {OptionId::kDiameter, &ShotValues::diameterIn},
-      {OptionId::kWeight, &ShotValues::weightLb},
-      {OptionId::kQuality, &ShotValues::plateQuality},
-      {OptionId::kDensity, &ShotValues::plateDensityLbPerIn3},
-      {OptionId::kShatter, &ShotValues::shatterNormalCal},
-  };
-  for (const auto& shotField : kShotFields) {
+  for (const ShotField& shotField : kShotFields) {
     if (shotField.id != option->id) continue;
-    for (const SimpleValue& simple : kSimpleValues) {
-      if (simple.id != option->id) continue;
-      const std::optional<double> value = CheckedSimpleValue(simple, text, units, error);
-      if (!value) return fault(error);
-      values.*shotField.field = *value;
-      return std::nullopt;
-    }
+    const std::optional<double> value = CheckedSimpleValue(shotField.simple, text, units, error);
+    if (!value) return fault(error);
+    values.*shotField.field = *value;
+    return std::nullopt;
   }
   return "is not a column of a shot";
 }
