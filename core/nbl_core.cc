@@ -424,6 +424,15 @@ ShotInputs InputsOf(const ShotAndPlate& shot) {
 
 // The case the dialogue starts from for the nose, before any entry.
 ImpactCase InitialCase(Nose nose) {
+  // Made once, as every shot starts from one of them.
+  static const ImpactCase fullFlat =
+      DefaultImpactCase(RulesOfNose(Nose::kFullFlat).initialShatterThicknessNormalCal);
+  static const ImpactCase tapered =
+      DefaultImpactCase(RulesOfNose(Nose::kTaperedFlat).initialShatterThicknessNormalCal);
+  switch (nose) {
+    case Nose::kFullFlat: return fullFlat;
+    case Nose::kTaperedFlat: return tapered;
+  }
   return DefaultImpactCase(RulesOfNose(nose).initialShatterThicknessNormalCal);
 }
 
@@ -842,9 +851,13 @@ std::optional<InputError> StartShot(const ShotAndPlate& shot, ImpactCase& entere
 // The state of a checked shot, or the error of its first bad input. The
 // shot is entered and started in the state's own room.
 Result<std::shared_ptr<const PreparedState>> PrepareState(const ShotAndPlate& shot) {
-  const std::shared_ptr<PreparedState> state = std::make_shared<PreparedState>(
-      shot.nose, ImpactCase{}, ImpactCase{}, NoseModel(shot.nose),
-      RulesOfNose(shot.nose).plugRule, RunValues{});
+  const std::shared_ptr<PreparedState> state =
+      std::make_shared<PreparedState>(PreparedState{.nose = shot.nose,
+                                                    .entered = {},
+                                                    .started = {},
+                                                    .model = NoseModel(shot.nose),
+                                                    .plugRule = RulesOfNose(shot.nose).plugRule,
+                                                    .run = {}});
   if (std::optional<InputError> error =
           StartShot(shot, state->entered, state->started, state->model)) {
     return *std::move(error);
@@ -993,6 +1006,8 @@ bool Accepts(Input input, double value, const ThicknessRange& range) {
     case Input::kVelocity:
       return AcceptEntryValue(Definition(input).entry, value, EntryBounds{kNoOtherValues})
           .has_value();
+    // A plate in calibers: the entry's rule against a diameter of 1 inch.
+    case Input::kPlateThickness: return AcceptPlateCalibers(value).has_value();
     default: return AcceptInput(input, value, range).ok();
   }
 }

@@ -100,6 +100,12 @@ double ReadNumber(std::string_view text) {
 }
 
 std::optional<double> ReadWholeNumber(std::string_view text) {
+  double value = 0;
+  if (!ReadWholeNumber(text, value)) return std::nullopt;
+  return value;
+}
+
+bool ReadWholeNumber(std::string_view text, double& value) {
   const auto isDigit = [&text](std::size_t at) { return at < text.size() && IsDigit(text[at]); };
   const auto isSign = [&text](std::size_t at) {
     return at < text.size() && (text[at] == '+' || text[at] == '-');
@@ -129,19 +135,21 @@ std::optional<double> ReadWholeNumber(std::string_view text) {
       break;
     }
   }
-  if (!seenDigit) return std::nullopt;
+  if (!seenDigit) return false;
   if (position == text.size() && exact && afterPoint < std::size(kExactPowersOfTen)) {
-    const double value = static_cast<double>(whole) / kExactPowersOfTen[afterPoint];
-    return negative ? -value : value;
+    const double magnitude = static_cast<double>(whole) / kExactPowersOfTen[afterPoint];
+    value = negative ? -magnitude : magnitude;
+    return true;
   }
   if (position < text.size() && (text[position] == 'e' || text[position] == 'E')) {
     ++position;
     if (isSign(position)) ++position;
-    if (!isDigit(position)) return std::nullopt;
+    if (!isDigit(position)) return false;
     while (isDigit(position)) ++position;
   }
-  if (position != text.size()) return std::nullopt;
-  return ReadNumber(text);
+  if (position != text.size()) return false;
+  value = ReadNumber(text);
+  return true;
 }
 
 }  // namespace nbl::detail
