@@ -305,18 +305,11 @@ Result<CheckedRange> AcceptRange(const ThicknessRange& range) {
 }
 
 // The plate-thickness entry's limits are in calibers of the diameter, so
-// against a diameter of 1 they read calibers directly.
-const ImpactCase& UnitDiameterCase() {
-  static const ImpactCase unitDiameter = [] {
-    ImpactCase impact;
-    impact.projectileDiameterIn = 1;
-    return impact;
-  }();
-  return unitDiameter;
-}
-
+// a plate in calibers is checked by its rule against a diameter of 1,
+// inline: every plate of a question passes here.
 Result<float> AcceptPlate(double thicknessCal) {
-  return Accept(Input::kPlateThickness, thicknessCal, EntryBounds{UnitDiameterCase()});
+  if (const std::optional<float> kept = AcceptPlateCalibers(thicknessCal)) return *kept;
+  return Refusal(Input::kPlateThickness, thicknessCal);
 }
 
 // The velocity when one is asked for; 0 (never used) otherwise.
