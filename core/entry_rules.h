@@ -45,8 +45,7 @@ struct EntryBounds {
   float maximumStepCal = 0;  // final minus initial thickness, this run
 };
 
-// The entries' rules are inline: every shot checks its six values through
-// them, and a list checks each of its shots twice.
+// The rules are inline, as every value of every shot passes through them.
 [[nodiscard]] inline EntryRounding RoundingOf(EntryKind kind) {
   switch (kind) {
     case EntryKind::kPlateThickness:
