@@ -220,9 +220,12 @@ Result<float> Accept(Input input, double value, const EntryBounds& bounds) {
   return *kept;
 }
 
+// The bounds of an entry whose limits depend on no other value: they are
+// never read.
+constexpr ImpactCase kNoOtherValues{};
+
 Result<float> AcceptAlone(Input input, double value) {
-  const ImpactCase unused;
-  return Accept(input, value, EntryBounds{unused});
+  return Accept(input, value, EntryBounds{kNoOtherValues});
 }
 
 const NoseRules& RulesOfNose(Nose nose) { return RulesOf(nose); }
@@ -302,18 +305,11 @@ Result<CheckedRange> AcceptRange(const ThicknessRange& range) {
 }
 
 // The plate-thickness entry's limits are in calibers of the diameter, so
-// against a diameter of 1 they read calibers directly.
-const ImpactCase& UnitDiameterCase() {
-  static const ImpactCase unitDiameter = [] {
-    ImpactCase impact;
-    impact.projectileDiameterIn = 1;
-    return impact;
-  }();
-  return unitDiameter;
-}
-
+// a plate in calibers is checked by its rule against a diameter of 1,
+// inline: every plate of a question passes here.
 Result<float> AcceptPlate(double thicknessCal) {
-  return Accept(Input::kPlateThickness, thicknessCal, EntryBounds{UnitDiameterCase()});
+  if (const std::optional<float> kept = AcceptPlateCalibers(thicknessCal)) return *kept;
+  return Refusal(Input::kPlateThickness, thicknessCal);
 }
 
 // The velocity when one is asked for; 0 (never used) otherwise.
@@ -421,6 +417,15 @@ ShotInputs InputsOf(const ShotAndPlate& shot) {
 
 // The case the dialogue starts from for the nose, before any entry.
 ImpactCase InitialCase(Nose nose) {
+  // Made once, as every shot starts from one of them.
+  static const ImpactCase fullFlat =
+      DefaultImpactCase(RulesOfNose(Nose::kFullFlat).initialShatterThicknessNormalCal);
+  static const ImpactCase tapered =
+      DefaultImpactCase(RulesOfNose(Nose::kTaperedFlat).initialShatterThicknessNormalCal);
+  switch (nose) {
+    case Nose::kFullFlat: return fullFlat;
+    case Nose::kTaperedFlat: return tapered;
+  }
   return DefaultImpactCase(RulesOfNose(nose).initialShatterThicknessNormalCal);
 }
 
@@ -608,29 +613,34 @@ InputError Culprit(const ShotInputs& shotInputs, Nose nose) {
 }
 
 // The case the dialogue holds after the shot's values were typed and every
-// other entry kept its initial value. A positive value beyond single
-// precision passes the entry here and is refused with the figures; a
-// diameter held in single precision is refused at once where the nose's
-// size scale factor stops being positive.
-Result<ImpactCase> EnteredShot(const ShotAndPlate& shot, const ShotInputs& shotInputs) {
+// other entry kept its initial value, in `impact`; the error of the first
+// value refused, or nothing. A positive value beyond single precision
+// passes the entry here and is refused with the figures; a diameter held
+// in single precision is refused at once where the nose's size scale
+// factor stops being positive.
+std::optional<InputError> EnteredShot(const ShotAndPlate& shot, const ShotInputs& shotInputs,
+                                      ImpactCase& impact) {
   if (NoseName(shot.nose).empty()) {
     return Error(Input::kNose, ErrorKind::kOutOfRange, static_cast<int>(shot.nose),
                  "is not a known nose");
   }
-  ImpactCase impact = InitialCase(shot.nose);
+  impact = InitialCase(shot.nose);
   for (const ShotInput& entry : shotInputs.inputs) {
     if (BoundedByFigures(entry.input) && BeyondSinglePrecision(entry.given)) {
       impact.*entry.field = Stored(entry);
       continue;
     }
-    const Result<float> kept = AcceptAlone(entry.input, entry.given);
-    if (!kept.ok()) return kept.error();
-    if (entry.input == Input::kDiameter && kept.value() > LargestDiameterInModel(shot.nose)) {
+    // The entry's rule itself, as AcceptAlone applies it: the error is
+    // formed only for a value refused.
+    const std::optional<float> kept =
+        AcceptEntryValue(Definition(entry.input).entry, entry.given, EntryBounds{kNoOtherValues});
+    if (!kept) return Refusal(entry.input, entry.given);
+    if (entry.input == Input::kDiameter && *kept > LargestDiameterInModel(shot.nose)) {
       return BeyondModelRange(shot.nose, entry.given);
     }
-    impact.*entry.field = kept.value();
+    impact.*entry.field = *kept;
   }
-  return impact;
+  return std::nullopt;
 }
 
 RunValues RunValuesOf(const ImpactCase& impact) {
@@ -822,9 +832,7 @@ GridPlate GridPlateOf(const PlateLimits& limits) {
 std::optional<InputError> StartShot(const ShotAndPlate& shot, ImpactCase& entered,
                                     ImpactCase& started, NoseModel& model) {
   const ShotInputs shotInputs = InputsOf(shot);
-  const Result<ImpactCase> enteredShot = EnteredShot(shot, shotInputs);
-  if (!enteredShot.ok()) return enteredShot.error();
-  entered = enteredShot.value();
+  if (std::optional<InputError> error = EnteredShot(shot, shotInputs, entered)) return error;
   started = StartedCase(entered, shot.nose, {}, 0);
   model.PrepareRun(started);
   if (StartedFigures(started, model, shot.nose) != FigureFault::kNone) {
@@ -833,21 +841,22 @@ std::optional<InputError> StartShot(const ShotAndPlate& shot, ImpactCase& entere
   return std::nullopt;
 }
 
-// The state of a checked shot, or the error of its first bad input.
+// The state of a checked shot, or the error of its first bad input. The
+// shot is entered and started in the state's own room.
 Result<std::shared_ptr<const PreparedState>> PrepareState(const ShotAndPlate& shot) {
-  ImpactCase entered;
-  ImpactCase started;
-  NoseModel model(shot.nose);
-  if (std::optional<InputError> error = StartShot(shot, entered, started, model)) {
+  const std::shared_ptr<PreparedState> state =
+      std::make_shared<PreparedState>(PreparedState{.nose = shot.nose,
+                                                    .entered = {},
+                                                    .started = {},
+                                                    .model = NoseModel(shot.nose),
+                                                    .plugRule = RulesOfNose(shot.nose).plugRule,
+                                                    .run = {}});
+  if (std::optional<InputError> error =
+          StartShot(shot, state->entered, state->started, state->model)) {
     return *std::move(error);
   }
-  return std::shared_ptr<const PreparedState>(std::make_shared<PreparedState>(PreparedState{
-      .nose = shot.nose,
-      .entered = entered,
-      .started = started,
-      .model = model,
-      .plugRule = RulesOfNose(shot.nose).plugRule,
-      .run = RunValuesOf(started)}));
+  state->run = RunValuesOf(state->started);
+  return std::shared_ptr<const PreparedState>(state);
 }
 
 // ------------------------------------------------ where the data end
@@ -884,19 +893,26 @@ DataSpan InPounds(const DataSpan& weightPerDiameterCubed, float diameterIn) {
   return {pounds(weightPerDiameterCubed.lowest), pounds(weightPerDiameterCubed.highest)};
 }
 
-// The shot's inputs outside its model's data.
-std::vector<OutsideData> ShotOutsideData(const PreparedState& state) {
+// The shot's inputs outside its model's data, with room for `platesAfter`
+// plates more, so that the list is made at most once.
+std::vector<OutsideData> ShotOutsideData(const PreparedState& state,
+                                         std::size_t platesAfter = 0) {
   const DataBounds bounds = BoundsOf(state.nose);
   const RunValues& run = state.run;
+  const bool diameterOutside = !InSpan(bounds.diameterIn, run.diameterIn);
+  const bool weightOutside = !InSpan(bounds.weightPerDiameterCubed, run.weightPerDiameterCubed);
+  const bool obliquityOutside = !InSpan(bounds.obliquityDeg, run.obliquityDeg);
   std::vector<OutsideData> outside;
-  if (!InSpan(bounds.diameterIn, run.diameterIn)) {
-    outside.push_back({Input::kDiameter, run.diameterIn, bounds.diameterIn});
-  }
-  if (!InSpan(bounds.weightPerDiameterCubed, run.weightPerDiameterCubed)) {
+  const std::size_t count = std::size_t{diameterOutside} + std::size_t{weightOutside} +
+                            std::size_t{obliquityOutside};
+  if (count == 0) return outside;
+  outside.reserve(count + platesAfter);
+  if (diameterOutside) outside.push_back({Input::kDiameter, run.diameterIn, bounds.diameterIn});
+  if (weightOutside) {
     outside.push_back(
         {Input::kWeight, run.weightLb, InPounds(bounds.weightPerDiameterCubed, run.diameterIn)});
   }
-  if (!InSpan(bounds.obliquityDeg, run.obliquityDeg)) {
+  if (obliquityOutside) {
     outside.push_back({Input::kObliquity, run.obliquityDeg, bounds.obliquityDeg});
   }
   return outside;
@@ -969,6 +985,24 @@ Result<float> AcceptInput(Input input, double value, const ThicknessRange& range
     default: break;
   }
   return AcceptAlone(input, value);
+}
+
+bool Accepts(Input input, double value, const ThicknessRange& range) {
+  switch (input) {
+    // The inputs whose entries depend on no other value: their rule alone.
+    case Input::kDiameter:
+    case Input::kWeight:
+    case Input::kPlateQuality:
+    case Input::kPlateDensity:
+    case Input::kShatterNormal:
+    case Input::kObliquity:
+    case Input::kVelocity:
+      return AcceptEntryValue(Definition(input).entry, value, EntryBounds{kNoOtherValues})
+          .has_value();
+    // A plate in calibers: the entry's rule against a diameter of 1 inch.
+    case Input::kPlateThickness: return AcceptPlateCalibers(value).has_value();
+    default: return AcceptInput(input, value, range).ok();
+  }
 }
 
 Result<PreparedShot> PrepareShot(const ShotAndPlate& shot) {
@@ -1181,7 +1215,7 @@ Result<std::vector<OutsideData>> DataRange(const ShotAndPlate& shot, double thic
   if (!state.ok()) return state.error();
   const Result<float> plateCal = AcceptPlate(thicknessCal);
   if (!plateCal.ok()) return plateCal.error();
-  std::vector<OutsideData> outside = ShotOutsideData(*state.value());
+  std::vector<OutsideData> outside = ShotOutsideData(*state.value(), 1);
   AddPlateOutsideData(shot.nose, Input::kPlateThickness, plateCal.value(), outside);
   return outside;
 }
@@ -1192,7 +1226,7 @@ Result<std::vector<OutsideData>> DataRange(const ShotAndPlate& shot,
   if (!state.ok()) return state.error();
   const Result<CheckedRange> plates = AcceptRange(range);
   if (!plates.ok()) return plates.error();
-  std::vector<OutsideData> outside = ShotOutsideData(*state.value());
+  std::vector<OutsideData> outside = ShotOutsideData(*state.value(), 2);
   AddPlateOutsideData(shot.nose, Input::kRangeFrom, plates.value().fromCal, outside);
   AddPlateOutsideData(shot.nose, Input::kRangeTo, plates.value().toCal, outside);
   return outside;
@@ -1203,7 +1237,7 @@ std::vector<OutsideData> PreparedShot::OutsideOfData() const { return ShotOutsid
 Result<std::vector<OutsideData>> PreparedShot::OutsideOfData(double thicknessCal) const {
   const Result<float> plateCal = AcceptPlate(thicknessCal);
   if (!plateCal.ok()) return plateCal.error();
-  std::vector<OutsideData> outside = ShotOutsideData(*state_);
+  std::vector<OutsideData> outside = ShotOutsideData(*state_, 1);
   AddPlateOutsideData(state_->nose, Input::kPlateThickness, plateCal.value(), outside);
   return outside;
 }
@@ -1211,7 +1245,7 @@ Result<std::vector<OutsideData>> PreparedShot::OutsideOfData(double thicknessCal
 Result<std::vector<OutsideData>> PreparedShot::OutsideOfData(const ThicknessRange& range) const {
   const Result<CheckedRange> plates = AcceptRange(range);
   if (!plates.ok()) return plates.error();
-  std::vector<OutsideData> outside = ShotOutsideData(*state_);
+  std::vector<OutsideData> outside = ShotOutsideData(*state_, 2);
   AddPlateOutsideData(state_->nose, Input::kRangeFrom, plates.value().fromCal, outside);
   AddPlateOutsideData(state_->nose, Input::kRangeTo, plates.value().toCal, outside);
   return outside;

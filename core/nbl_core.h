@@ -261,6 +261,12 @@ class [[nodiscard]] Result {
 [[nodiscard]] NBL_CORE_API Result<float> AcceptInput(Input input, double value,
                                                      const ThicknessRange& range = {});
 
+// Whether AcceptInput(input, value, range) gives a value, without forming
+// its Result: for a caller that checks many values and asks AcceptInput
+// for the error only of a value refused. Allocates nothing.
+[[nodiscard]] NBL_CORE_API bool Accepts(Input input, double value,
+                                        const ThicknessRange& range = {});
+
 // The limits of one plate, as a row of the dialogue's thickness table.
 struct PlateLimits {
   float thicknessCal = 0;  // a multiple of 0.001

@@ -100,31 +100,56 @@ double ReadNumber(std::string_view text) {
 }
 
 std::optional<double> ReadWholeNumber(std::string_view text) {
+  double value = 0;
+  if (!ReadWholeNumber(text, value)) return std::nullopt;
+  return value;
+}
+
+bool ReadWholeNumber(std::string_view text, double& value) {
   const auto isDigit = [&text](std::size_t at) { return at < text.size() && IsDigit(text[at]); };
   const auto isSign = [&text](std::size_t at) {
     return at < text.size() && (text[at] == '+' || text[at] == '-');
   };
   std::size_t position = isSign(0) ? 1 : 0;
+  const bool negative = position == 1 && text[0] == '-';
+  // The digits as a whole number as they are checked, as ExactShortDecimal
+  // forms it, while it stays below 2^53: most values given are short
+  // decimals, read in this one pass.
+  std::uint64_t whole = 0;
+  std::size_t afterPoint = 0;
+  bool exact = true;
   bool seenDigit = false;
   bool seenPoint = false;
   for (; position < text.size(); ++position) {
-    if (isDigit(position)) {
+    const char c = text[position];
+    if (IsDigit(c)) {
       seenDigit = true;
-    } else if (text[position] == '.' && !seenPoint) {
+      if (exact) {
+        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        exact = whole < kExactDigitsLimit;
+        if (seenPoint) ++afterPoint;
+      }
+    } else if (c == '.' && !seenPoint) {
       seenPoint = true;
     } else {
       break;
     }
   }
-  if (!seenDigit) return std::nullopt;
+  if (!seenDigit) return false;
+  if (position == text.size() && exact && afterPoint < std::size(kExactPowersOfTen)) {
+    const double magnitude = static_cast<double>(whole) / kExactPowersOfTen[afterPoint];
+    value = negative ? -magnitude : magnitude;
+    return true;
+  }
   if (position < text.size() && (text[position] == 'e' || text[position] == 'E')) {
     ++position;
     if (isSign(position)) ++position;
-    if (!isDigit(position)) return std::nullopt;
+    if (!isDigit(position)) return false;
     while (isDigit(position)) ++position;
   }
-  if (position != text.size()) return std::nullopt;
-  return ReadNumber(text);
+  if (position != text.size()) return false;
+  value = ReadNumber(text);
+  return true;
 }
 
 }  // namespace nbl::detail

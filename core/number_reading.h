@@ -21,5 +21,8 @@ namespace nbl::detail {
 // is in the text, blanks included, or when it holds no digit. Too large a
 // magnitude reads as an infinity.
 [[nodiscard]] std::optional<double> ReadWholeNumber(std::string_view text);
+// The same into `value`, left as it was when the text is not a number:
+// for a reader of many numbers, whose value then passes in a register.
+[[nodiscard]] bool ReadWholeNumber(std::string_view text, double& value);
 
 }  // namespace nbl::detail

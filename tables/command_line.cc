@@ -293,17 +293,22 @@ constexpr SimpleValue kSimpleValues[] = {
      &TableRequest::perforatedByFps},
 };
 
-// The value of `text` in the model's unit; empty with `error` set when
-// it is not accepted.
-std::optional<double> CheckedSimpleValue(const SimpleValue& simple, std::string_view text,
-                                         Units units, std::string& error) {
-  const std::string_view accepted = Accepted(simple.id, units);
-  const std::optional<double> given = ReadGiven(simple.id, {}, text, accepted, error);
-  if (!given) return std::nullopt;
+// The value of `text` in the model's unit, in `value`; false with `error`
+// set when it is not accepted. (A flag and a value apart, not an optional:
+// every cell of a list of shots passes here.)
+bool CheckedSimpleValue(const SimpleValue& simple, std::string_view text, Units units,
+                        double& value, std::string& error) {
+  double given = 0;
+  if (!ReadWholeNumber(text, given)) {
+    error = Fault(simple.id, {}, text, "is not a number", Accepted(simple.id, units));
+    return false;
+  }
   // A velocity is a whole number of feet/second: a metric one is rounded.
-  const double value = simple.quantity == Quantity::kVelocity
-                           ? ToModelVelocityFps(units, *given)
-                           : ToModelUnits(units, simple.quantity, *given);
+  value = simple.quantity == Quantity::kVelocity ? ToModelVelocityFps(units, given)
+                                                 : ToModelUnits(units, simple.quantity, given);
+  // Most values are accepted; the error is formed only for the rest.
+  if (nbl::Accepts(simple.input, value)) return true;
+  const std::string_view accepted = Accepted(simple.id, units);
   const nbl::Result<float> kept = nbl::AcceptInput(simple.input, value);
   switch (kept.error().kind) {
     case nbl::ErrorKind::kNone:
@@ -315,21 +320,20 @@ std::optional<double> CheckedSimpleValue(const SimpleValue& simple, std::string_
     case nbl::ErrorKind::kBeyondModelRange: break;
     case nbl::ErrorKind::kNotWholeNumber:
       error = Fault(simple.id, {}, text, "is not a whole number", accepted);
-      return std::nullopt;
+      return false;
     case nbl::ErrorKind::kNotANumber:
     case nbl::ErrorKind::kOutOfRange:
     case nbl::ErrorKind::kUnknownInput:
-      OutOfRange(simple.id, {}, text, accepted, error);
-      return std::nullopt;
+      return OutOfRange(simple.id, {}, text, accepted, error);
   }
-  return value;
+  return true;
 }
 
 bool CheckSimpleValue(const SimpleValue& simple, std::string_view text, TableRequest& request,
                       std::string& error) {
-  const std::optional<double> value = CheckedSimpleValue(simple, text, request.units, error);
-  if (!value) return false;
-  request.*simple.field = *value;
+  double value = 0;
+  if (!CheckedSimpleValue(simple, text, request.units, value, error)) return false;
+  request.*simple.field = value;
   return true;
 }
 
@@ -472,10 +476,11 @@ bool CheckVelocities(OptionId id, std::string_view text, CommandLine& commandLin
   for (const SimpleValue& simple : kSimpleValues) {
     if (simple.id != id) continue;
     for (const std::string_view item : ListItems(text)) {
-      const std::optional<double> velocityFps =
-          CheckedSimpleValue(simple, item, commandLine.request.units, error);
-      if (!velocityFps) return false;
-      velocitiesFps.push_back(*velocityFps);
+      double velocityFps = 0;
+      if (!CheckedSimpleValue(simple, item, commandLine.request.units, velocityFps, error)) {
+        return false;
+      }
+      velocitiesFps.push_back(velocityFps);
     }
   }
   (table ? commandLine.request.velocityFps : commandLine.request.perforatedByFps) =
@@ -891,6 +896,34 @@ std::span<const std::string_view> ShotColumnNames() {
   return kNames;
 }
 
+namespace {
+
+// The number columns of a shot: the option each is read as, and the field
+// of the shot that keeps it.
+struct ShotField {
+  OptionId id;
+  const SimpleValue& simple;
+  std::optional<double> ShotValues::* field;
+};
+
+constexpr ShotField kShotFields[] = {
+    {OptionId::kDiameter, kSimpleValues[0], &ShotValues::diameterIn},
+    {OptionId::kWeight, kSimpleValues[1], &ShotValues::weightLb},
+    {OptionId::kQuality, kSimpleValues[2], &ShotValues::plateQuality},
+    {OptionId::kDensity, kSimpleValues[3], &ShotValues::plateDensityLbPerIn3},
+    {OptionId::kShatter, kSimpleValues[4], &ShotValues::shatterNormalCal},
+};
+
+constexpr bool ShotFieldsRead() {
+  for (const ShotField& shotField : kShotFields) {
+    if (shotField.simple.id != shotField.id) return false;
+  }
+  return true;
+}
+static_assert(ShotFieldsRead());
+
+}  // namespace
+
 std::optional<std::string> SetShotValue(std::string_view column, std::string_view text,
                                         Units units, ShotValues& values) {
   const OptionDefinition* option = FindOption(column);
@@ -915,25 +948,12 @@ std::optional<std::string> SetShotValue(std::string_view column, std::string_vie
     values.plateDensityLbPerIn3 = *densityLbPerIn3;
     return std::nullopt;
   }
-  const struct {
-    OptionId id;
-    std::optional<double> ShotValues::* field;
-  } kShotFields[] = {
-      {OptionId::kDiameter, &ShotValues::diameterIn},
-      {OptionId::kWeight, &ShotValues::weightLb},
-      {OptionId::kQuality, &ShotValues::plateQuality},
-      {OptionId::kDensity, &ShotValues::plateDensityLbPerIn3},
-      {OptionId::kShatter, &ShotValues::shatterNormalCal},
-  };
-  for (const auto& shotField : kShotFields) {
+  for (const ShotField& shotField : kShotFields) {
     if (shotField.id != option->id) continue;
-    for (const SimpleValue& simple : kSimpleValues) {
-      if (simple.id != option->id) continue;
-      const std::optional<double> value = CheckedSimpleValue(simple, text, units, error);
-      if (!value) return fault(error);
-      values.*shotField.field = *value;
-      return std::nullopt;
-    }
+    double value = 0;
+    if (!CheckedSimpleValue(shotField.simple, text, units, value, error)) return fault(error);
+    values.*shotField.field = value;
+    return std::nullopt;
   }
   return "is not a column of a shot";
 }

@@ -176,9 +176,21 @@ bool CsvSplitter::SkipQuotedCell(std::string& fault) {
 
 void SplitCsvRecord(std::string_view record, std::string& scratch, std::vector<std::size_t>& ends,
                     std::vector<std::string_view>& cells) {
-  scratch.assign(record);
   ends.clear();
   cells.clear();
+  // Most records hold no quote (nor a line end): their cells are the
+  // record's own bytes between its commas, and nothing is moved.
+  const char* const last = record.data() + record.size();
+  if (NextStop<false>(record.data(), last) == last) {
+    const char* from = record.data();
+    while (true) {
+      const char* const comma = NextStop<true>(from, last);
+      cells.emplace_back(from, static_cast<std::size_t>(comma - from));
+      if (comma == last) return;
+      from = comma + 1;
+    }
+  }
+  scratch.assign(record);
   CsvSplitter splitter(scratch);
   std::size_t begin = 0;
   std::string fault;

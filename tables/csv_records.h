@@ -69,7 +69,8 @@ class CsvSplitter {
 }
 
 // The cells of `record`, one record NextExtent found, as Next would split
-// them: views into `scratch`, which holds them split (its room, and that
-// of `ends`, kept for the next record).
+// them: views into `record` itself when it holds no quote, else into
+// `scratch`, which holds them split (its room, and that of `ends`, kept
+// for the next record). The views live as long as both.
 void SplitCsvRecord(std::string_view record, std::string& scratch, std::vector<std::size_t>& ends,
                     std::vector<std::string_view>& cells);

@@ -35,6 +35,9 @@ void AddOnce(std::vector<ExtrapolatedInput>& found, std::string_view name,
 void AddAll(std::vector<ExtrapolatedInput>& found,
             const nbl::Result<std::vector<nbl::OutsideData>>& outside) {
   if (!outside.ok()) return;
+  // The first inputs found are all there are for most runs: one shot at
+  // one obliquity.
+  if (found.empty()) found.reserve(outside.value().size());
   for (const nbl::OutsideData& one : outside.value()) AddOnce(found, KeyOf(one.input), one);
 }
 

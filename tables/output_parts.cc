@@ -215,16 +215,50 @@ std::string ShotCsvCells(Units units, const ShotLabel& shot, nbl::Nose nose,
   return cells;
 }
 
+std::size_t ShotCsvCellsRoom(const ShotLabel& shot) {
+  // A name quoted with every character doubled; the longest nose name;
+  // each number and its comma.
+  constexpr std::size_t kNoseRoom = 8;
+  return 2 * shot.name.size() + 3 + kNoseRoom + std::size(kShotColumns) * (kPlainNumberRoom + 1);
+}
+
+char* WriteEnglishShotCsvCells(const ShotLabel& shot, nbl::Nose nose, const nbl::RunValues& run,
+                               char* out) {
+  using nbl_tables_detail::WriteWord;
+  if (shot.named) {
+    if (shot.name.find_first_of(",\"\r\n") == std::string_view::npos) {
+      out = WriteWord(shot.name, out);
+    } else {
+      // CsvField's quoting.
+      *out++ = '"';
+      for (const char c : shot.name) {
+        if (c == '"') *out++ = '"';
+        *out++ = c;
+      }
+      *out++ = '"';
+    }
+    *out++ = ',';
+  }
+  out = WriteWord(NoseName(nose), out);
+  *out++ = ',';
+  for (const ShotColumn& column : kShotColumns) {
+    out = WritePlainNumber(run.*column.value, out);
+    *out++ = ',';
+  }
+  return out;
+}
+
 void AppendShotCsvCells(std::string& cells, Units units, const ShotLabel& shot, nbl::Nose nose,
                         const nbl::RunValues& run) {
+  if (units == Units::kEnglish) {
+    const std::size_t start = cells.size();
+    cells.resize(start + ShotCsvCellsRoom(shot));
+    char* const end = WriteEnglishShotCsvCells(shot, nose, run, cells.data() + start);
+    cells.resize(static_cast<std::size_t>(end - cells.data()));
+    return;
+  }
   if (shot.named) {
-    // CsvField's text, without a string of its own for a name that needs
-    // no quotes.
-    if (shot.name.find_first_of(",\"\r\n") == std::string_view::npos) {
-      cells += shot.name;
-    } else {
-      cells += CsvField(shot.name);
-    }
+    cells += CsvField(shot.name);
     cells += ',';
   }
   cells += NoseName(nose);
@@ -233,7 +267,7 @@ void AppendShotCsvCells(std::string& cells, Units units, const ShotLabel& shot, 
     // Where EchoedValue gives the plain number itself, it is written
     // without a string of its own.
     const float value = run.*column.value;
-    if (units == Units::kEnglish || column.quantity == Quantity::kPlain || value == 0) {
+    if (column.quantity == Quantity::kPlain || value == 0) {
       AppendPlainNumber(cells, value);
     } else {
       cells += EchoedValue(units, column.quantity, value);

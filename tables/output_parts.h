@@ -111,6 +111,12 @@ struct ShotLabel {
 // The same cells appended to `cells`, for a writer that keeps its room.
 void AppendShotCsvCells(std::string& cells, Units units, const ShotLabel& shot, nbl::Nose nose,
                         const nbl::RunValues& run);
+// The same cells in English units written at `out`, for a writer that
+// builds them in room of its own; returns the end. Requires: room for
+// ShotCsvCellsRoom(shot) characters at `out`; finite run values.
+[[nodiscard]] std::size_t ShotCsvCellsRoom(const ShotLabel& shot);
+char* WriteEnglishShotCsvCells(const ShotLabel& shot, nbl::Nose nose, const nbl::RunValues& run,
+                               char* out);
 // The text form's line above a shot's part: "Shot NAME (row N)", or "Shot
 // at row N" without a name; a blank line before all but the first.
 void WriteShotHeading(OutputText& out, const ShotLabel& shot);

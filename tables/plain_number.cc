@@ -10,10 +10,12 @@
 namespace {
 
 // Most values of a table are whole feet/second or thousandths of a caliber
-// or an inch. Below this magnitude neighbouring thousandths are different
-// floats, so the decimal k/1000 that reads back as the value is the only
-// one of its length or shorter, and its digits are the shortest form.
-constexpr double kThousandthsBelow = 1000;
+// or an inch, and most inputs echoed (densities, shatter thicknesses) are
+// ten-thousandths. Below this magnitude neighbouring ten-thousandths are
+// more than a float's spacing apart, so the decimal k/10000 that reads back
+// as the value is the only one of its length or shorter, and its digits
+// are the shortest form.
+constexpr double kTenThousandthsBelow = 1000;
 
 // The two digits of each number below 100, in order.
 constexpr char kDigitPairs[] =
@@ -61,29 +63,31 @@ char* WriteWholeNumber(float value, char* out) {
   return WriteDigits(whole, out);
 }
 
-// Writes the form of a value that is a whole number of thousandths below
-// 1000 at `out`; null when it is not one.
-char* WriteThousandths(float value, char* out) {
+// Writes the form of a value that is a whole number of ten-thousandths
+// below 1000 at `out`; null when it is not one.
+char* WriteTenThousandths(float value, char* out) {
   const double magnitude = std::fabs(double{value});
-  if (!(magnitude < kThousandthsBelow)) return nullptr;
-  // The nearest whole number of thousandths: the product is exact, and
-  // for a positive value the conversion truncates as floor would.
-  const auto scaled = static_cast<std::uint32_t>(magnitude * 1000 + 0.5);
+  if (!(magnitude < kTenThousandthsBelow)) return nullptr;
+  // The nearest whole number of ten-thousandths: the product is exact,
+  // and for a positive value the conversion truncates as floor would.
+  const auto scaled = static_cast<std::uint32_t>(magnitude * 10000 + 0.5);
   // The decimal must read back as the value itself. The product with
-  // 0.001 rounds to the same float as the quotient by 1000 would: within
-  // 2^-52 of it, while a whole number of thousandths below 1000 is never
-  // within 2^-35 of a point halfway between two floats (the only dyadic
-  // ones, t/8, are floats themselves).
-  if (static_cast<float>(scaled * 0.001) != static_cast<float>(magnitude)) return nullptr;
+  // 0.0001 rounds to the same float as the quotient by 10000 would: within
+  // 2^-52 of it, while a whole number of ten-thousandths below 1000 is
+  // never within 2^-37 of a point halfway between two floats (the only
+  // dyadic ones, t/16, are floats themselves).
+  if (static_cast<float>(scaled * 0.0001) != static_cast<float>(magnitude)) return nullptr;
   if (value < 0) *out++ = '-';
-  out = WriteDigits(scaled / 1000, out);
-  const std::uint32_t fraction = scaled % 1000;
+  out = WriteDigits(scaled / 10000, out);
+  const std::uint32_t fraction = scaled % 10000;
   if (fraction == 0) return out;
   // The places up to the last that is not zero.
-  const char places[3] = {static_cast<char>('0' + fraction / 100),
+  const char places[4] = {static_cast<char>('0' + fraction / 1000),
+                          static_cast<char>('0' + fraction / 100 % 10),
                           static_cast<char>('0' + fraction / 10 % 10),
                           static_cast<char>('0' + fraction % 10)};
-  const std::size_t count = places[2] != '0' ? 3 : places[1] != '0' ? 2 : 1;
+  std::size_t count = 4;
+  while (places[count - 1] == '0') --count;
   *out++ = '.';
   std::memcpy(out, places, count);
   return out + count;
@@ -98,7 +102,7 @@ char* WritePlainNumber(float value, char* out) {
     return out + 1;
   }
   if (char* end = WriteWholeNumber(value, out)) return end;
-  if (char* end = WriteThousandths(value, out)) return end;
+  if (char* end = WriteTenThousandths(value, out)) return end;
   const auto [end, error] = std::to_chars(out, out + kPlainNumberRoom, value,
                                           std::chars_format::fixed);
   assert(error == std::errc{});

@@ -10,8 +10,8 @@
 namespace {
 
 // Room enough for a listed shot's CSV cells, a long name aside: the
-// cells before a table's own are made in one string without growing it.
-constexpr std::size_t kShotCellsRoom = 256;
+// cells before a table's own are made in one piece without growing it.
+constexpr std::size_t kShotCellsRoom = 512;
 
 using nbl::PlateReport;
 using nbl::TableRow;
@@ -257,6 +257,17 @@ void TableWriter::Table(const PreparedTables& run, const ShotLabel* shot, std::s
   switch (format_) {
     case OutputFormat::kText: TextTable(table, out); return;
     case OutputFormat::kCsv: {
+      // A listed shot's cells in English, as most are, go in room on the
+      // stack; the rest in a string.
+      if (shot != nullptr && !velocities_ && units_ == Units::kEnglish &&
+          ShotCsvCellsRoom(*shot) <= kShotCellsRoom) {
+        std::array<char, kShotCellsRoom> cells;
+        const char* end =
+            WriteEnglishShotCsvCells(*shot, run.Request().nose, run.Runs().front(), cells.data());
+        CsvRows(std::string_view(cells.data(), static_cast<std::size_t>(end - cells.data())),
+                table, out);
+        return;
+      }
       std::string prefix;
       if (shot != nullptr) {
         prefix.reserve(kShotCellsRoom);

@@ -53,13 +53,14 @@ std::size_t PlateCountAbout(const nbl::ThicknessRange& range) {
 // when the request has plates in inches.
 std::optional<nbl::InputError> CheckPlates(const TableRequest& request,
                                            const nbl::PreparedShot* shot) {
-  if (request.velocityFps) {
-    const nbl::Result<float> velocity = nbl::AcceptInput(nbl::Input::kVelocity, *request.velocityFps);
-    if (!velocity.ok()) return velocity.error();
+  // A value accepted forms no result; a refused one gives its error.
+  if (request.velocityFps && !nbl::Accepts(nbl::Input::kVelocity, *request.velocityFps)) {
+    return nbl::AcceptInput(nbl::Input::kVelocity, *request.velocityFps).error();
   }
   for (const double plateCal : request.platesCal) {
-    const nbl::Result<float> plate = nbl::AcceptInput(nbl::Input::kPlateThickness, plateCal);
-    if (!plate.ok()) return plate.error();
+    if (!nbl::Accepts(nbl::Input::kPlateThickness, plateCal)) {
+      return nbl::AcceptInput(nbl::Input::kPlateThickness, plateCal).error();
+    }
   }
   for (const double plateIn : request.platesIn) {
     const nbl::Result<nbl::PlateLimits> plate = shot->EvaluateInches(plateIn);

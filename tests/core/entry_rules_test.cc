@@ -108,4 +108,25 @@ TEST(EntryRule, StepLiesBetweenAThousandthAndTheMaximumStep) {
   }
 }
 
+// A plate in calibers is the plate-thickness entry against a diameter of 1
+// inch: the inline rule keeps what that entry keeps, and refuses what it
+// refuses, on and about the edges and beyond them.
+TEST(EntryRule, PlateInCalibersIsThePlateEntryAtADiameterOfOne) {
+  ImpactCase unitDiameter;
+  unitDiameter.projectileDiameterIn = 1;
+  const double kPlatesCal[] = {
+      -1, -0.0005, 0, 0.0004, 0.00049999, 0.0005, 0.0009999, 0.001, 0.0014, 0.0015, 0.5,
+      0.5004, 0.5005, 1.2345, 5.9994, 5.9995, 6, 6.0004, 6.0005, 6.001, 1e30, 1e300,
+      std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  for (const double plateCal : kPlatesCal) {
+    const std::optional<float> entry =
+        AcceptEntryValue(EntryKind::kPlateThickness, plateCal, EntryBounds{unitDiameter});
+    const std::optional<float> calibers = AcceptPlateCalibers(plateCal);
+    EXPECT_EQ(calibers.has_value(), entry.has_value()) << plateCal;
+    if (calibers && entry) {
+      EXPECT_EQ(*calibers, *entry) << plateCal;
+    }
+  }
+}
+
 }  // namespace

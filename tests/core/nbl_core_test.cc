@@ -190,6 +190,26 @@ TEST(CoreInputs, AcceptedValuesAreKeptAsTheEntriesKeepThem) {
   EXPECT_EQ(table.value().rows[1].limits.thicknessCal, 0.101f);
 }
 
+// Accepts answers as AcceptInput does, by its own quick rule for the
+// inputs that need no other value: every input, at values on and about
+// each edge of their ranges, and values no entry takes.
+TEST(CoreInputs, AcceptsAnswersAsAcceptInputDoes) {
+  const double kValues[] = {
+      -1, -0.0, 0, 1e-46, 1e-40, 1.1754942e-38, 1e-30, 0.0004, 0.0005, 0.0009999, 0.001,
+      0.5, 0.7874, 1, 2, 2.0004, 3, 6, 6.0004, 6.0006, 27.68, 28, 79.99999, 80, 80.000001,
+      152, 1000.5, 3500, 3500.4, 3501, 1e30, 3.5e38, 1e300,
+      std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+      std::numeric_limits<double>::quiet_NaN()};
+  const nbl::ThicknessRange kRange{0.1, 1, 0.01};
+  for (int number = -1; number <= static_cast<int>(nbl::Input::kPlateThicknessIn) + 1; ++number) {
+    const auto input = static_cast<nbl::Input>(number);
+    for (const double value : kValues) {
+      EXPECT_EQ(nbl::Accepts(input, value, kRange), nbl::AcceptInput(input, value, kRange).ok())
+          << "input " << number << ", value " << value;
+    }
+  }
+}
+
 TEST(CoreInputs, AnUnknownNoseIsAnError) {
   nbl::ShotAndPlate shot;
   shot.nose = static_cast<nbl::Nose>(7);

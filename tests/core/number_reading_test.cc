@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -108,6 +109,41 @@ TEST(WholeNumber, TakesOnlyTextThatIsANumberAsAWhole) {
        {"", " ", "3abc", " 3", "3 ", ".", "-", "+", "e5", "1e", "1e+", "1.2.3", "inf", "nan",
         "Infinity", "0x1p3", "1,5", "--1", "1_000"}) {
     EXPECT_FALSE(ReadWholeNumber(text).has_value()) << "'" << text << "'";
+  }
+}
+
+// A whole number that is a short decimal is read in the same pass that
+// checks it; every whole number reads, to the bit, as the leading-number
+// rule reads the same text.
+TEST(WholeNumber, ReadsAsTheLeadingNumberRuleToTheBit) {
+  const auto same = [](const std::string& text) {
+    const std::optional<double> whole = ReadWholeNumber(text);
+    if (!whole) return ::testing::AssertionFailure() << "not read: '" << text << "'";
+    const double leading = ReadNumber(text);
+    if (std::memcmp(&*whole, &leading, sizeof leading) != 0) {
+      return ::testing::AssertionFailure()
+             << "'" << text << "' reads " << *whole << ", not " << leading;
+    }
+    return ::testing::AssertionSuccess();
+  };
+  const char* const kEdges[] = {
+      "0", "-0", "+0", "-0.0", "-.0", "0.", "9007199254740991", "9007199254740992",
+      "-9007199254740993", "900719925474099.3", "0.0000000000000000000001",
+      "0.00000000000000000000001", "1.0000000000000000000001", "123456789012345678901234",
+      "00000000000000000000000000001.5", "2.675", "-17.400", "0.2833", "1e5", "-2.5e-3",
+      "+7.25E02", "1e400", "-1e-400"};
+  for (const char* text : kEdges) EXPECT_TRUE(same(text));
+  std::mt19937_64 random(20261231);
+  for (int trial = 0; trial < 100000; ++trial) {
+    const int digits = 1 + static_cast<int>(random() % 24);
+    std::string text = random() % 4 == 0 ? "-" : random() % 3 == 0 ? "+" : "";
+    const int pointAt = static_cast<int>(random() % static_cast<unsigned>(digits + 1));
+    for (int index = 0; index < digits; ++index) {
+      if (index == pointAt) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    if (random() % 5 == 0) text += "e" + std::to_string(static_cast<int>(random() % 40) - 20);
+    EXPECT_TRUE(same(text));
   }
 }
 

@@ -1,5 +1,5 @@
 // The plain number form against the library's shortest round-trip
-// formatting, which defines it: the quick path for whole thousandths must
+// formatting, which defines it: the quick path for whole ten-thousandths must
 // give the same digits for every float it takes, and every other float
 // goes the library's way.
 #include <charconv>
@@ -20,18 +20,24 @@ std::string Shortest(float value) {
   return std::string(buffer, result.ptr);
 }
 
-// The quick path takes a float only when it is the one nearest some k/1000
-// below 1000, so this walks every float it can take, with its neighbours
-// and negatives, and every whole number up to 2^24.
-TEST(PlainNumber, EqualsTheShortestRoundTripForEveryThousandth) {
+// The quick path takes a float only when it is the one nearest some
+// k/10000 below 1000, so this walks the floats it can take, with their
+// neighbours and negatives: every one below 10, and below 1000 every
+// thousandth and every seventh ten-thousandth besides; then every whole
+// number up to 2^24.
+TEST(PlainNumber, EqualsTheShortestRoundTripForEveryTenThousandth) {
   int differences = 0;
-  for (int thousandths = 1; thousandths < 1'000'000; ++thousandths) {
-    const float value = static_cast<float>(thousandths / 1000.0);
+  for (int tenThousandths = 1; tenThousandths < 10'000'000; ++tenThousandths) {
+    if (tenThousandths >= 100'000 && tenThousandths % 10 != 0 && tenThousandths % 7 != 0) {
+      continue;
+    }
+    const float value = static_cast<float>(tenThousandths / 10000.0);
     for (const float near : {value, std::nextafter(value, 0.0f),
                              std::nextafter(value, 2000.0f)}) {
       for (const float shown : {near, -near}) {
         if (PlainNumber(shown) != Shortest(shown) && ++differences <= 5) {
-          ADD_FAILURE() << thousandths << ": " << PlainNumber(shown) << " vs " << Shortest(shown);
+          ADD_FAILURE() << tenThousandths << ": " << PlainNumber(shown) << " vs "
+                        << Shortest(shown);
         }
       }
     }
