@@ -151,7 +151,9 @@ awk 'BEGIN { print "name,nose,diameter,weight"
 bytes=$(wc -c <"$work/expected.out")
 : >"$work/null.times"
 for ((i = 0; i < repetitions; i++)); do
-  run_program() { "$binary" "${shots_arguments[@]}" >/dev/null; }
+  # Its note (one line on standard error, as in any run) goes to
+  # /dev/null too, rather than 31 times onto this report.
+  run_program() { "$binary" "${shots_arguments[@]}" >/dev/null 2>&1; }
   run_cat() { cat "$work/expected.out" >/dev/null; }
   time_pair "$work/null.times" $((i % 2))
 done

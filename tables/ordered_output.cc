@@ -30,6 +30,11 @@ constexpr std::size_t kRowsPerBatch = 1024;
 // At most this many workers: past it, writing is the bottleneck.
 constexpr unsigned kMostWorkers = 8;
 // Batches cut by their work rather than their rows (shots of a list,
+// each prepared) write little for their work: more workers pay, up to
+// this many (measured: 14 against 8, 10,000 listed shots 6.43 against
+// 6.85 ms; a table of rows 4.40 against 4.26 ms, so not for those).
+constexpr unsigned kMostWorkersCutByWork = 14;
+// Batches cut by their work rather than their rows (shots of a list,
 // each prepared) hold fewer rows, and up to this many times as many of
 // them may wait: a worker that finds the window full sleeps, and a
 // sleeping thread can take longer to wake than a batch takes to make.
@@ -237,8 +242,9 @@ std::optional<nbl::InputError> WritePiecesInOrder(std::size_t pieceCount,
       std::max<std::size_t>(leastPiecesPerBatch, kRowsPerBatch / workPerPiece);
   const std::size_t batchCount = (pieceCount + piecesPerBatch - 1) / piecesPerBatch;
   // The caller makes batches too; a worker each for the others.
+  const unsigned mostWorkers = workPerPiece > rowsPerPiece ? kMostWorkersCutByWork : kMostWorkers;
   const auto workers = static_cast<unsigned>(std::min<std::size_t>(
-      {batchCount - 1, std::thread::hardware_concurrency(), kMostWorkers}));
+      {batchCount - 1, std::thread::hardware_concurrency(), mostWorkers}));
   if (pieceCount * workPerPiece >= kRowsForThreads && workers >= 1) {
     // The waiting batches hold no more rows than workers + 2 batches of
     // kRowsPerBatch rows would.
