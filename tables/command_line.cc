@@ -924,9 +924,29 @@ static_assert(ShotFieldsRead());
 
 }  // namespace
 
+std::optional<ShotColumn> FindShotColumn(std::string_view name) {
+  const std::span<const std::string_view> names = ShotColumnNames();
+  const auto found = std::find(names.begin(), names.end(), name);
+  if (found == names.end()) return std::nullopt;
+  return ShotColumn{static_cast<std::size_t>(found - names.begin())};
+}
+
 std::optional<std::string> SetShotValue(std::string_view column, std::string_view text,
                                         Units units, ShotValues& values) {
-  const OptionDefinition* option = FindOption(column);
+  const std::optional<ShotColumn> found = FindShotColumn(column);
+  if (!found) return "is not a column of a shot";
+  return SetShotValue(*found, text, units, values);
+}
+
+std::optional<std::string> SetShotValue(ShotColumn column, std::string_view text, Units units,
+                                        ShotValues& values) {
+  // Each column's option, found by its name once.
+  static const std::vector<const OptionDefinition*> kColumnOptions = [] {
+    std::vector<const OptionDefinition*> options;
+    for (const std::string_view name : ShotColumnNames()) options.push_back(FindOption(name));
+    return options;
+  }();
+  const OptionDefinition* option = kColumnOptions.at(column.index);
   if (option == nullptr) return "is not a column of a shot";
   // The command line's fault, without the option's name before it.
   const auto fault = [option](const std::string& error) {

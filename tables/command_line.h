@@ -69,11 +69,23 @@ struct OptionHelp {
 // shatter.
 [[nodiscard]] std::span<const std::string_view> ShotColumnNames();
 
-// Reads `text` as the value of the shot option `column` (one of
-// ShotColumnNames()) would be read on the command line, in `units`, and
-// stores it in `values`; on a bad value, the fault as the command line
-// words it after the option's name: "'-1' is out of range (accepted:
-// pounds, greater than 0)".
+// A shot option found once by its name, for reading the cells of many
+// rows under it: its place in ShotColumnNames().
+struct ShotColumn {
+  std::size_t index = 0;
+};
+
+// The shot option `name` (one of ShotColumnNames()); nothing for another.
+[[nodiscard]] std::optional<ShotColumn> FindShotColumn(std::string_view name);
+
+// Reads `text` as the value of the shot option `column` would be read on
+// the command line, in `units`, and stores it in `values`; on a bad
+// value, the fault as the command line words it after the option's
+// name: "'-1' is out of range (accepted: pounds, greater than 0)".
+[[nodiscard]] std::optional<std::string> SetShotValue(ShotColumn column, std::string_view text,
+                                                      Units units, ShotValues& values);
+// The same for the option named `column`; "is not a column of a shot"
+// for a name not among ShotColumnNames().
 [[nodiscard]] std::optional<std::string> SetShotValue(std::string_view column,
                                                       std::string_view text, Units units,
                                                       ShotValues& values);

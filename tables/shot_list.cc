@@ -65,15 +65,8 @@ std::string ReadWhole(std::istream& in, bool& broken) {
   return text;
 }
 
-// What the header row says: each cell's column, the name column's place.
-struct Header {
-  std::vector<std::string> columns;
-  std::optional<std::size_t> nameAt;
-};
-
-
-std::optional<Header> ReadHeader(std::size_t row, const std::vector<std::string>& cells,
-                                 std::vector<std::string>& faults) {
+std::optional<ShotListColumns> ReadHeader(std::size_t row, const std::vector<std::string>& cells,
+                                          std::vector<std::string>& faults) {
   const std::string where = "row " + std::to_string(row);
   const bool anyKnown = std::any_of(cells.begin(), cells.end(), IsKnownColumn);
   if (!anyKnown) {
@@ -82,7 +75,7 @@ std::optional<Header> ReadHeader(std::size_t row, const std::vector<std::string>
                      KnownColumns() + ")");
     return std::nullopt;
   }
-  Header header;
+  ShotListColumns header;
   for (std::size_t index = 0; index < cells.size(); ++index) {
     const std::string& name = cells[index];
     if (!IsKnownColumn(name)) {
@@ -93,27 +86,28 @@ std::optional<Header> ReadHeader(std::size_t row, const std::vector<std::string>
       faults.push_back(where + ": column " + Quoted(name) + " is named twice (accepted: each once)");
     }
     if (name == kNameColumn) header.nameAt = index;
-    header.columns.push_back(name);
+    if (name == "density") header.densityAt = index;
+    if (name == "material") header.materialAt = index;
+    header.names.push_back(name);
+    header.shot.push_back(FindShotColumn(name));
   }
   if (!faults.empty()) return std::nullopt;
   return header;
 }
 
 // Reads one shot's row; its faults, one a line, each naming the row.
-ListedShot ReadShot(std::size_t row, const std::vector<std::string>& columns,
-                    std::optional<std::size_t> nameAt, std::span<const std::string_view> cells,
-                    Units units, std::vector<std::string>& faults) {
+ListedShot ReadShot(std::size_t row, const ShotListColumns& columns,
+                    std::span<const std::string_view> cells, Units units,
+                    std::vector<std::string>& faults) {
   ListedShot shot{.row = row, .name = {}, .values = {}};
   const auto where = [row] { return "row " + std::to_string(row); };
-  if (cells.size() != columns.size()) {
+  if (cells.size() != columns.names.size()) {
     faults.push_back(where() + " has " + std::to_string(cells.size()) + " cells (accepted: " +
-                     std::to_string(columns.size()) + ", one per column of the header)");
+                     std::to_string(columns.names.size()) + ", one per column of the header)");
     return shot;
   }
-  bool densityGiven = false;
-  bool materialGiven = false;
   for (std::size_t index = 0; index < cells.size(); ++index) {
-    if (nameAt == index) {
+    if (columns.nameAt == index) {
       shot.name = std::string(cells[index]);
       if (shot.name.size() > kLongestName) {
         faults.push_back(where() + ", name: is " + std::to_string(shot.name.size()) +
@@ -122,19 +116,28 @@ ListedShot ReadShot(std::size_t row, const std::vector<std::string>& columns,
       continue;
     }
     if (cells[index].empty()) continue;
-    densityGiven = densityGiven || columns[index] == "density";
-    materialGiven = materialGiven || columns[index] == "material";
     if (const std::optional<std::string> fault =
-            SetShotValue(columns[index], cells[index], units, shot.values)) {
-      faults.push_back(where() + ", " + columns[index] + ": " + *fault);
+            SetShotValue(*columns.shot[index], cells[index], units, shot.values)) {
+      faults.push_back(where() + ", " + columns.names[index] + ": " + *fault);
     }
   }
   // Both give the plate's density: a row may give one of them.
-  if (densityGiven && materialGiven) {
+  const auto given = [&cells](std::optional<std::size_t> at) { return at && !cells[*at].empty(); };
+  if (given(columns.densityAt) && given(columns.materialAt)) {
     faults.push_back(where() + ": density and material exclude each other (accepted: one of "
                      "them in a row)");
   }
   return shot;
+}
+
+// The shot of the record at `place` in the list's `text`, split and read
+// in `room`; its faults in room.faults.
+ListedShot ReadPlace(std::string_view text, const ShotRows::Place& place,
+                     const ShotListColumns& columns, Units units, ShotRowRoom& room) {
+  SplitCsvRecord(text.substr(place.begin, place.end - place.begin), room.text, room.cellEnds,
+                 room.cells);
+  room.faults.clear();
+  return ReadShot(place.row, columns, room.cells, units, room.faults);
 }
 
 // Counts a bad row, listing its faults while fewer than the most listed.
@@ -156,7 +159,7 @@ ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
                       std::vector<ListedShot>* kept, const ShotsAhead* ahead) {
   ShotRowsRead read;
   std::string fault;
-  std::optional<Header> header;
+  std::optional<ShotListColumns> header;
   // What the records say, in order: a shot's row, where its record lies
   // in `listText` (the whole list), or a fault of the list found as it is
   // read (a blank row before the end, a record that cannot be split).
@@ -256,10 +259,7 @@ ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
   };
   const MakePieces readRows = [&](std::size_t first, std::size_t end,
                                   OutputText& text) -> std::optional<nbl::InputError> {
-    std::string rowText;
-    std::vector<std::size_t> rowEnds;
-    std::vector<std::string_view> rowCells;
-    std::vector<std::string> rowFaults;
+    ShotRowRoom room;
     ListedShot unkept;
     // With output made ahead, the batch's shots are kept while every row
     // is read well, and then checked as their output is made: preparing
@@ -285,18 +285,16 @@ ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
         if (aheadOfBatch) checkBatch();
         continue;
       }
-      SplitCsvRecord(recordAt(entry.begin, entry.end), rowText, rowEnds, rowCells);
-      rowFaults.clear();
       ListedShot& shot =
           kept != nullptr ? shots[index] : aheadOfBatch ? batch.emplace_back() : unkept;
-      shot = ReadShot(entry.row, header->columns, header->nameAt, rowCells, units, rowFaults);
+      shot = ReadPlace(listText, entry, *header, units, room);
       if (aheadOfBatch) {
-        if (rowFaults.empty()) continue;
+        if (room.faults.empty()) continue;
         batch.pop_back();
         checkBatch();
       }
-      for (const std::string& line : rowFaults) record(text, 'r', index, line);
-      if (check && rowFaults.empty()) {
+      for (const std::string& line : room.faults) record(text, 'r', index, line);
+      if (check && room.faults.empty()) {
         if (const std::optional<std::string> line = check(shot)) {
           record(text, 's', index, *line);
         }
@@ -381,10 +379,7 @@ ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
     if (kept != nullptr) *kept = std::move(shots);
     read.rows.text = std::move(listText);
     read.rows.places = std::move(entries);
-    if (header) {
-      read.rows.columns = std::move(header->columns);
-      read.rows.nameAt = header->nameAt;
-    }
+    if (header) read.rows.columns = std::move(*header);
     read.rows.units = units;
   }
   if (broken) {
@@ -423,9 +418,5 @@ ShotRowsRead ReadShotRows(std::istream& in, Units units, const ShotCheck& check,
 }
 
 void ReadShotAgain(const ShotRows& rows, std::size_t index, ListedShot& shot, ShotRowRoom& room) {
-  const ShotRows::Place& place = rows.places[index];
-  SplitCsvRecord(std::string_view(rows.text).substr(place.begin, place.end - place.begin),
-                 room.text, room.cellEnds, room.cells);
-  room.faults.clear();
-  shot = ReadShot(place.row, rows.columns, rows.nameAt, room.cells, rows.units, room.faults);
+  shot = ReadPlace(rows.text, rows.places[index], rows.columns, rows.units, room);
 }

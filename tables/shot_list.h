@@ -13,14 +13,15 @@
 
 #include <cstddef>
 #include <functional>
-#include <span>
 #include <istream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tables/command_line.h"
 #include "tables/data_note.h"
 #include "tables/output_text.h"
 #include "tables/thickness_tables.h"
@@ -98,6 +99,15 @@ struct ShotsAhead {
   std::size_t workPerShot = 0;
 };
 
+// The columns a list's header names, found once for all its rows.
+struct ShotListColumns {
+  std::vector<std::string> names;               // in order, as the header names them
+  std::vector<std::optional<ShotColumn>> shot;  // each one's shot option; none for `name`
+  std::optional<std::size_t> nameAt;            // the places of the name,
+  std::optional<std::size_t> densityAt;         // density and material columns
+  std::optional<std::size_t> materialAt;
+};
+
 // A list read and checked whole whose shots are not kept: each is read
 // again from the list's text when it is wanted (ReadShotAgain), so that
 // no more than the list's text and the places of its rows are held.
@@ -110,8 +120,7 @@ struct ShotRows {
   bool named = false;  // the list has a name column
   std::string text;    // the whole list
   std::vector<Place> places;  // one per shot, in order
-  std::vector<std::string> columns;  // the header's, in order
-  std::optional<std::size_t> nameAt;  // the name column's place
+  ShotListColumns columns;
   Units units = Units::kEnglish;
 };
 
