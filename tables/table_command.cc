@@ -79,6 +79,8 @@ class Runs {
   [[nodiscard]] bool Velocities() const { return velocitiesFps_.size() > 1; }
   [[nodiscard]] std::size_t ShotCount() const { return shotCount_; }
   [[nodiscard]] std::size_t Count() const { return ShotCount() * VelocityCount(); }
+  // The runs of each shot: one per striking velocity.
+  [[nodiscard]] std::size_t VelocityCount() const { return Velocities() ? velocitiesFps_.size() : 1; }
   [[nodiscard]] TableRequest RequestOf(std::size_t index, ShotAtHand& hand) const {
     TableRequest request;
     RequestInto(index, hand, request);
@@ -117,8 +119,6 @@ class Runs {
   }
 
  private:
-  [[nodiscard]] std::size_t VelocityCount() const { return Velocities() ? velocitiesFps_.size() : 1; }
-
   // The shot at `shotIndex`: given in `hand`, or read again unless
   // `hand` holds it.
   const ListedShot& ShotOf(std::size_t shotIndex, ShotAtHand& hand) const {
@@ -288,7 +288,10 @@ class TablePieces {
         partsPerTable_(first.PartsPerTable()),
         piecesPerRun_(tablesPerRun_ * partsPerTable_) {}
 
-  [[nodiscard]] std::size_t PiecesPerRun() const { return piecesPerRun_; }
+  // The pieces of each shot's runs, one after another.
+  [[nodiscard]] std::size_t PiecesPerShot() const {
+    return runs_.VelocityCount() * piecesPerRun_;
+  }
   [[nodiscard]] std::size_t Count() const { return runs_.Count() * piecesPerRun_; }
   // The rows of a piece, and what making one costs in rows: each run but
   // a lone one is prepared again, at each obliquity, the work shared by
@@ -365,7 +368,7 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
   for (const MadeAhead& made : ahead) {
     text.Append(made.text);
     note.Add(*made.note);
-    madePieces = made.end * runs.Count() / runs.ShotCount() * pieces.PiecesPerRun();
+    madePieces = made.end * pieces.PiecesPerShot();
   }
   // The note of a batch is gathered apart and added once, so that the
   // threads do not take turns at the run's note for every shot.
@@ -428,12 +431,12 @@ std::optional<ShotsAhead> AheadFor(const CommandLine& commandLine) {
     // The batch's first run stands for the list's first: a list's runs
     // share the range, and the pieces of every run are alike.
     const nbl::Result<PreparedTables> batchFirst =
-        PreparedTables::Prepare(runs.RequestOf(first * (runs.Count() / runs.ShotCount()), hand));
+        PreparedTables::Prepare(runs.RequestOf(first * runs.VelocityCount(), hand));
     if (!batchFirst.ok()) return false;
     const TableWriter writer(commandLine.format, commandLine.request, runs.Shots(), runs.Named(),
                              runs.Velocities());
     const TablePieces pieces(writer, runs, batchFirst.value());
-    const std::size_t perShot = runs.Count() / runs.ShotCount() * pieces.PiecesPerRun();
+    const std::size_t perShot = pieces.PiecesPerShot();
     return !pieces.Make(first * perShot, (first + shots.size()) * perShot, text, note, hand);
   };
   return ahead;
@@ -456,19 +459,21 @@ std::optional<ShotRowsRead> ReadShots(const CommandLine& commandLine, std::istre
                                       std::ostream& err) {
   const std::string& path = *commandLine.shotsPath;
   const TableRequest& request = commandLine.request;
-  const Units units = request.units;
   const std::optional<ShotsAhead> ahead = AheadFor(commandLine);
   const std::string where = path == "-" ? "--shots -" : "--shots '" + path + "'";
   const auto faults = [&err, &where](const std::vector<std::string>& lines) {
     for (const std::string& line : lines) err << "nbl-table: " << where << ": " << line << '\n';
     return std::nullopt;
   };
-  if (path == "-") {
-    if (in == nullptr) return faults({"no standard input to read (accepted: a file name)"});
+  const auto readFrom = [&](std::istream& list) -> std::optional<ShotRowsRead> {
     ShotRowsRead read =
-        ReadShotRows(*in, units, WholeShotCheck(request), ahead ? &*ahead : nullptr);
+        ReadShotRows(list, request.units, WholeShotCheck(request), ahead ? &*ahead : nullptr);
     if (!read.faults.empty()) return faults(read.faults);
     return read;
+  };
+  if (path == "-") {
+    if (in == nullptr) return faults({"no standard input to read (accepted: a file name)"});
+    return readFrom(*in);
   }
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
@@ -479,10 +484,7 @@ std::optional<ShotRowsRead> ReadShots(const CommandLine& commandLine, std::istre
   if (!file) {
     return faults({"cannot be read" + Reason(errno) + " (accepted: a readable file)"});
   }
-  ShotRowsRead read =
-      ReadShotRows(file, units, WholeShotCheck(request), ahead ? &*ahead : nullptr);
-  if (!read.faults.empty()) return faults(read.faults);
-  return read;
+  return readFrom(file);
 }
 
 // Where the tables go: standard output, the file of --output, or nowhere
