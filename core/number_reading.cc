@@ -110,25 +110,14 @@ bool ReadWholeNumber(std::string_view text, double& value) {
   const auto isSign = [&text](std::size_t at) {
     return at < text.size() && (text[at] == '+' || text[at] == '-');
   };
-  std::size_t position = isSign(0) ? 1 : 0;
-  const bool negative = position == 1 && text[0] == '-';
-  // The digits as a whole number as they are checked, as ExactShortDecimal
-  // forms it, while it stays below 2^53: most values given are short
-  // decimals, read in this one pass.
-  std::uint64_t whole = 0;
-  std::size_t afterPoint = 0;
-  bool exact = true;
+  const std::size_t digitsAt = isSign(0) ? 1 : 0;
+  std::size_t position = digitsAt;
   bool seenDigit = false;
   bool seenPoint = false;
   for (; position < text.size(); ++position) {
     const char c = text[position];
     if (IsDigit(c)) {
       seenDigit = true;
-      if (exact) {
-        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
-        exact = whole < kExactDigitsLimit;
-        if (seenPoint) ++afterPoint;
-      }
     } else if (c == '.' && !seenPoint) {
       seenPoint = true;
     } else {
@@ -136,10 +125,13 @@ bool ReadWholeNumber(std::string_view text, double& value) {
     }
   }
   if (!seenDigit) return false;
-  if (position == text.size() && exact && afterPoint < std::size(kExactPowersOfTen)) {
-    const double magnitude = static_cast<double>(whole) / kExactPowersOfTen[afterPoint];
-    value = negative ? -magnitude : magnitude;
-    return true;
+  // Most values given are short decimals, read here as ReadNumber reads
+  // them, without a second look at the whole text.
+  if (position == text.size()) {
+    if (const std::optional<double> exact = ExactShortDecimal(text.substr(digitsAt))) {
+      value = text[0] == '-' ? -*exact : *exact;
+      return true;
+    }
   }
   if (position < text.size() && (text[position] == 'e' || text[position] == 'E')) {
     ++position;
