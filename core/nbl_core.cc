@@ -224,6 +224,13 @@ Result<float> Accept(Input input, double value, const EntryBounds& bounds) {
 // never read.
 constexpr ImpactCase kNoOtherValues{};
 
+// The value the entry of an input that depends on no other value keeps,
+// by its rule alone; empty when it refuses it. Forms no error, for the
+// callers that check many values.
+std::optional<float> KeptAlone(Input input, double value) {
+  return AcceptEntryValue(Definition(input).entry, value, EntryBounds{kNoOtherValues});
+}
+
 Result<float> AcceptAlone(Input input, double value) {
   return Accept(input, value, EntryBounds{kNoOtherValues});
 }
@@ -630,10 +637,8 @@ std::optional<InputError> EnteredShot(const ShotAndPlate& shot, const ShotInputs
       impact.*entry.field = Stored(entry);
       continue;
     }
-    // The entry's rule itself, as AcceptAlone applies it: the error is
-    // formed only for a value refused.
-    const std::optional<float> kept =
-        AcceptEntryValue(Definition(entry.input).entry, entry.given, EntryBounds{kNoOtherValues});
+    // The error is formed only for a value refused.
+    const std::optional<float> kept = KeptAlone(entry.input, entry.given);
     if (!kept) return Refusal(entry.input, entry.given);
     if (entry.input == Input::kDiameter && *kept > LargestDiameterInModel(shot.nose)) {
       return BeyondModelRange(shot.nose, entry.given);
@@ -997,8 +1002,7 @@ bool Accepts(Input input, double value, const ThicknessRange& range) {
     case Input::kShatterNormal:
     case Input::kObliquity:
     case Input::kVelocity:
-      return AcceptEntryValue(Definition(input).entry, value, EntryBounds{kNoOtherValues})
-          .has_value();
+      return KeptAlone(input, value).has_value();
     // A plate in calibers: the entry's rule against a diameter of 1 inch.
     case Input::kPlateThickness: return AcceptPlateCalibers(value).has_value();
     default: return AcceptInput(input, value, range).ok();
