@@ -62,14 +62,29 @@ std::string JsonCell(const Cell& cell) {
   return "null";
 }
 
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+namespace {
+
+// CsvField's text written at `out`, which has room for 2 * size + 2
+// characters; returns the end.
+char* WriteCsvField(std::string_view text, char* out) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    return nbl_tables_detail::WriteWord(text, out);
   }
-  return quoted + '"';
+  *out++ = '"';
+  for (const char c : text) {
+    if (c == '"') *out++ = '"';
+    *out++ = c;
+  }
+  *out++ = '"';
+  return out;
+}
+
+}  // namespace
+
+std::string CsvField(std::string_view text) {
+  std::string field(2 * text.size() + 2, '\0');
+  field.resize(static_cast<std::size_t>(WriteCsvField(text, field.data()) - field.data()));
+  return field;
 }
 
 std::string JsonKey(std::string_view key) { return "\"" + std::string(key) + "\": "; }
@@ -226,17 +241,7 @@ char* WriteEnglishShotCsvCells(const ShotLabel& shot, nbl::Nose nose, const nbl:
                                char* out) {
   using nbl_tables_detail::WriteWord;
   if (shot.named) {
-    if (shot.name.find_first_of(",\"\r\n") == std::string_view::npos) {
-      out = WriteWord(shot.name, out);
-    } else {
-      // CsvField's quoting.
-      *out++ = '"';
-      for (const char c : shot.name) {
-        if (c == '"') *out++ = '"';
-        *out++ = c;
-      }
-      *out++ = '"';
-    }
+    out = WriteCsvField(shot.name, out);
     *out++ = ',';
   }
   out = WriteWord(NoseName(nose), out);
