@@ -32,9 +32,10 @@ let startedAtOnce = false;
 let failLoading;
 const settings = {
   instantiateWasm(imports, receive) {
+    const start = (wasm) => receive(new WebAssembly.Instance(wasm, imports), wasm);
     const wasm = compiledNow();
-    if (wasm) receive(new WebAssembly.Instance(wasm, imports), wasm);
-    else compiledWasm.then((later) => receive(new WebAssembly.Instance(later, imports), later)).catch(failLoading);
+    if (wasm) start(wasm);
+    else compiledWasm.then(start).catch(failLoading);
     return {};
   },
   onRuntimeInitialized() {
