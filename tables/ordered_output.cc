@@ -50,7 +50,9 @@ class BatchPipeline;
 // The workers share it with the PieceWorkers that started them: stopped,
 // they end on their own, not waited for.
 struct PieceWorkers::Shared : std::enable_shared_from_this<PieceWorkers::Shared> {
-  // Starts up to `count` more workers, as BatchPipeline::Spawn does.
+  // Starts up to `count` more workers. Starting a thread takes long
+  // enough that the caller starts two, and each worker two more, so the
+  // caller gets on with its own work at once.
   void Spawn(unsigned count);
   void Work();
   // Gives the workers `pipeline`, for at most `most` of them at once.
@@ -77,47 +79,31 @@ namespace {
 
 // The batches, made by the workers and written by the caller in order.
 // A batch is made only when it is fewer than `window` ahead of the next
-// to write, so at most that many finished texts wait. A worker starts
+// to write, so at most that many finished texts wait. A worker may start
 // late (a new thread takes up to a millisecond to run), so the caller
 // makes each batch that is next in order and not yet taken.
 class BatchPipeline {
  public:
-  // With `ready`, its batches are made on those workers, none of its own.
+  // Its batches are made on `workers`, at most `most` of them at once.
   BatchPipeline(std::size_t pieceCount, std::size_t piecesPerBatch, std::size_t window,
-                unsigned workers, const MakePieces& make, PieceWorkers::Shared* ready)
+                unsigned most, const MakePieces& make, PieceWorkers::Shared& workers)
       : pieceCount_(pieceCount),
         piecesPerBatch_(piecesPerBatch),
         batchCount_((pieceCount + piecesPerBatch - 1) / piecesPerBatch),
         window_(window),
         make_(make),
         slots_(window_),
-        workers_(ready != nullptr ? 0 : workers),
-        ready_(ready) {
-    if (ready_ != nullptr) {
-      ready_->Give(*this, workers);
-      return;
-    }
-    Spawn(1);
-    // A new thread waits on this one's processor until it is handed on:
-    // without a turn given up here it may not run for a scheduler tick
-    // (milliseconds, measured), while this thread makes batch after batch.
-    std::this_thread::yield();
+        workers_(workers) {
+    workers_.Give(*this, most);
   }
 
   ~BatchPipeline() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    stopping_ = true;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
     space_.notify_all();
-    if (ready_ != nullptr) {
-      lock.unlock();
-      ready_->TakeBack();
-      return;
-    }
-    finished_.wait(lock, [this] { return spawning_ == 0; });
-    lock.unlock();
-    for (std::thread& worker : workers_) {
-      if (worker.joinable()) worker.join();
-    }
+    workers_.TakeBack();
   }
 
   // Writes every batch in order; the first error, after which nothing
@@ -177,37 +163,6 @@ class BatchPipeline {
     std::optional<nbl::InputError> error;
   };
 
-  // Starts up to `count` more workers. Starting a thread takes long
-  // enough that the caller starts one, and each worker two more, so the
-  // caller gets to its own batch at once.
-  void Spawn(unsigned count) {
-    for (unsigned started = 0; started < count; ++started) {
-      std::size_t index = 0;
-      {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_ || spawned_ == workers_.size()) return;
-        index = spawned_++;
-        ++spawning_;
-      }
-      std::thread worker;
-      try {
-        worker = std::thread([this] { Work(); });
-      } catch (const std::system_error&) {
-        // No more threads to be had (a bound on memory, say): the workers
-        // there are, and the caller, make every batch.
-      }
-      const bool running = worker.joinable();
-      {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (!running) spawned_ = workers_.size();
-        workers_[index] = std::move(worker);
-        --spawning_;
-      }
-      finished_.notify_all();
-      if (!running) return;
-    }
-  }
-
   std::optional<nbl::InputError> MakeBatch(std::size_t batch, OutputText& text) const {
     const std::size_t first = batch * piecesPerBatch_;
     return make_(first, std::min(pieceCount_, first + piecesPerBatch_), text);
@@ -227,12 +182,6 @@ class BatchPipeline {
       // Out of memory, this worker stops, leaving its memory to the others.
       if (!MakeIntoSlot(batch)) return;
     }
-  }
-
-  void Work() {
-    Spawn(2);
-    std::this_thread::yield();  // as the caller does, for the two started here
-    MakeBatches();
   }
 
   // Makes `batch` into its slot; false when memory ran out, and the
@@ -264,20 +213,16 @@ class BatchPipeline {
   const std::size_t window_;
   const MakePieces& make_;
   std::vector<Slot> slots_;
-  std::vector<std::thread> workers_;
+  PieceWorkers::Shared& workers_;
   std::mutex mutex_;
   // Workers wait for room in the window (or the end); the caller for a
-  // finished batch, and at the end for the workers being started. Apart,
-  // so that a finished batch does not wake every worker, nor a written
-  // one every waiter.
+  // finished batch. Apart, so that a finished batch does not wake every
+  // worker, nor a written one every waiter.
   std::condition_variable space_;
   std::condition_variable finished_;
   std::size_t next_ = 0;     // the next batch to make
   std::size_t written_ = 0;  // batches written
-  std::size_t spawned_ = 0;  // workers started or being started
-  std::size_t spawning_ = 0;  // being started
   bool stopping_ = false;
-  PieceWorkers::Shared* const ready_;  // the workers started ahead, if given
 };
 
 }  // namespace
@@ -352,11 +297,20 @@ struct PieceWorkers::Shared {};
 
 #endif
 
-PieceWorkers::PieceWorkers() : shared_(std::make_shared<Shared>()) {
 #if NBL_TABLES_THREADS
-  shared_->workers.resize(
-      std::min<std::size_t>(std::thread::hardware_concurrency(), kMostWorkersCutByWork));
+PieceWorkers::PieceWorkers()
+    : PieceWorkers(static_cast<unsigned>(
+          std::min<std::size_t>(std::thread::hardware_concurrency(), kMostWorkersCutByWork))) {}
+#else
+PieceWorkers::PieceWorkers() : PieceWorkers(0) {}
+#endif
+
+PieceWorkers::PieceWorkers(unsigned count) : shared_(std::make_shared<Shared>()) {
+#if NBL_TABLES_THREADS
+  shared_->workers.resize(count);
   shared_->Spawn(2);
+#else
+  (void)count;
 #endif
 }
 
@@ -390,9 +344,8 @@ std::optional<nbl::InputError> WritePiecesInOrder(std::size_t pieceCount,
   const std::size_t batchCount = (pieceCount + piecesPerBatch - 1) / piecesPerBatch;
   // The caller makes batches too; a worker each for the others.
   const unsigned mostWorkers = workPerPiece > rowsPerPiece ? kMostWorkersCutByWork : kMostWorkers;
-  PieceWorkers::Shared* const ready = workers != nullptr ? workers->shared_.get() : nullptr;
   const std::size_t threads =
-      ready != nullptr ? ready->workers.size() : std::thread::hardware_concurrency();
+      workers != nullptr ? workers->shared_->workers.size() : std::thread::hardware_concurrency();
   const auto working =
       static_cast<unsigned>(std::min<std::size_t>({batchCount - 1, threads, mostWorkers}));
   if (pieceCount * workPerPiece >= kRowsForThreads && working >= 1) {
@@ -401,8 +354,13 @@ std::optional<nbl::InputError> WritePiecesInOrder(std::size_t pieceCount,
     const std::size_t batchRows = piecesPerBatch * rowsPerPiece;
     const std::size_t factor =
         std::clamp<std::size_t>(kRowsPerBatch / batchRows, 1, kMostWindowFactor);
+    // Without workers started ahead, as many as the batches take are
+    // started now.
+    std::optional<PieceWorkers> ownWorkers;
+    if (workers == nullptr) ownWorkers.emplace(working);
+    PieceWorkers& batchWorkers = workers != nullptr ? *workers : *ownWorkers;
     BatchPipeline pipeline(pieceCount, piecesPerBatch, (working + 2) * factor, working, make,
-                           ready);
+                           *batchWorkers.shared_);
     return pipeline.WriteAll(out);
   }
 #else

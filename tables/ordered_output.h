@@ -53,19 +53,21 @@ class PieceWorkers;
     std::size_t leastPiecesPerBatch = 1, std::size_t workPerPiece = 0,
     PieceWorkers* workers = nullptr);
 
-// Worker threads started ahead of the pieces they are to make, for a run
-// that knows early that it will make many (a long list of shots, before
-// it is read): a new thread takes up to a millisecond to run, so these
-// start while the caller reads, and wait. WritePiecesInOrder given them
-// makes its batches on them rather than on threads of its own; one call
-// at a time. The caller's thread starts two, each of them two more, and
-// so on. Stopping them (the destructor) waits for the call at hand to
-// end. Without threads (the web page's module) there are none, and the
-// pieces are made as without them.
+// The worker threads that make the batches of WritePiecesInOrder: its
+// own, started for the call, or started ahead of it by a run that knows
+// early that it will make many pieces (a long list of shots, before it
+// is read), since a new thread takes up to a millisecond to run here;
+// those wait, and serve one call at a time. The caller's thread starts
+// two, each of them two more, and so on. Stopped (the destructor), they
+// are left to end on their own, not waited for; they share nothing with
+// the caller by then. Without threads (the web page's module) there are
+// none, and the pieces are made as without them.
 class PieceWorkers {
  public:
-  // Starts as many as WritePiecesInOrder uses at most on this machine.
+  // Starts as many as WritePiecesInOrder uses at most on this machine,
+  // or `count`.
   PieceWorkers();
+  explicit PieceWorkers(unsigned count);
   ~PieceWorkers();
   PieceWorkers(const PieceWorkers&) = delete;
   PieceWorkers& operator=(const PieceWorkers&) = delete;
