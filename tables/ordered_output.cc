@@ -44,11 +44,10 @@ class BatchPipeline;
 
 }  // namespace
 
-// The workers started ahead wait for a call of WritePiecesInOrder to give
-// them its pipeline, make its batches until none is left, and wait for
-// the next.
-// The workers share it with the PieceWorkers that started them: stopped,
-// they end on their own, not waited for.
+// The workers wait for a call of WritePiecesInOrder to give them its
+// pipeline, make its batches until none is left, and wait for the next.
+// They share this with the PieceWorkers that started them: stopped, they
+// end on their own, not waited for.
 struct PieceWorkers::Shared : std::enable_shared_from_this<PieceWorkers::Shared> {
   // Starts up to `count` more workers. Starting a thread takes long
   // enough that the caller starts two, and each worker two more, so the
@@ -274,10 +273,10 @@ void PieceWorkers::Shared::Work() {
   }
 }
 
-void PieceWorkers::Shared::Give(BatchPipeline& given_, unsigned mostWorking) {
+void PieceWorkers::Shared::Give(BatchPipeline& handed, unsigned mostWorking) {
   {
     const std::lock_guard<std::mutex> lock(mutex);
-    pipeline = &given_;
+    pipeline = &handed;
     ++pipelinesGiven;
     most = mostWorking;
   }
