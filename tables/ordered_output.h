@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/nbl_core.h"
@@ -35,6 +36,8 @@ using MakePieces =
     std::function<std::optional<nbl::InputError>(std::size_t first, std::size_t end,
                                                  OutputText& text)>;
 
+class PieceWorkers;
+
 // Makes pieces 0 .. pieceCount - 1, each of about `rowsPerPiece` rows, and
 // writes them to `out` in order. A batch holds at least
 // `leastPiecesPerBatch` pieces. `workPerPiece`, when more than the rows,
@@ -43,7 +46,39 @@ using MakePieces =
 // they share out evenly, and as many are let wait as hold about the
 // rows the batches of rows alone would. Stops at the first failed write
 // to `out` (out.Failed()) or the first error, which it returns; what was
-// made before it is written.
+// made before it is written. With `workers`, its batches are made on
+// them.
 [[nodiscard]] std::optional<nbl::InputError> WritePiecesInOrder(
     std::size_t pieceCount, std::size_t rowsPerPiece, const MakePieces& make, OutputText& out,
-    std::size_t leastPiecesPerBatch = 1, std::size_t workPerPiece = 0);
+    std::size_t leastPiecesPerBatch = 1, std::size_t workPerPiece = 0,
+    PieceWorkers* workers = nullptr);
+
+// The worker threads that make the batches of WritePiecesInOrder: its
+// own, started for the call, or started ahead of it by a run that knows
+// early that it will make many pieces (a long list of shots, before it
+// is read), since a new thread takes up to a millisecond to run here;
+// those wait, and serve one call at a time. The caller's thread starts
+// two, each of them two more, and so on. Stopped (the destructor), they
+// are left to end on their own, not waited for; they share nothing with
+// the caller by then. Without threads (the web page's module) there are
+// none, and the pieces are made as without them.
+class PieceWorkers {
+ public:
+  // Starts as many as WritePiecesInOrder uses at most on this machine,
+  // or `count`.
+  PieceWorkers();
+  explicit PieceWorkers(unsigned count);
+  ~PieceWorkers();
+  PieceWorkers(const PieceWorkers&) = delete;
+  PieceWorkers& operator=(const PieceWorkers&) = delete;
+
+  // What the workers and the call given them share.
+  struct Shared;
+
+ private:
+  friend std::optional<nbl::InputError> WritePiecesInOrder(std::size_t, std::size_t,
+                                                           const MakePieces&, OutputText&,
+                                                           std::size_t, std::size_t,
+                                                           PieceWorkers*);
+  std::shared_ptr<Shared> shared_;
+};

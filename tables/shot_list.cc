@@ -156,7 +156,8 @@ constexpr std::string_view kAccepted =
 // Reads and checks the list, keeping its rows in `read` and, when `kept`
 // is given, its shots there.
 ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
-                      std::vector<ListedShot>* kept, const ShotsAhead* ahead) {
+                      std::vector<ListedShot>* kept, const ShotsAhead* ahead,
+                      PieceWorkers* workers) {
   ShotRowsRead read;
   std::string fault;
   std::optional<ShotListColumns> header;
@@ -320,7 +321,7 @@ ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
                                   : check   ? 1 + kRowsPerShotPrepared
                                             : 1;
   if (header && !broken) {
-    (void)WritePiecesInOrder(entries.size(), 1, readRows, recordText, 1, workPerShot);
+    (void)WritePiecesInOrder(entries.size(), 1, readRows, recordText, 1, workPerShot, workers);
   }
 
   // The records back, in the entries' order.
@@ -406,15 +407,15 @@ ShotRowsRead ReadList(std::istream& in, Units units, const ShotCheck& check,
 
 ShotListRead ReadShotList(std::istream& in, Units units, const ShotCheck& check) {
   std::vector<ListedShot> shots;
-  ShotRowsRead rows = ReadList(in, units, check, &shots, nullptr);
+  ShotRowsRead rows = ReadList(in, units, check, &shots, nullptr, nullptr);
   return {.list = {.named = rows.rows.named, .shots = std::move(shots)},
           .faults = std::move(rows.faults),
           .shotFaults = std::move(rows.shotFaults)};
 }
 
 ShotRowsRead ReadShotRows(std::istream& in, Units units, const ShotCheck& check,
-                          const ShotsAhead* ahead) {
-  return ReadList(in, units, check, nullptr, ahead);
+                          const ShotsAhead* ahead, PieceWorkers* workers) {
+  return ReadList(in, units, check, nullptr, ahead, workers);
 }
 
 void ReadShotAgain(const ShotRows& rows, std::size_t index, ListedShot& shot, ShotRowRoom& room) {

@@ -23,6 +23,7 @@
 
 #include "tables/command_line.h"
 #include "tables/data_note.h"
+#include "tables/ordered_output.h"
 #include "tables/output_text.h"
 #include "tables/thickness_tables.h"
 #include "tables/units.h"
@@ -136,10 +137,12 @@ struct ShotRowsRead {
 
 // Reads and checks the list as ReadShotList does, with the same faults,
 // keeping its rows rather than its shots; with `ahead`, makes output of
-// the shots ahead of the writing as it reads them.
+// the shots ahead of the writing as it reads them; with `workers`, reads
+// and makes on them.
 [[nodiscard]] ShotRowsRead ReadShotRows(std::istream& in, Units units,
                                         const ShotCheck& check = {},
-                                        const ShotsAhead* ahead = nullptr);
+                                        const ShotsAhead* ahead = nullptr,
+                                        PieceWorkers* workers = nullptr);
 
 // The room a shot is read again in, kept from one shot to the next.
 struct ShotRowRoom {

@@ -1,6 +1,7 @@
 #include "tables/table_command.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -249,7 +250,7 @@ constexpr std::size_t kLeastPartsPerBatch = 3;
 // Writes the inverse of every run, one run a piece.
 std::optional<nbl::InputError> WritePerforations(const CommandLine& commandLine,
                                                  const Runs& runs, DataNote& note,
-                                                 OutputText& text) {
+                                                 PieceWorkers* workers, OutputText& text) {
   const PerforationWriter writer(commandLine.format, commandLine.request.units, runs.Shots(),
                                  runs.Named(), runs.Velocities());
   writer.Start(text);
@@ -269,7 +270,7 @@ std::optional<nbl::InputError> WritePerforations(const CommandLine& commandLine,
   };
   const std::size_t rowsPerRun = commandLine.request.obliquitiesDeg.size() * kGridPlates;
   std::optional<nbl::InputError> error =
-      WritePiecesInOrder(runs.Count(), rowsPerRun, makeRuns, text);
+      WritePiecesInOrder(runs.Count(), rowsPerRun, makeRuns, text, 1, 0, workers);
   if (!error) writer.End(text);
   return error;
 }
@@ -358,7 +359,7 @@ class TablePieces {
 std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const Runs& runs,
                                            const PreparedTables& first,
                                            const std::vector<MadeAhead>& ahead, DataNote& note,
-                                           OutputText& text) {
+                                           PieceWorkers* workers, OutputText& text) {
   const TableWriter writer(commandLine.format, commandLine.request, runs.Shots(), runs.Named(),
                            runs.Velocities());
   const TablePieces pieces(writer, runs, first);
@@ -385,7 +386,7 @@ std::optional<nbl::InputError> WriteTables(const CommandLine& commandLine, const
       text.Failed() ? std::nullopt
                     : WritePiecesInOrder(pieces.Count() - madePieces, pieces.RowsPerPiece(),
                                          makeTables, text, kLeastPartsPerBatch,
-                                         pieces.WorkPerPiece());
+                                         pieces.WorkPerPiece(), workers);
   if (!error) writer.End(text);
   return error;
 }
@@ -453,10 +454,24 @@ ShotCheck WholeShotCheck(const TableRequest& request) {
   };
 }
 
+// A list file this long (some 500 to 1,500 shots) is read and its output
+// made on workers started before it is read, while it is read: by the
+// time its rows are found they are running.
+constexpr std::uintmax_t kLeastBytesOfLongList = 16 << 10;
+
+// Whether `path` names a file of a long list. Not standard input: its
+// length is not known before it is read.
+bool LongListFile(const std::string& path) {
+  if (path == "-") return false;
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+  return !error && bytes >= kLeastBytesOfLongList;
+}
+
 // Reads the list of shots the command line names; on a fault, writes
 // every line of it on `err`.
-std::optional<ShotRowsRead> ReadShots(const CommandLine& commandLine, std::istream* in,
-                                      std::ostream& err) {
+std::optional<ShotRowsRead> ReadShots(const CommandLine& commandLine, PieceWorkers* workers,
+                                      std::istream* in, std::ostream& err) {
   const std::string& path = *commandLine.shotsPath;
   const TableRequest& request = commandLine.request;
   const std::optional<ShotsAhead> ahead = AheadFor(commandLine);
@@ -467,7 +482,8 @@ std::optional<ShotRowsRead> ReadShots(const CommandLine& commandLine, std::istre
   };
   const auto readFrom = [&](std::istream& list) -> std::optional<ShotRowsRead> {
     ShotRowsRead read =
-        ReadShotRows(list, request.units, WholeShotCheck(request), ahead ? &*ahead : nullptr);
+        ReadShotRows(list, request.units, WholeShotCheck(request), ahead ? &*ahead : nullptr,
+                     workers);
     if (!read.faults.empty()) return faults(read.faults);
     return read;
   };
@@ -536,7 +552,7 @@ TableRunOutcome Closed(TableRunOutcome outcome, TablesOutput& output, std::ostre
 }
 
 TableRunOutcome Answer(const CommandLine& commandLine, const ShotRowsRead* read,
-                       std::ostream& out, std::ostream& err) {
+                       PieceWorkers* workers, std::ostream& out, std::ostream& err) {
   const Units units = commandLine.request.units;
   const bool inverse = commandLine.request.perforatedByFps.has_value();
   const Runs runs(commandLine.request, read != nullptr ? &read->rows : nullptr,
@@ -554,7 +570,7 @@ TableRunOutcome Answer(const CommandLine& commandLine, const ShotRowsRead* read,
     if (!output.Open(commandLine, out, err)) return TableRunOutcome::kCannotWrite;
     OutputText text(output.Stream());
     if (const std::optional<nbl::InputError> error =
-            WritePerforations(commandLine, runs, note, text)) {
+            WritePerforations(commandLine, runs, note, workers, text)) {
       return BadArguments(Refusal(*error, units), err);
     }
     return Noted(Closed(Finished(text, output.Where(), err), output, err), commandLine, note, err);
@@ -577,7 +593,7 @@ TableRunOutcome Answer(const CommandLine& commandLine, const ShotRowsRead* read,
   const std::vector<MadeAhead> noneAhead;
   if (const std::optional<nbl::InputError> error =
           WriteTables(commandLine, runs, first.value(), read != nullptr ? read->ahead : noneAhead,
-                      note, text)) {
+                      note, workers, text)) {
     return BadArguments(error->message, err);
   }
   return Noted(Closed(Finished(text, output.Where(), err), output, err), commandLine, note, err);
@@ -595,8 +611,11 @@ TableRunOutcome RunTableCommand(std::span<const std::string_view> arguments, std
     case CommandAction::kRun: break;
   }
   const CommandLine& commandLine = parsed.commandLine;
-  if (!commandLine.shotsPath) return Answer(commandLine, nullptr, out, err);
-  const std::optional<ShotRowsRead> shots = ReadShots(commandLine, in, err);
+  if (!commandLine.shotsPath) return Answer(commandLine, nullptr, nullptr, out, err);
+  std::optional<PieceWorkers> workers;
+  if (LongListFile(*commandLine.shotsPath)) workers.emplace();
+  const std::optional<ShotRowsRead> shots =
+      ReadShots(commandLine, workers ? &*workers : nullptr, in, err);
   if (!shots) return TableRunOutcome::kBadArguments;
-  return Answer(commandLine, &*shots, out, err);
+  return Answer(commandLine, &*shots, workers ? &*workers : nullptr, out, err);
 }

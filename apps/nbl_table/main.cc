@@ -21,6 +21,12 @@ int main(int argc, char** argv) {
   // 5.8 -> 6.1 MiB.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  // A worker thread's heap starts at 1 MiB (of address space; its pages
+  // are taken as they are used) rather than growing a few pages at a
+  // time, each step a call that holds up every thread of the run.
+  // Measured: 10,000 listed shots 4.26 -> 4.15 ms (three runs of 301,
+  // alternating), 75 -> 28 such calls.
+  mallopt(M_TOP_PAD, 1 << 20);
 #endif
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   return RunNblTable(arguments, std::cout, std::cerr, &std::cin);

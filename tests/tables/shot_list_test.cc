@@ -4,6 +4,9 @@
 // mode and format, threads or not.
 #include "tables/shot_list.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -401,6 +404,8 @@ TEST(ShotRows, OutputMadeAheadFollowsOnFromTheFirstShotAndKeepsTheFaults) {
        ListOf(kShots, {{30, "a,x"}, {31, "b,1000"}, {4000, ""}, {4001, "c,1000"}, {8000, "d,-1"}}),
        LineMaker(1 << 30), 0, 0},
   };
+  // And read on workers started ahead, one set for every case.
+  PieceWorkers workers;
   for (const auto& c : cases) {
     std::istringstream without(c.list);
     const ShotRowsRead expected = ReadShotRows(without, Units::kEnglish, NotTooLarge);
@@ -408,6 +413,15 @@ TEST(ShotRows, OutputMadeAheadFollowsOnFromTheFirstShotAndKeepsTheFaults) {
     const ShotRowsRead read = ReadShotRows(in, Units::kEnglish, NotTooLarge, &c.ahead);
     EXPECT_EQ(read.faults, expected.faults) << c.name;
     EXPECT_EQ(read.shotFaults, expected.shotFaults) << c.name;
+    std::istringstream again(c.list);
+    const ShotRowsRead onWorkers =
+        ReadShotRows(again, Units::kEnglish, NotTooLarge, &c.ahead, &workers);
+    EXPECT_EQ(onWorkers.faults, expected.faults) << c.name;
+    EXPECT_EQ(onWorkers.shotFaults, expected.shotFaults) << c.name;
+    std::string madeOnWorkers;
+    for (const MadeAhead& batch : onWorkers.ahead) madeOnWorkers += batch.text;
+    EXPECT_EQ(madeOnWorkers, LinesOfShots(onWorkers.ahead.empty() ? 0 : onWorkers.ahead.back().end))
+        << c.name;
     std::string made;
     std::size_t end = 0;
     for (const MadeAhead& batch : read.ahead) {
@@ -456,3 +470,82 @@ TEST(ShotList, AListPastTheOutputHeldAheadJoinsItsParts) {
   EXPECT_EQ(whole.err, csv.err);
   EXPECT_NE(whole.err.find("of 10000 shots"), std::string::npos) << whole.err;
 }
+
+namespace {
+
+// A list in a file of its own, in a folder of its own removed with it.
+class ListFile {
+ public:
+  explicit ListFile(const std::string& text) {
+    std::string folder = (std::filesystem::temp_directory_path() / "nbl-list-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    folder_ = folder;
+    std::ofstream(Path(), std::ios::binary) << text;
+  }
+  ~ListFile() {
+    std::error_code error;
+    std::filesystem::remove_all(folder_, error);
+  }
+  ListFile(const ListFile&) = delete;
+  ListFile& operator=(const ListFile&) = delete;
+  [[nodiscard]] std::string Path() const { return (folder_ / "shots.csv").string(); }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// A list long enough in a file is read, and its output made, on workers
+// started before it is read: its bytes, faults and note are those of the
+// same list on standard input (read on the call's own threads), in each
+// way its output is made: ahead as it is read, as it is written, the
+// inverse.
+TEST(ShotList, ALongListInAFileGivesTheBytesOfTheSameListOnStandardInput) {
+  const auto listOf = [](int shots, std::size_t nameBytes, const std::map<int, std::string>& rows) {
+    std::string list = "name,nose,diameter,weight\n";
+    for (int shot = 0; shot < shots; ++shot) {
+      const auto row = rows.find(shot);
+      std::string name = "gun " + std::to_string(shot);
+      name.resize(std::max(name.size(), nameBytes), '.');
+      list += row != rows.end() ? row->second
+                                : name + "," + (shot % 3 != 0 ? "full" : "tapered") + "," +
+                                      std::to_string(1 + shot % 17) + "." +
+                                      std::to_string(shot % 10) + "," +
+                                      std::to_string(2 + shot % 301);
+      list += "\n";
+    }
+    return list;
+  };
+  const struct {
+    const char* name;
+    std::string list;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {"made as read", listOf(3000, 0, {}), {"--plate", "0.5", "--format", "csv"}},
+      {"made as read, text", listOf(3000, 0, {}), {"--plate", "0.5,1", "--obliquity", "0,30"}},
+      {"made as written", listOf(800, 0, {}), {"--thickness", "0:2:0.01", "--format", "json"}},
+      {"the inverse", listOf(120, 150, {}), {"--perforated-by", "1500", "--format", "csv"}},
+      {"bad rows", listOf(3000, 0, {{40, "a,full,x,13"}, {2500, "b,full,3,-1"}}),
+       {"--plate", "0.5"}},
+      {"a shot refused", listOf(3000, 0, {{1234, "big,full,1e30,13"}}), {"--plate", "0.5"}},
+  };
+  for (const auto& c : cases) {
+    const ListFile file(c.list);
+    ASSERT_GE(std::filesystem::file_size(file.Path()), std::uintmax_t{16} << 10) << c.name;
+    std::vector<std::string> fromFile = {"--shots", file.Path()};
+    fromFile.insert(fromFile.end(), c.arguments.begin(), c.arguments.end());
+    const nbl_table_test::TableRun read = RunTable(fromFile);
+    const nbl_table_test::TableRun piped = RunWithList(c.list, c.arguments);
+    EXPECT_EQ(read.outcome, piped.outcome) << c.name;
+    EXPECT_EQ(read.out, piped.out) << c.name;
+    // The faults name the list as it was given.
+    std::string err = read.err;
+    const std::string named = "--shots '" + file.Path() + "'";
+    for (std::size_t at = err.find(named); at != std::string::npos; at = err.find(named, at)) {
+      err.replace(at, named.size(), "--shots -");
+    }
+    EXPECT_EQ(err, piped.err) << c.name;
+    EXPECT_FALSE(piped.out.empty() && piped.err.empty()) << c.name;
+  }
+}
+
+}  // namespace
